@@ -1,0 +1,49 @@
+# make run   installs what is missing, builds, starts the editor
+# make test  installs what is missing, builds, runs every test and a short fuzz run
+
+BUILD       ?= build
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 30
+JOBS        ?= $(shell nproc)
+PACKAGES    := cmake g++ make qt6-base-dev zlib1g-dev libsqlite3-dev libgtest-dev libgmock-dev \
+               libbenchmark-dev clang libclang-rt-14-dev gzip
+SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build run test unit-tests fuzz bench clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the main editor; until it exists, the first program that does.
+run: build
+	@for p in zephyd frambly parcelon; do \
+	  if [ -x $(BUILD)/bin/$$p ]; then exec $(BUILD)/bin/$$p; fi; \
+	done; echo "No program has been built yet."
+
+unit-tests: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S tests/fuzz -B $(FUZZ_BUILD) -DFUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: unit-tests fuzz
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The games' 8-bit text is Windows-1252. Documents keep its bytes; these turn
+// them into UTF-8 for the user interface and back. The five bytes that
+// Windows-1252 leaves undefined map to the C1 controls of the same number, so
+// every byte string survives the round trip.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// Characters that Windows-1252 cannot hold become '?'. Invalid UTF-8 bytes too.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// One character: the Unicode code point of a Windows-1252 byte, and back
+// (-1 when the code point has no Windows-1252 byte).
+char32_t Cp1252ToCodePoint(unsigned char byte);
+int CodePointToCp1252(char32_t codePoint);
+
+} // namespace platform

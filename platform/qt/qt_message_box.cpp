@@ -1,0 +1,85 @@
+#include "qt_message_box.h"
+
+#include "../message_box.h"
+#include "text_codec.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon QtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    MessageAnswer answer;
+};
+
+std::vector<ButtonChoice> ChoicesOf(MessageButtons buttons)
+{
+    using SB = QMessageBox::StandardButton;
+    switch (buttons) {
+    case MessageButtons::OK: return {{SB::Ok, MessageAnswer::OK}};
+    case MessageButtons::OKCancel: return {{SB::Ok, MessageAnswer::OK}, {SB::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::AbortRetryIgnore:
+        return {{SB::Abort, MessageAnswer::Abort}, {SB::Retry, MessageAnswer::Retry}, {SB::Ignore, MessageAnswer::Ignore}};
+    case MessageButtons::YesNoCancel:
+        return {{SB::Yes, MessageAnswer::Yes}, {SB::No, MessageAnswer::No}, {SB::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::YesNo: return {{SB::Yes, MessageAnswer::Yes}, {SB::No, MessageAnswer::No}};
+    case MessageButtons::RetryCancel: return {{SB::Retry, MessageAnswer::Retry}, {SB::Cancel, MessageAnswer::Cancel}};
+    }
+    return {{SB::Ok, MessageAnswer::OK}};
+}
+
+// Escape and the close box answer Cancel where there is one, else the box's only
+// sensible way out (No for Yes/No, OK for OK).
+MessageAnswer EscapeAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    case MessageButtons::OK: return MessageAnswer::OK;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+MessageAnswer ShowQtBox(const MessageBoxRequest& request)
+{
+    QMessageBox box(QtIcon(request.icon), FromUtf8(request.title), FromUtf8(request.text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    const auto choices = ChoicesOf(request.buttons);
+    for (const auto& choice : choices)
+        box.addButton(choice.button);
+    const auto index = static_cast<std::size_t>(request.defaultButton - 1);
+    box.setDefaultButton(choices[index < choices.size() ? index : 0].button);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& choice : choices)
+        if (choice.button == clicked)
+            return choice.answer;
+    return EscapeAnswer(request.buttons);
+}
+
+} // namespace
+
+void InstallQtMessageBox()
+{
+    SetMessageBoxHandler(ShowQtBox);
+}
+
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "registry_store.h"
+
+// Stub until the SQLite store lands.

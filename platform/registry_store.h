@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform {
+
+// The registry of the tool set: one SQLite database holding a key tree under
+// each of three roots. Key paths use a backslash between names, as in
+// "SOFTWARE\Drovane\Zephyd\1.x"; key and value names compare without regard to case and keep
+// the case they were created with. The value named "" is the key's default
+// value. Values are strings (UTF-8) or 32-bit numbers. Every write is its own
+// transaction, so several programs can write at once without losing values.
+//
+// The database is $DROVANE_REGISTRY, else $XDG_CONFIG_HOME/Drovane/registry.sqlite3
+// (~/.config when XDG_CONFIG_HOME is not set). A database that is missing reads
+// as empty; one that is damaged reads as empty too, with a message on stderr,
+// and takes no writes.
+
+enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
+
+using RegistryValue = std::variant<std::string, std::uint32_t>;
+
+struct NamedRegistryValue {
+    std::string name;
+    RegistryValue value;
+};
+
+class RegistryStore {
+public:
+    explicit RegistryStore(std::string databasePath);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // The store of this process, at the path the environment names.
+    static RegistryStore& Default();
+    static std::string DefaultDatabasePath();
+
+    const std::string& DatabasePath() const { return path_; }
+
+    bool KeyExists(RegistryRoot root, const std::string& keyPath);
+    // Creates the key and every missing key above it; true when it exists after.
+    bool CreateKey(RegistryRoot root, const std::string& keyPath);
+    // Deletes the key with all its subkeys and values; false when it did not exist.
+    bool DeleteKey(RegistryRoot root, const std::string& keyPath);
+
+    std::optional<RegistryValue> GetValue(RegistryRoot root, const std::string& keyPath,
+                                          const std::string& name);
+    // Writes a value into an existing key; false when the key is missing or the write failed.
+    bool SetValue(RegistryRoot root, const std::string& keyPath, const std::string& name,
+                  const RegistryValue& value);
+    bool DeleteValue(RegistryRoot root, const std::string& keyPath, const std::string& name);
+
+    // Direct subkeys and values of a key, in the order they were created.
+    std::vector<std::string> SubKeyNames(RegistryRoot root, const std::string& keyPath);
+    std::vector<NamedRegistryValue> Values(RegistryRoot root, const std::string& keyPath);
+
+private:
+    bool Open(bool forWriting);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool damaged_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#include "test_sandbox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace testsupport {
+
+namespace {
+const TestSandbox* current = nullptr;
+}
+
+TestSandbox::TestSandbox()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "drovane-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create the test sandbox");
+    folder_ = pattern;
+    for (const char* sub : {"config", "runtime", "games"}) {
+        std::filesystem::create_directories(folder_ + "/" + sub);
+        chmod((folder_ + "/" + sub).c_str(), 0700);
+    }
+    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder_ + "/runtime").c_str(), 1);
+    setenv("DROVANE_REGISTRY", (folder_ + "/registry.sqlite3").c_str(), 1);
+    setenv("DROVANE_GAME_LINK_DIR", (folder_ + "/games").c_str(), 1);
+    setenv("DROVANE_TEST_SANDBOX", folder_.c_str(), 1);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    current = this;
+}
+
+TestSandbox::~TestSandbox()
+{
+    current = nullptr;
+    std::error_code ignored;
+    if (std::getenv("DROVANE_KEEP_SANDBOX") == nullptr)
+        std::filesystem::remove_all(folder_, ignored);
+}
+
+const std::string& SandboxFolder()
+{
+    if (current == nullptr)
+        throw std::logic_error("no test sandbox");
+    return current->Folder();
+}
+
+std::string SandboxPath(const std::string& name)
+{
+    return SandboxFolder() + "/" + name;
+}
+
+} // namespace testsupport

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Each test process gets a fresh folder of its own and points the registry,
+// the game links and the configuration into it, so tests never touch the
+// user's settings and never see each other's.
+class TestSandbox {
+public:
+    TestSandbox();
+    ~TestSandbox();
+    TestSandbox(const TestSandbox&) = delete;
+    TestSandbox& operator=(const TestSandbox&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// The sandbox folder of the running test process.
+const std::string& SandboxFolder();
+
+// A path inside the sandbox folder.
+std::string SandboxPath(const std::string& name);
+
+} // namespace testsupport
