@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -20,23 +22,28 @@ TEST(FileIo, WritesAndReadsBackEveryByte)
             << "a temporary file was left: " << entry.path();
 }
 
+// A file-size limit makes the write fail part-way, as a full disk would.
 TEST(FileIo, FailedWriteLeavesTheOldFileWhole)
 {
-    const std::string folder = testsupport::SandboxPath("locked");
-    std::filesystem::create_directory(folder);
-    const std::string path = folder + "/doc.cob";
-    ASSERT_TRUE(platform::WriteFileAtomically(path, "old contents"));
-    chmod(folder.c_str(), 0500);
+    const std::string path = testsupport::SandboxPath("doc.cob");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "old"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
     std::string error;
-    const bool written = platform::WriteFileAtomically(path, "new", &error);
-    chmod(folder.c_str(), 0700);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    const bool written = platform::WriteFileAtomically(path, "new contents, longer than the limit", &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
     EXPECT_FALSE(written);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "File too large");
     std::string back;
     ASSERT_TRUE(platform::ReadWholeFile(path, back));
-    EXPECT_EQ(back, "old contents");
+    EXPECT_EQ(back, "old");
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::SandboxFolder()))
+        EXPECT_EQ(entry.path().filename().string().find(".drovane-save"), std::string::npos);
 }
 
 TEST(FileIo, WriteIntoMissingFolderFailsWithTheSystemText)
