@@ -1,4 +1,5 @@
 #include "core/media/bitmap.h"
+#include "core/media/pixel_layout.h"
 
 #include <algorithm>
 
@@ -52,6 +53,21 @@ int16_t DepthForImageType(int imageType)
     case kImageType555: return 15;
     case kImageType565: return 16;
     case kImageType24: return 24;
+    default: return 0;
+    }
+}
+
+size_t PixelBytesFor(int imageType, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const size_t w = size_t(width);
+    const size_t h = size_t(height);
+    switch (imageType) {
+    case kImageTypeIndexed8: return w * h;
+    case kImageType555:
+    case kImageType565: return w * h * 2;
+    case kImageType24: return PaddedRowBytes(w * 3) * h;
     default: return 0;
     }
 }

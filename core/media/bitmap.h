@@ -1,19 +1,19 @@
 #pragma once
 
+#include "utility/corvisk.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace media {
 
-// Image type codes shared with Corvisk's conversion routines.
-enum ImageTypeCode : int {
-    kImageTypeNone = 0,
-    kImageTypeIndexed8 = 1, // one byte per pixel, an index into the game palette
-    kImageType555 = 2,      // 16-bit words, 5-5-5
-    kImageType565 = 3,      // 16-bit words, 5-6-5
-    kImageType24 = 4,       // blue, green, red; bottom row first, rows padded to 4 bytes
-};
+// The image type codes of Corvisk's conversion routines, as the images use them.
+inline constexpr int kImageTypeNone = 0;
+inline constexpr int kImageTypeIndexed8 = corvisk::kImagePaletted;
+inline constexpr int kImageType555 = corvisk::kImage555;
+inline constexpr int kImageType565 = corvisk::kImage565;
+inline constexpr int kImageType24 = corvisk::kImage24Bit;
 
 // The one raster image of the programs: an object's picture, an agent's picture
 // and every image of a sprite file.

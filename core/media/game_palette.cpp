@@ -1,0 +1,85 @@
+#include "core/media/game_palette.h"
+
+#include "platform/file_io.h"
+#include "platform/message_box.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace media {
+namespace {
+
+std::string& PaletteFileStorage()
+{
+    static std::string path;
+    return path;
+}
+
+GamePalette& PaletteStorage()
+{
+    static GamePalette palette{};
+    return palette;
+}
+
+std::string RunningProgramFolder()
+{
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size())
+        return ".";
+    path.resize(static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+void InitialisePalettePath()
+{
+    InitialisePalettePath(RunningProgramFolder());
+}
+
+void InitialisePalettePath(const std::string& programFolder)
+{
+    std::string folder = programFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    PaletteFileStorage() = folder == "/" ? "/Raw.pal" : folder + "/Raw.pal";
+}
+
+const std::string& PaletteFile()
+{
+    return PaletteFileStorage();
+}
+
+GamePalette WidenGamePalette(std::string_view rawPaletteBytes)
+{
+    GamePalette palette{};
+    const size_t count = std::min(rawPaletteBytes.size(), palette.size());
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned value = static_cast<uint8_t>(rawPaletteBytes[i]);
+        palette[i] = static_cast<uint8_t>(std::min(255u, value * 255u / 63u));
+    }
+    return palette;
+}
+
+void LoadCreaturesPalette()
+{
+    std::string bytes;
+    if (!platform::ReadWholeFile(PaletteFile(), bytes)) {
+        platform::ShowMessageBox("File not found: '" + PaletteFile() + "'", "Loading Creatures Palette",
+                                 platform::MessageIcon::Exclamation);
+        return;
+    }
+    PaletteStorage() = WidenGamePalette(bytes);
+}
+
+const GamePalette& CreaturesPalette()
+{
+    return PaletteStorage();
+}
+
+} // namespace media
