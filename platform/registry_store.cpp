@@ -1,3 +1,532 @@
 #include "registry_store.h"
 
-// Stub until the SQLite store lands.
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Marks a database as ours, so a foreign SQLite file is never taken for the registry.
+constexpr int kApplicationId = 0x44525647;
+// Long enough for another program's write to finish; writes are tiny.
+constexpr int kBusyTimeoutMilliseconds = 15000;
+
+constexpr int kStringKind = 1;
+constexpr int kNumberKind = 4;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    "  id INTEGER PRIMARY KEY,"
+    "  parent INTEGER NOT NULL,"
+    "  name TEXT NOT NULL COLLATE NOCASE,"
+    "  UNIQUE(parent, name));"
+    "CREATE TABLE IF NOT EXISTS key_values("
+    "  id INTEGER PRIMARY KEY,"
+    "  key INTEGER NOT NULL,"
+    "  name TEXT NOT NULL COLLATE NOCASE,"
+    "  kind INTEGER NOT NULL,"
+    "  data,"
+    "  UNIQUE(key, name));"
+    "INSERT OR IGNORE INTO keys(id, parent, name) VALUES"
+    "  (1, 0, 'HKEY_CLASSES_ROOT'), (2, 0, 'HKEY_CURRENT_USER'), (3, 0, 'HKEY_LOCAL_MACHINE');";
+
+std::int64_t RootId(RegistryRoot root)
+{
+    switch (root) {
+    case RegistryRoot::ClassesRoot: return 1;
+    case RegistryRoot::CurrentUser: return 2;
+    case RegistryRoot::LocalMachine: return 3;
+    }
+    return 0;
+}
+
+// "SOFTWARE\Drovane\\Zephyd\" gives SOFTWARE, Drovane, Zephyd: empty names are skipped.
+std::vector<std::string> SplitKeyPath(const std::string& keyPath)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= keyPath.size()) {
+        std::size_t end = keyPath.find('\\', start);
+        if (end == std::string::npos)
+            end = keyPath.size();
+        if (end > start)
+            names.push_back(keyPath.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+bool IsDamageCode(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// One prepared statement with bound parameters; finalised when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        result_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepared() const { return result_ == SQLITE_OK; }
+    int Result() const { return result_; }
+
+    void Bind(int index, std::int64_t number)
+    {
+        if (Prepared())
+            result_ = sqlite3_bind_int64(statement_, index, number);
+    }
+    void Bind(int index, std::string_view text)
+    {
+        if (Prepared())
+            result_ = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                        SQLITE_TRANSIENT);
+    }
+
+    // SQLITE_ROW or SQLITE_DONE, or the error.
+    int Step()
+    {
+        if (result_ != SQLITE_OK && result_ != SQLITE_ROW)
+            return result_;
+        result_ = sqlite3_step(statement_);
+        return result_;
+    }
+
+    std::int64_t Number(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::string Text(int column) const
+    {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+        const int size = sqlite3_column_bytes(statement_, column);
+        return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
+    }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    int result_ = SQLITE_OK;
+};
+
+bool FileExists(const std::string& path, struct stat& info)
+{
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Creates every missing folder on the way to path's folder, each readable by the user only.
+bool CreateFolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    const std::string folder = path.substr(0, slash);
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/')
+            continue;
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+// A non-empty file that does not start like an SQLite database is refused
+// before SQLite sees it, so nothing is ever written into it.
+bool HasDatabaseHeader(const std::string& path, std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    char header[16] = {};
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got == 0)
+        return true;
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        reason = "the file is not a database";
+        return false;
+    }
+    return true;
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return ".";
+}
+
+} // namespace
+
+RegistryStore::RegistryStore(std::string databasePath) : path_(std::move(databasePath)) {}
+
+RegistryStore::~RegistryStore()
+{
+    CloseDatabase();
+}
+
+RegistryStore& RegistryStore::Default()
+{
+    static RegistryStore store(DefaultDatabasePath());
+    return store;
+}
+
+std::string RegistryStore::DefaultDatabasePath()
+{
+    if (const char* path = std::getenv("DROVANE_REGISTRY"); path != nullptr && *path != '\0')
+        return path;
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+        config = xdg;
+    else
+        config = HomeFolder() + "/.config";
+    return config + "/Drovane/registry.sqlite3";
+}
+
+void RegistryStore::CloseDatabase()
+{
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void RegistryStore::MarkDamaged(const std::string& reason)
+{
+    CloseDatabase();
+    if (damaged_)
+        return;
+    damaged_ = true;
+    std::fprintf(stderr,
+                 "The registry database '%s' cannot be used (%s): settings read as empty and "
+                 "nothing is saved to it. Move the file away to start with empty settings.\n",
+                 path_.c_str(), reason.c_str());
+}
+
+bool RegistryStore::Succeeded(int resultCode)
+{
+    if (resultCode == SQLITE_OK || resultCode == SQLITE_ROW || resultCode == SQLITE_DONE)
+        return true;
+    if (IsDamageCode(resultCode))
+        MarkDamaged(sqlite3_errstr(resultCode));
+    return false;
+}
+
+bool RegistryStore::Execute(const char* sql)
+{
+    return Succeeded(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+}
+
+bool RegistryStore::Open(bool forWriting)
+{
+    if (damaged_)
+        return false;
+    if (db_ != nullptr)
+        return true;
+    return OpenDatabase(forWriting);
+}
+
+bool RegistryStore::OpenDatabase(bool forWriting)
+{
+    struct stat info {};
+    const bool exists = FileExists(path_, info);
+    if (!exists && !forWriting)
+        return false; // a missing database reads as empty
+    if (exists) {
+        if (!S_ISREG(info.st_mode)) {
+            MarkDamaged("it is not a plain file");
+            return false;
+        }
+        std::string reason;
+        if (!HasDatabaseHeader(path_, reason)) {
+            MarkDamaged(reason);
+            return false;
+        }
+    } else if (!CreateFolderOf(path_)) {
+        std::fprintf(stderr, "The registry database '%s' cannot be created: %s\n", path_.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+
+    const int flags = SQLITE_OPEN_READWRITE | (forWriting ? SQLITE_OPEN_CREATE : 0);
+    const int opened = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
+        CloseDatabase();
+        if (IsDamageCode(opened))
+            MarkDamaged(reason);
+        else
+            std::fprintf(stderr, "The registry database '%s' cannot be opened: %s\n", path_.c_str(),
+                         reason.c_str());
+        return false;
+    }
+    if (!exists)
+        ::chmod(path_.c_str(), 0600);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+
+    bool empty = false;
+    if (!CheckDatabase(empty))
+        return false;
+    if (empty && !forWriting) {
+        CloseDatabase(); // nothing to read yet; look again next time
+        return false;
+    }
+    // WAL lets readers go on while another program writes; a failure to switch
+    // (another process holds the lock) leaves the database in its current mode.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    Execute("PRAGMA synchronous=NORMAL");
+    if (empty && !CreateSchema()) {
+        CloseDatabase();
+        return false;
+    }
+    return db_ != nullptr;
+}
+
+// Reads only: whether the file is a registry database, and whether it is still empty.
+bool RegistryStore::CheckDatabase(bool& empty)
+{
+    Statement applicationId(db_, "PRAGMA application_id");
+    if (!Succeeded(applicationId.Step()))
+        return false;
+    const std::int64_t id = applicationId.Number(0);
+
+    Statement tables(db_, "SELECT count(*) FROM sqlite_master");
+    if (!Succeeded(tables.Step()))
+        return false;
+    const std::int64_t tableCount = tables.Number(0);
+
+    if (id == 0 && tableCount == 0) {
+        empty = true;
+        return true;
+    }
+    if (id != kApplicationId) {
+        MarkDamaged("it is not a registry database");
+        return false;
+    }
+    Statement check(db_, "PRAGMA quick_check");
+    if (!Succeeded(check.Step()))
+        return false;
+    if (check.Text(0) != "ok") {
+        MarkDamaged(check.Text(0));
+        return false;
+    }
+    return true;
+}
+
+bool RegistryStore::CreateSchema()
+{
+    // Two programs may create a new database at once; the second finds the tables there.
+    return WriteTransaction([this] {
+        if (!Execute(kSchema))
+            return false;
+        const std::string setId = "PRAGMA application_id=" + std::to_string(kApplicationId);
+        return Execute(setId.c_str());
+    });
+}
+
+bool RegistryStore::WriteTransaction(const std::function<bool()>& body)
+{
+    if (db_ == nullptr)
+        return false;
+    // IMMEDIATE takes the write lock first (waiting for another writer), so a
+    // transaction never has to give up half-way because someone else wrote.
+    if (!Execute("BEGIN IMMEDIATE"))
+        return false;
+    if (body() && db_ != nullptr && Execute("COMMIT"))
+        return true;
+    if (db_ != nullptr)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+std::optional<std::int64_t> RegistryStore::FindKey(RegistryRoot root, const std::string& keyPath)
+{
+    std::int64_t id = RootId(root);
+    for (const std::string& name : SplitKeyPath(keyPath)) {
+        Statement find(db_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
+        find.Bind(1, id);
+        find.Bind(2, name);
+        const int result = find.Step();
+        if (result != SQLITE_ROW) {
+            Succeeded(result);
+            return std::nullopt;
+        }
+        id = find.Number(0);
+    }
+    return id;
+}
+
+bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
+{
+    if (SplitKeyPath(keyPath).empty())
+        return true; // the roots are always there
+    return Open(false) && FindKey(root, keyPath).has_value();
+}
+
+bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
+{
+    if (!Open(true))
+        return false;
+    return WriteTransaction([&] {
+        std::int64_t id = RootId(root);
+        for (const std::string& name : SplitKeyPath(keyPath)) {
+            Statement insert(db_, "INSERT OR IGNORE INTO keys(parent, name) VALUES (?1, ?2)");
+            insert.Bind(1, id);
+            insert.Bind(2, name);
+            if (!Succeeded(insert.Step()))
+                return false;
+            Statement find(db_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
+            find.Bind(1, id);
+            find.Bind(2, name);
+            if (find.Step() != SQLITE_ROW) {
+                Succeeded(find.Result());
+                return false;
+            }
+            id = find.Number(0);
+        }
+        return true;
+    });
+}
+
+bool RegistryStore::DeleteKey(RegistryRoot root, const std::string& keyPath)
+{
+    if (SplitKeyPath(keyPath).empty() || !Open(true))
+        return false; // a root cannot be deleted
+    return WriteTransaction([&] {
+        const auto id = FindKey(root, keyPath);
+        if (!id)
+            return false;
+        static constexpr const char* kTree =
+            "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
+            "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
+        const std::string deleteValues = std::string(kTree) + "DELETE FROM key_values WHERE key IN tree";
+        const std::string deleteKeys = std::string(kTree) + "DELETE FROM keys WHERE id IN tree";
+        for (const std::string& sql : {deleteValues, deleteKeys}) {
+            Statement remove(db_, sql.c_str());
+            remove.Bind(1, *id);
+            if (!Succeeded(remove.Step()))
+                return false;
+        }
+        return true;
+    });
+}
+
+std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const std::string& keyPath,
+                                                     const std::string& name)
+{
+    if (!Open(false))
+        return std::nullopt;
+    const auto key = FindKey(root, keyPath);
+    if (!key)
+        return std::nullopt;
+    Statement read(db_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
+    read.Bind(1, *key);
+    read.Bind(2, name);
+    const int result = read.Step();
+    if (result != SQLITE_ROW) {
+        Succeeded(result);
+        return std::nullopt;
+    }
+    if (read.Number(0) == kNumberKind)
+        return RegistryValue(static_cast<std::uint32_t>(read.Number(1)));
+    return RegistryValue(read.Text(1));
+}
+
+bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, const std::string& name,
+                             const RegistryValue& value)
+{
+    if (!Open(true))
+        return false;
+    return WriteTransaction([&] {
+        const auto key = FindKey(root, keyPath);
+        if (!key)
+            return false;
+        // An existing value keeps its place and the case of its name.
+        Statement write(db_,
+                        "INSERT INTO key_values(key, name, kind, data) VALUES (?1, ?2, ?3, ?4) "
+                        "ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data");
+        write.Bind(1, *key);
+        write.Bind(2, name);
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            write.Bind(3, std::int64_t{kStringKind});
+            write.Bind(4, std::string_view(*text));
+        } else {
+            write.Bind(3, std::int64_t{kNumberKind});
+            write.Bind(4, static_cast<std::int64_t>(std::get<std::uint32_t>(value)));
+        }
+        return Succeeded(write.Step());
+    });
+}
+
+bool RegistryStore::DeleteValue(RegistryRoot root, const std::string& keyPath, const std::string& name)
+{
+    if (!Open(true))
+        return false;
+    return WriteTransaction([&] {
+        const auto key = FindKey(root, keyPath);
+        if (!key)
+            return false;
+        Statement remove(db_, "DELETE FROM key_values WHERE key = ?1 AND name = ?2");
+        remove.Bind(1, *key);
+        remove.Bind(2, name);
+        return Succeeded(remove.Step()) && sqlite3_changes(db_) > 0;
+    });
+}
+
+std::vector<std::string> RegistryStore::SubKeyNames(RegistryRoot root, const std::string& keyPath)
+{
+    std::vector<std::string> names;
+    if (!Open(false))
+        return names;
+    const auto key = FindKey(root, keyPath);
+    if (!key)
+        return names;
+    Statement list(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id");
+    list.Bind(1, *key);
+    int result;
+    while ((result = list.Step()) == SQLITE_ROW)
+        names.push_back(list.Text(0));
+    if (!Succeeded(result))
+        names.clear();
+    return names;
+}
+
+std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const std::string& keyPath)
+{
+    std::vector<NamedRegistryValue> values;
+    if (!Open(false))
+        return values;
+    const auto key = FindKey(root, keyPath);
+    if (!key)
+        return values;
+    Statement list(db_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");
+    list.Bind(1, *key);
+    int result;
+    while ((result = list.Step()) == SQLITE_ROW) {
+        if (list.Number(1) == kNumberKind)
+            values.push_back({list.Text(0), static_cast<std::uint32_t>(list.Number(2))});
+        else
+            values.push_back({list.Text(0), list.Text(2)});
+    }
+    if (!Succeeded(result))
+        values.clear();
+    return values;
+}
+
+} // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,18 @@ public:
 
 private:
     bool Open(bool forWriting);
+    bool OpenDatabase(bool forWriting);
+    bool CheckDatabase(bool& empty);
+    bool CreateSchema();
+    void CloseDatabase();
+    // Refuses the database for the rest of this store's life and says why on stderr.
+    void MarkDamaged(const std::string& reason);
+    // False for an error; a sign of damage marks the database damaged as well.
+    bool Succeeded(int resultCode);
+    bool Execute(const char* sql);
+    // Runs body in its own write transaction; commits only when body succeeds.
+    bool WriteTransaction(const std::function<bool()>& body);
+    std::optional<std::int64_t> FindKey(RegistryRoot root, const std::string& keyPath);
 
     std::string path_;
     sqlite3* db_ = nullptr;
