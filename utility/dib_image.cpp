@@ -1,0 +1,92 @@
+#include "utility/dib_image.h"
+
+#include <cstring>
+
+namespace corvisk {
+namespace {
+
+QImage::Format ImageFormatOf(int bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 8:
+        return QImage::Format_Indexed8;
+    case 16:
+        return QImage::Format_RGB555;
+    case 24:
+        return QImage::Format_BGR888;
+    case 32:
+        return QImage::Format_RGB32;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+QList<QRgb> ColourTableOf(std::span<const uint8_t> block)
+{
+    QList<QRgb> colours;
+    colours.reserve(256);
+    const uint8_t* entry = block.data() + kInfoHeaderSize;
+    for (int i = 0; i < 256; ++i, entry += 4)
+        colours.append(qRgb(entry[2], entry[1], entry[0]));
+    return colours;
+}
+
+// Bitmaps leave the fourth byte of 32-bit pixels undefined; Qt wants it opaque.
+void MakeOpaque(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xFF000000u;
+    }
+}
+
+} // namespace
+
+QImage ImageFromPackedDib(std::span<const uint8_t> block)
+{
+    DibLayout layout;
+    if (!DescribeDib(block, layout) || layout.width == 0 || layout.height == 0)
+        return {};
+    const bool bottomUp = layout.height > 0;
+    const int rows = bottomUp ? layout.height : -layout.height;
+    QImage image(layout.width, rows, ImageFormatOf(layout.bitsPerPixel));
+    if (image.isNull())
+        return {};
+    const uint8_t* stored = block.data() + layout.pixelOffset;
+    for (int y = 0; y < rows; ++y) {
+        const int imageRow = bottomUp ? rows - 1 - y : y;
+        std::memcpy(image.scanLine(imageRow), stored + static_cast<size_t>(y) * layout.stride, layout.rowBytes);
+    }
+    if (layout.bitsPerPixel == 8)
+        image.setColorTable(ColourTableOf(block));
+    if (layout.bitsPerPixel == 32)
+        MakeOpaque(image);
+    return image;
+}
+
+std::optional<DibBlock> PackedDibFromImage(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    if (image.format() == QImage::Format_Indexed8) {
+        uint8_t table[kColourTableSize] = {};
+        const QList<QRgb> colours = image.colorTable();
+        for (qsizetype i = 0; i < colours.size() && i < 256; ++i) {
+            table[i * 4] = static_cast<uint8_t>(qBlue(colours[i]));
+            table[i * 4 + 1] = static_cast<uint8_t>(qGreen(colours[i]));
+            table[i * 4 + 2] = static_cast<uint8_t>(qRed(colours[i]));
+        }
+        return LayOutPackedDib(8, image.width(), image.height(), table, [&](int y, uint8_t* out) {
+            std::memcpy(out, image.constScanLine(y), static_cast<size_t>(image.width()));
+        });
+    }
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    if (bgr.isNull())
+        return std::nullopt;
+    const size_t rowBytes = static_cast<size_t>(bgr.width()) * 3;
+    return LayOutPackedDib(24, bgr.width(), bgr.height(), nullptr,
+                           [&](int y, uint8_t* out) { std::memcpy(out, bgr.constScanLine(y), rowBytes); });
+}
+
+} // namespace corvisk
