@@ -1,0 +1,91 @@
+#include "game_channel.h"
+
+#include "game_link_folder.h"
+
+#include <QDeadlineTimer>
+
+namespace platform {
+
+GameChannel::Outcome GameChannel::Connect(const std::string& endpoint, int timeoutMs)
+{
+    Close();
+    std::string folder;
+    std::string error;
+    if (!OpenGameLinkFolder(folder, error))
+        return {Status::FolderRefused, error};
+    socket_.connectToServer(QString::fromStdString(GameLinkPath(folder, endpoint)));
+    if (socket_.waitForConnected(timeoutMs))
+        return {};
+    const auto socketError = socket_.error();
+    const std::string text = socket_.errorString().toStdString();
+    socket_.abort();
+    switch (socketError) {
+    case QLocalSocket::ServerNotFoundError:
+    case QLocalSocket::ConnectionRefusedError:
+        return {Status::NoEndpoint, text};
+    case QLocalSocket::SocketTimeoutError:
+        return {Status::TimedOut, text};
+    default:
+        return {Status::Failed, text};
+    }
+}
+
+GameChannel::Outcome GameChannel::Transact(const std::string& verb, const GameFrame& arguments, int timeoutMs,
+                                           GameFrame& answer)
+{
+    if (!Connected())
+        return {Status::Lost, "The link to the game is not open."};
+    const std::string number = std::to_string(nextTransaction_++);
+    GameFrame fields{number, verb};
+    fields.insert(fields.end(), arguments.begin(), arguments.end());
+    const auto frame = EncodeGameFrame(fields);
+    if (!frame)
+        return {Status::TooLong, "The text is too long for the game link."};
+
+    const QDeadlineTimer deadline(timeoutMs);
+    socket_.write(frame->data(), static_cast<qint64>(frame->size()));
+    while (socket_.bytesToWrite() > 0) {
+        if (!socket_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+            return Connected() ? Outcome{Status::TimedOut, "The game did not take the message in time."}
+                               : Outcome{Status::Lost, "The game closed the link."};
+    }
+    for (;;) {
+        if (ReadAnswer(number, answer))
+            return {};
+        if (reader_.Broken())
+            return {Status::Garbled, "The game's answer could not be read."};
+        if (deadline.hasExpired())
+            return {Status::TimedOut, "The game did not answer in time."};
+        if (!socket_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            if (!Connected() && socket_.bytesAvailable() == 0)
+                return {Status::Lost, "The game closed the link."};
+        }
+    }
+}
+
+bool GameChannel::ReadAnswer(const std::string& number, GameFrame& answer)
+{
+    const QByteArray bytes = socket_.readAll();
+    reader_.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    while (auto frame = reader_.Next()) {
+        // Answers to transactions given up earlier are dropped here.
+        if (frame->size() >= 2 && (*frame)[0] == number) {
+            answer.assign(frame->begin() + 1, frame->end());
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameChannel::Close()
+{
+    socket_.abort();
+    reader_ = GameFrameReader{};
+}
+
+bool GameChannel::Connected() const
+{
+    return socket_.state() == QLocalSocket::ConnectedState;
+}
+
+} // namespace platform

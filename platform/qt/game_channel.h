@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game_frame.h"
+
+#include <QLocalSocket>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The caller's end of one connection to a game endpoint. Every call blocks
+// until it is done or its time is up: the game link is synchronous for its
+// callers, and nothing else runs on the thread meanwhile.
+class GameChannel {
+public:
+    enum class Status { Ok, NoEndpoint, FolderRefused, TimedOut, Lost, Garbled, TooLong, Failed };
+
+    struct Outcome {
+        Status status = Status::Ok;
+        std::string detail; // a text for the user when status is not Ok
+        bool Ok() const { return status == Status::Ok; }
+    };
+
+    GameChannel() = default;
+    GameChannel(const GameChannel&) = delete;
+    GameChannel& operator=(const GameChannel&) = delete;
+
+    // Connects to the named endpoint in the game link folder.
+    Outcome Connect(const std::string& endpoint, int timeoutMs);
+
+    // Sends verb and arguments as one transaction and waits for its answer;
+    // answer receives the answer's verb and what follows it.
+    Outcome Transact(const std::string& verb, const GameFrame& arguments, int timeoutMs, GameFrame& answer);
+
+    void Close();
+    bool Connected() const;
+
+private:
+    bool ReadAnswer(const std::string& number, GameFrame& answer);
+
+    QLocalSocket socket_;
+    GameFrameReader reader_;
+    std::uint32_t nextTransaction_ = 1;
+};
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#include "game_endpoint_server.h"
+
+#include "game_link_folder.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace platform {
+
+namespace {
+
+bool SomeoneServes(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool connected = probe.waitForConnected(1000);
+    probe.abort();
+    return connected;
+}
+
+} // namespace
+
+GameEndpointServer::GameEndpointServer(Handler handler, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), server_(new QLocalServer(this))
+{
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, &GameEndpointServer::AcceptConnections);
+}
+
+GameEndpointServer::~GameEndpointServer()
+{
+    if (server_->isListening())
+        server_->close();
+}
+
+bool GameEndpointServer::Listen(const std::string& endpoint, std::string& error)
+{
+    if (!OpenGameLinkFolder(folder_, error))
+        return false;
+    socketPath_ = GameLinkPath(folder_, endpoint);
+    const QString path = QString::fromStdString(socketPath_);
+    if (SomeoneServes(path)) {
+        error = "Another game already serves '" + socketPath_ + "'.";
+        return false;
+    }
+    // What is left there is the socket of a game that ended without tidying up.
+    QLocalServer::removeServer(path);
+    if (!server_->listen(path)) {
+        error = "Cannot serve '" + socketPath_ + "': " + server_->errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+void GameEndpointServer::AcceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        const quint64 connection = nextConnection_++;
+        peers_[connection].socket = socket;
+        connect(socket, &QLocalSocket::readyRead, this, [this, connection] { ReadFrom(connection); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, connection] { Forget(connection); });
+        ReadFrom(connection);
+    }
+}
+
+void GameEndpointServer::ReadFrom(quint64 connection)
+{
+    auto found = peers_.find(connection);
+    if (found == peers_.end() || !found->second.socket)
+        return;
+    const QByteArray bytes = found->second.socket->readAll();
+    found->second.reader.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::vector<Request> requests;
+    while (auto frame = found->second.reader.Next()) {
+        if (frame->size() < 2)
+            continue;
+        requests.push_back({connection, (*frame)[0], (*frame)[1], GameFrame(frame->begin() + 2, frame->end())});
+    }
+    if (found->second.reader.Broken()) {
+        found->second.socket->abort();
+        return;
+    }
+    // The handler may answer, and so touch peers_, for every request.
+    for (const auto& request : requests)
+        handler_(request);
+}
+
+bool GameEndpointServer::Answer(const Request& request, const std::string& verb, const GameFrame& fields)
+{
+    GameFrame frame{request.number, verb};
+    frame.insert(frame.end(), fields.begin(), fields.end());
+    const auto bytes = EncodeGameFrame(frame);
+    if (!bytes)
+        return false;
+    auto found = peers_.find(request.connection);
+    if (found != peers_.end() && found->second.socket)
+        found->second.socket->write(bytes->data(), static_cast<qint64>(bytes->size()));
+    return true;
+}
+
+void GameEndpointServer::Forget(quint64 connection)
+{
+    auto found = peers_.find(connection);
+    if (found == peers_.end())
+        return;
+    if (found->second.socket)
+        found->second.socket->deleteLater();
+    peers_.erase(found);
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "standin_world.h"
+
+#include <charconv>
+
+namespace standin {
+
+namespace {
+
+constexpr int kMaxFamily = 255;
+constexpr int kMaxGenus = 255;
+constexpr int kMaxSpecies = 65535;
+constexpr int kMaxEvent = 255;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool ParseHeader(std::string_view header, ScriptKey& key)
+{
+    const auto words = SplitWords(header);
+    return words.size() == 5 && words[0] == "scrp" && ParseWorldNumber(words[1], kMaxFamily, key.family) &&
+           ParseWorldNumber(words[2], kMaxGenus, key.genus) && ParseWorldNumber(words[3], kMaxSpecies, key.species) &&
+           ParseWorldNumber(words[4], kMaxEvent, key.event);
+}
+
+bool ReadLine(std::string_view line, World& world, std::string& problem)
+{
+    const auto comma = line.find(',');
+    ScriptKey key;
+    if (comma == std::string_view::npos || !ParseHeader(line.substr(0, comma), key)) {
+        problem = "expected an event script \"scrp family genus species event,...,endm\"";
+        return false;
+    }
+    const auto body = line.substr(comma + 1);
+    if (body.empty()) {
+        problem = "the script has no commands";
+        return false;
+    }
+    if (!world.scripts.emplace(key, std::string(body)).second) {
+        problem = "a second script for the same class and event";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsBlank(text[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !IsBlank(text[i]))
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseWorldNumber(std::string_view text, int maximum, int& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    int parsed = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed < 0 || parsed > maximum)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ReadWorld(std::string_view text, World& world, std::string& error)
+{
+    World read;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (SplitWords(line).empty())
+            continue;
+        std::string problem;
+        if (!ReadLine(line, read, problem)) {
+            error = "line " + std::to_string(lineNumber) + ": " + problem;
+            return false;
+        }
+    }
+    world = std::move(read);
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace standin {
+
+// A class of game objects and one of its events.
+struct ScriptKey {
+    int family = 0;
+    int genus = 0;
+    int species = 0;
+    int event = 0;
+    auto operator<=>(const ScriptKey&) const = default;
+};
+
+// The event scripts of a small world, as a running game would hold them.
+struct World {
+    // The script body after its "scrp F G S E," header, up to and with "endm".
+    std::map<ScriptKey, std::string> scripts;
+};
+
+// Reads a world file: one event script a line in the games' one-line form,
+// "scrp F G S E,command,...,endm"; blank lines are skipped and CR LF line ends
+// are accepted. Family and genus run from 0 to 255, species from 0 to 65535 and
+// the event from 0 to 255. Gives false and a message naming the line for anything
+// else, including a second script for the same class and event.
+bool ReadWorld(std::string_view text, World& world, std::string& error);
+
+// Reads a whole number from 0 to maximum; leading zeros are allowed.
+bool ParseWorldNumber(std::string_view text, int maximum, int& value);
+
+// Splits on runs of blanks and tabs.
+std::vector<std::string_view> SplitWords(std::string_view text);
+
+} // namespace standin
