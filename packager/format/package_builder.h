@@ -1,0 +1,23 @@
+#pragma once
+
+#include "package.h"
+#include "package_definition.h"
+
+#include <string>
+#include <string_view>
+
+namespace packager {
+
+// The bare name a source path gets in the package: the text after its last
+// "/" or "\", or the whole path when it has neither.
+std::string PackagedName(std::string_view path);
+
+// Fills the package from the definition by reading every source file whole
+// (paths are Windows-1252 like the definition; relative ones are looked up in
+// the current folder). Shows its own boxes: a source that cannot be opened or
+// does not fit the package stops the build with false, and the package keeps
+// what it held; an empty source is warned about and packaged empty. Bits 2 to
+// 7 of the package's flags are kept.
+bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& package);
+
+} // namespace packager

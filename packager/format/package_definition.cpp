@@ -1,0 +1,209 @@
+#include "package_definition.h"
+
+#include "package.h"
+#include "platform/file_io.h"
+
+#include <charconv>
+#include <optional>
+
+namespace packager {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+std::optional<long long> WholeNumber(std::string_view text, bool allowSign)
+{
+    if (text.empty() || (!allowSign && (text.front() == '-' || text.front() == '+')))
+        return std::nullopt;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> Boolean(std::string_view value)
+{
+    const std::string lower = Lower(value);
+    if (lower == "true")
+        return true;
+    if (lower == "false")
+        return false;
+    if (const auto number = WholeNumber(value, true))
+        return *number != 0;
+    return std::nullopt;
+}
+
+struct KeyValue {
+    std::string key; // trimmed, lower case
+    std::string_view value;
+};
+
+std::optional<KeyValue> SplitAtEquals(std::string_view line, std::size_t leastKeyLength)
+{
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos || equals < leastKeyLength)
+        return std::nullopt;
+    return KeyValue{Lower(TrimSpaces(line.substr(0, equals))), TrimSpaces(line.substr(equals + 1))};
+}
+
+bool TakePackageLine(std::string_view line, PackageDefinition& definition)
+{
+    const auto pair = SplitAtEquals(line, 1);
+    if (!pair)
+        return false;
+    const auto& [key, value] = *pair;
+    if (key == "packagefilename") {
+        definition.PackageFilename.assign(value);
+    } else if (key == "title") {
+        definition.Title.assign(value);
+    } else if (key == "compressfiles" || key == "creatures2") {
+        const auto flag = Boolean(value);
+        if (!flag)
+            return false;
+        (key == "compressfiles" ? definition.CompressFiles : definition.Creatures2) = *flag;
+    } else if (key == "filecount") {
+        const auto count = WholeNumber(value, false);
+        if (!count || *count > static_cast<long long>(kMaxFileCount))
+            return false;
+        definition.Files.assign(static_cast<std::size_t>(*count), std::string());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TakeFileLine(std::string_view line, PackageDefinition& definition)
+{
+    const auto pair = SplitAtEquals(line, 5);
+    if (!pair || pair->key.rfind("file", 0) != 0)
+        return false;
+    const auto index = WholeNumber(std::string_view(pair->key).substr(4), false);
+    if (!index || *index >= static_cast<long long>(definition.Files.size()))
+        return false;
+    definition.Files[static_cast<std::size_t>(*index)].assign(pair->value);
+    return true;
+}
+
+void TakeLine(std::string_view line, std::string& section, PackageDefinition& definition)
+{
+    line = TrimSpaces(line);
+    bool taken = false;
+    if (section == "package")
+        taken = TakePackageLine(line, definition);
+    else if (section == "files")
+        taken = TakeFileLine(line, definition);
+    if (!taken && line.size() >= 2 && line.front() == '[' && line.back() == ']')
+        section = Lower(TrimSpaces(line.substr(1, line.size() - 2)));
+}
+
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+} // namespace
+
+PackageDefinition NewPackageDefinition()
+{
+    PackageDefinition definition;
+    definition.CompressFiles = true;
+    return definition;
+}
+
+std::string PackageDefinitionText(const PackageDefinition& definition)
+{
+    auto boolean = [](bool value) { return value ? "True" : "False"; };
+    std::string text = "[Package]";
+    text += kLineEnd;
+    if (!definition.PackageFilename.empty())
+        text += "PackageFilename=" + definition.PackageFilename + std::string(kLineEnd);
+    text += "Title=" + definition.Title + std::string(kLineEnd);
+    text += std::string("CompressFiles=") + boolean(definition.CompressFiles) + std::string(kLineEnd);
+    text += std::string("Creatures2=") + boolean(definition.Creatures2) + std::string(kLineEnd);
+    text += "FileCount=" + std::to_string(definition.Files.size()) + std::string(kLineEnd);
+    text += kLineEnd;
+    text += "[Files]";
+    text += kLineEnd;
+    for (std::size_t i = 0; i < definition.Files.size(); ++i)
+        text += "File" + std::to_string(i) + "=" + definition.Files[i] + std::string(kLineEnd);
+    return text;
+}
+
+PackageDefinition ParsePackageDefinition(std::string_view text)
+{
+    PackageDefinition definition;
+    std::string section;
+    while (!text.empty()) {
+        const auto end = text.find_first_of("\r\n");
+        TakeLine(text.substr(0, end), section, definition);
+        if (end == std::string_view::npos)
+            break;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return definition;
+}
+
+std::string PackageDefinitionProblem(const PackageDefinition& definition)
+{
+    if (HoldsLineBreak(definition.Title))
+        return "the title holds a line break";
+    if (HoldsLineBreak(definition.PackageFilename))
+        return "the package file name holds a line break";
+    for (const auto& file : definition.Files) {
+        if (HoldsLineBreak(file))
+            return "a file path holds a line break";
+    }
+    return {};
+}
+
+bool WritePackageDefinition(const std::string& path, const PackageDefinition& definition, std::string* error)
+{
+    if (auto problem = PackageDefinitionProblem(definition); !problem.empty()) {
+        if (error != nullptr)
+            *error = std::move(problem);
+        return false;
+    }
+    return platform::WriteFileAtomically(path, PackageDefinitionText(definition), error);
+}
+
+bool ReadPackageDefinition(const std::string& path, PackageDefinition& definition)
+{
+    std::string text;
+    if (!platform::ReadWholeFile(path, text))
+        return false;
+    definition = ParsePackageDefinition(text);
+    return true;
+}
+
+void RemoveDefinitionFile(PackageDefinition& definition, int index)
+{
+    if (index < 0 || index >= definition.FileCount())
+        return;
+    definition.Files.erase(definition.Files.begin() + index);
+}
+
+} // namespace packager

@@ -1,0 +1,38 @@
+#include "package_file_kind.h"
+
+#include <array>
+#include <utility>
+
+namespace packager {
+
+std::string LastThreeLower(std::string_view name)
+{
+    std::string ending(name.size() < 3 ? name : name.substr(name.size() - 3));
+    for (char& c : ending) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return ending;
+}
+
+PackageFileKind KindOfFileName(std::string_view name)
+{
+    static constexpr std::array<std::pair<std::string_view, PackageFileKind>, 6> kinds{{
+        {"cob", PackageFileKind::Object},
+        {"rcb", PackageFileKind::Object},
+        {"spr", PackageFileKind::Sprite},
+        {"s16", PackageFileKind::Sprite},
+        {"wav", PackageFileKind::Sound},
+        {"txt", PackageFileKind::Text},
+    }};
+    if (name.size() < 3)
+        return PackageFileKind::None;
+    const std::string ending = LastThreeLower(name);
+    for (const auto& [letters, kind] : kinds) {
+        if (ending == letters)
+            return kind;
+    }
+    return PackageFileKind::None;
+}
+
+} // namespace packager

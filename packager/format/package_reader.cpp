@@ -1,0 +1,195 @@
+#include "package_reader.h"
+
+#include "compression.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace packager {
+
+namespace {
+
+// deflate cannot shrink data by more than about 1032 to 1; a stated size beyond
+// that for its stored length cannot be true and is refused before any allocation.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+constexpr std::uint64_t kInflateSlack = 1024;
+
+class ByteCursor {
+public:
+    explicit ByteCursor(std::string_view bytes) : bytes_(bytes) {}
+
+    std::size_t Remaining() const { return bytes_.size() - position_; }
+
+    std::optional<std::string_view> Take(std::size_t count)
+    {
+        if (count > Remaining())
+            return std::nullopt;
+        const auto taken = bytes_.substr(position_, count);
+        position_ += count;
+        return taken;
+    }
+
+    std::optional<std::uint8_t> Byte()
+    {
+        const auto taken = Take(1);
+        if (!taken)
+            return std::nullopt;
+        return static_cast<std::uint8_t>((*taken)[0]);
+    }
+
+    std::optional<std::int16_t> Int16()
+    {
+        const auto taken = Take(2);
+        if (!taken)
+            return std::nullopt;
+        return static_cast<std::int16_t>(Unsigned(*taken));
+    }
+
+    std::optional<std::int32_t> Int32()
+    {
+        const auto taken = Take(4);
+        if (!taken)
+            return std::nullopt;
+        return static_cast<std::int32_t>(Unsigned(*taken));
+    }
+
+private:
+    static std::uint32_t Unsigned(std::string_view littleEndian)
+    {
+        std::uint32_t value = 0;
+        for (std::size_t i = littleEndian.size(); i-- > 0;)
+            value = (value << 8) | static_cast<std::uint8_t>(littleEndian[i]);
+        return value;
+    }
+
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+PackageReadResult Damaged(std::string problem)
+{
+    return {PackageReadStatus::Damaged, 0, std::move(problem)};
+}
+
+std::string Ordinal(std::size_t index)
+{
+    return "file " + std::to_string(index + 1);
+}
+
+PackageReadResult ReadFileData(ByteCursor& cursor, bool compressed, std::size_t index,
+                               std::int32_t size, const ZlibApi& zlib, PackageFile& file)
+{
+    const std::string where = Ordinal(index) + " (\"" + file.Name + "\")";
+    if (!compressed) {
+        const auto data = cursor.Take(static_cast<std::size_t>(size));
+        if (!data)
+            return Damaged("the data of " + where + " run past the end of the package");
+        file.Data.assign(*data);
+        return {};
+    }
+    const auto stored = cursor.Int32();
+    if (!stored)
+        return Damaged("the record of " + where + " is cut short");
+    if (*stored < 0)
+        return Damaged("the compressed length of " + where + " is negative");
+    const auto data = cursor.Take(static_cast<std::size_t>(*stored));
+    if (!data)
+        return Damaged("the compressed data of " + where + " run past the end of the package");
+    if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(*stored) * kMaxInflateRatio + kInflateSlack)
+        return Damaged("the size of " + where + " cannot come from its compressed data");
+    const int result = DecompressData(zlib, *data, static_cast<std::size_t>(size), file.Data);
+    if (result != kZlibOk)
+        return {PackageReadStatus::DecompressionFailed, result,
+                "the data of " + where + " cannot be decompressed (zlib error " + std::to_string(result) + ")"};
+    if (file.Data.size() != static_cast<std::size_t>(size))
+        return Damaged("the data of " + where + " decompress to " + std::to_string(file.Data.size()) +
+                       " bytes instead of " + std::to_string(size));
+    return {};
+}
+
+PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_t index,
+                                 const ZlibApi& zlib, PackageFile& file)
+{
+    const auto nameLength = cursor.Int16();
+    if (!nameLength)
+        return Damaged("the record of " + Ordinal(index) + " is missing");
+    if (*nameLength < 0)
+        return Damaged("the name length of " + Ordinal(index) + " is negative");
+    const auto name = cursor.Take(static_cast<std::size_t>(*nameLength));
+    if (!name)
+        return Damaged("the name of " + Ordinal(index) + " runs past the end of the package");
+    file.Name.assign(*name);
+    const auto size = cursor.Int32();
+    if (!size)
+        return Damaged("the record of " + Ordinal(index) + " is cut short");
+    if (*size < 0)
+        return Damaged("the size of " + Ordinal(index) + " is negative");
+    if (*size == 0)
+        return {};
+    return ReadFileData(cursor, compressed, index, *size, zlib, file);
+}
+
+} // namespace
+
+PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Package& package)
+{
+    ByteCursor cursor(bytes);
+    const auto magic = cursor.Take(kPackageMagic.size());
+    if (!magic || *magic != kPackageMagic)
+        return {PackageReadStatus::NotAPackage, 0, "it does not start with \"PKG01\""};
+
+    Package read;
+    read.Magic.assign(*magic);
+    const auto flags = cursor.Byte();
+    const auto titleLength = cursor.Byte();
+    if (!flags || !titleLength)
+        return Damaged("the package header is cut short");
+    read.Flags = *flags;
+    const auto title = cursor.Take(*titleLength);
+    if (!title)
+        return Damaged("the title runs past the end of the package");
+    read.Title.assign(*title);
+    const auto fileCount = cursor.Int16();
+    if (!fileCount)
+        return Damaged("the file count is missing");
+    if (*fileCount < 0)
+        return Damaged("the file count is negative");
+    // Every record needs at least six bytes, so a count that cannot fit is refused
+    // before the list is made.
+    if (static_cast<std::size_t>(*fileCount) > cursor.Remaining() / 6)
+        return Damaged("the package claims more files than it can hold");
+
+    read.Files.resize(static_cast<std::size_t>(*fileCount));
+    for (std::size_t i = 0; i < read.Files.size(); ++i) {
+        auto result = ReadFileRecord(cursor, read.IsCompressed(), i, zlib, read.Files[i]);
+        if (!result)
+            return result;
+    }
+    package = std::move(read);
+    return {};
+}
+
+bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageBytes)
+{
+    if (fileBytes.size() < 4)
+        return false;
+    const auto tail = fileBytes.substr(fileBytes.size() - 4);
+    std::uint32_t offset = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        offset = (offset << 8) | static_cast<std::uint8_t>(tail[i]);
+    if (static_cast<std::int32_t>(offset) < 0 || offset > fileBytes.size() - 4)
+        return false;
+    packageBytes = fileBytes.substr(offset, fileBytes.size() - 4 - offset);
+    return true;
+}
+
+PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const ZlibApi& zlib,
+                                            Package& package)
+{
+    std::string_view packageBytes;
+    if (!AttachedPackageBytes(fileBytes, packageBytes))
+        return {PackageReadStatus::NotAPackage, 0, "it carries no package at its end"};
+    return ReadPackage(packageBytes, zlib, package);
+}
+
+} // namespace packager

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace packager {
+
+// The two zlib calls a package needs. The installer links zlib in
+// (LinkedZlib); the builder loads it by name when it first needs it
+// (LoadedZlib), so a missing library only stops the commands that need it.
+struct ZlibApi {
+    int (*compress2)(unsigned char* destination, unsigned long* destinationLength,
+                     const unsigned char* source, unsigned long sourceLength, int level) = nullptr;
+    int (*uncompress)(unsigned char* destination, unsigned long* destinationLength,
+                      const unsigned char* source, unsigned long sourceLength) = nullptr;
+};
+
+const ZlibApi& LinkedZlib();
+
+// Loads "libz.so.1" once per process; null when it cannot be loaded, with the
+// loader's text in error.
+const ZlibApi* LoadedZlib(std::string* error = nullptr);
+
+} // namespace packager

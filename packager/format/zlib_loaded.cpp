@@ -1,0 +1,51 @@
+#include "zlib_api.h"
+
+#include <dlfcn.h>
+#include <mutex>
+
+namespace packager {
+
+namespace {
+
+struct LoadedLibrary {
+    ZlibApi api;
+    std::string error;
+    bool loaded = false;
+};
+
+LoadedLibrary Load()
+{
+    LoadedLibrary result;
+    // The library stays loaded until the process ends.
+    void* handle = ::dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* text = ::dlerror();
+        result.error = text != nullptr ? text : "libz.so.1 cannot be loaded";
+        return result;
+    }
+    result.api.compress2 = reinterpret_cast<decltype(ZlibApi::compress2)>(::dlsym(handle, "compress2"));
+    result.api.uncompress = reinterpret_cast<decltype(ZlibApi::uncompress)>(::dlsym(handle, "uncompress"));
+    if (result.api.compress2 == nullptr || result.api.uncompress == nullptr) {
+        result.error = "libz.so.1 has no compress2 or uncompress";
+        return result;
+    }
+    result.loaded = true;
+    return result;
+}
+
+} // namespace
+
+const ZlibApi* LoadedZlib(std::string* error)
+{
+    static std::once_flag once;
+    static LoadedLibrary library;
+    std::call_once(once, [] { library = Load(); });
+    if (!library.loaded) {
+        if (error != nullptr)
+            *error = library.error;
+        return nullptr;
+    }
+    return &library.api;
+}
+
+} // namespace packager

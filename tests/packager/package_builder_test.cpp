@@ -1,0 +1,115 @@
+#include "packager/format/package_builder.h"
+
+#include "platform/file_io.h"
+#include "platform/message_recorder.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace packager;
+using platform::MessageIcon;
+
+namespace {
+
+std::string Source(const std::string& name, const std::string& bytes)
+{
+    const std::string path = testsupport::SandboxPath(name);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
+    return path;
+}
+
+} // namespace
+
+TEST(PackageBuild, ReadsEverySourceUnderItsBareName)
+{
+    platform::MessageRecorder boxes;
+    PackageDefinition definition = NewPackageDefinition();
+    definition.Title = "Fish";
+    definition.Creatures2 = true;
+    const std::string first = Source("fish.cob", "COB bytes");
+    ASSERT_EQ(::mkdir(testsupport::SandboxPath("other").c_str(), 0700), 0);
+    const std::string second = Source("other/fish.cob", "second");
+    definition.Files = {first, second};
+    Package package;
+    package.Flags = 0xF0;
+    ASSERT_TRUE(BuildPackageFromDefinition(definition, package));
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(package.Magic, "PKG01");
+    EXPECT_EQ(package.Flags, 0xF0 | FlagCompressed | FlagCreatures2);
+    EXPECT_EQ(package.Title, "Fish");
+    ASSERT_EQ(package.FileCount(), 2);
+    EXPECT_EQ(package.Files[0].Name, "fish.cob");
+    EXPECT_EQ(package.Files[0].Data, "COB bytes");
+    EXPECT_EQ(package.Files[1].Name, "fish.cob");
+    EXPECT_EQ(package.Files[1].Data, "second");
+}
+
+TEST(PackageBuild, BareNameIsTheTextAfterTheLastSeparator)
+{
+    EXPECT_EQ(PackagedName("/home/a/fish.cob"), "fish.cob");
+    EXPECT_EQ(PackagedName("C:\\Games\\fish.spr"), "fish.spr");
+    EXPECT_EQ(PackagedName("fish.wav"), "fish.wav");
+}
+
+TEST(PackageBuild, RelativeEntryIsLookedUpInTheCurrentFolder)
+{
+    platform::MessageRecorder boxes;
+    Source("plain.txt", "text");
+    ASSERT_EQ(::chdir(testsupport::SandboxFolder().c_str()), 0);
+    PackageDefinition definition;
+    definition.Files = {"plain.txt"};
+    Package package;
+    ASSERT_TRUE(BuildPackageFromDefinition(definition, package));
+    EXPECT_EQ(package.Files[0].Name, "plain.txt");
+    EXPECT_EQ(package.Files[0].Data, "text");
+    EXPECT_EQ(package.Flags, 0);
+}
+
+TEST(PackageBuild, EmptySourceIsWarnedAboutAndPackagedEmpty)
+{
+    platform::MessageRecorder boxes;
+    PackageDefinition definition;
+    const std::string empty = Source("empty.txt", "");
+    definition.Files = {empty, Source("full.txt", "x")};
+    Package package;
+    ASSERT_TRUE(BuildPackageFromDefinition(definition, package));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, empty + " contains no data!");
+    EXPECT_EQ(boxes.Last().title, "Parcelon");
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(package.Files[0].Size(), 0u);
+    EXPECT_EQ(package.Files[1].Data, "x");
+}
+
+TEST(PackageBuild, MissingSourceStopsTheBuildAndKeepsThePackage)
+{
+    platform::MessageRecorder boxes;
+    PackageDefinition definition;
+    const std::string missing = testsupport::SandboxPath("missing.cob");
+    definition.Files = {Source("a.cob", "a"), missing, Source("b.cob", "b")};
+    Package package;
+    package.Title = "old";
+    EXPECT_FALSE(BuildPackageFromDefinition(definition, package));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not open " + missing + " for reading!");
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Critical);
+    EXPECT_EQ(package.Title, "old");
+    EXPECT_TRUE(package.Files.empty());
+}
+
+TEST(PackageBuild, TitleThatDoesNotFitIsRefused)
+{
+    platform::MessageRecorder boxes;
+    PackageDefinition definition;
+    definition.Title.assign(256, 't');
+    Package package;
+    EXPECT_FALSE(BuildPackageFromDefinition(definition, package));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Last().text.find("longer than 255"), std::string::npos);
+
+    boxes.Clear();
+    definition.Title.assign(255, 't');
+    EXPECT_TRUE(BuildPackageFromDefinition(definition, package));
+    EXPECT_TRUE(boxes.Empty());
+}
