@@ -38,7 +38,7 @@ SpriteFileProblem ReadImages(std::string_view bytes, size_t tablePosition, int b
             return SpriteFileProblem::TableOutsideFile;
         if (entry.width <= 0 || entry.height <= 0)
             return SpriteFileProblem::ImageWithoutSize;
-        if (entry.offset > bytes.size())
+        if (entry.offset >= bytes.size())
             return SpriteFileProblem::ImageOutsideFile;
         pixelBytesNeeded += uint64_t(entry.width) * uint64_t(entry.height) * uint64_t(bytesPerPixel);
     }
