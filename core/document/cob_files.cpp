@@ -1,0 +1,178 @@
+// The file members of COB: object files of both games, ".zep" and ".cos".
+#include "cob.h"
+
+#include "c1_object_file.h"
+#include "c2_object_file.h"
+#include "cos_text.h"
+#include "object_file_names.h"
+#include "platform/file_io.h"
+#include "platform/message_box.h"
+
+namespace document {
+
+namespace {
+
+constexpr const char* kLoadingTitle = "Loading File...";
+constexpr const char* kSavingTitle = "Saving File...";
+constexpr std::int16_t kCreatures1Word = 1;
+constexpr std::int16_t kCreatures2Word = 0x6F63; // "co"
+
+void ShowOpenFailure(const std::string& path, const std::string& systemText, const char* title)
+{
+    platform::ShowMessageBox("Error opening file '" + path + "':\r\n\r\n" + systemText, title);
+}
+
+void ShowDamaged(const std::string& path, const std::string& reason)
+{
+    platform::ShowMessageBox("'" + path + "' is damaged and cannot be read: " + reason + ".", kLoadingTitle);
+}
+
+void ShowNotC2File(const std::string& path)
+{
+    platform::ShowMessageBox("'" + path + "' is not valid C2 COB file.", kLoadingTitle);
+}
+
+bool ReadForLoading(const std::string& path, std::string& bytes)
+{
+    std::string systemText;
+    if (platform::ReadWholeFile(path, bytes, &systemText))
+        return true;
+    ShowOpenFailure(path, systemText, kLoadingTitle);
+    return false;
+}
+
+bool WriteForSaving(const std::string& path, const std::string& bytes)
+{
+    std::string systemText;
+    if (platform::WriteFileAtomically(path, bytes, &systemText))
+        return true;
+    ShowOpenFailure(path, systemText, kSavingTitle);
+    return false;
+}
+
+std::int16_t FirstWord(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return 0;
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
+}
+
+// Reads a Creatures 2 file's bytes; shows the reader's message on failure.
+bool ReadC2Bytes(const std::string& path, std::string_view bytes, bool keepFormatting, COBRecord& record)
+{
+    std::string reason;
+    switch (ReadC2ObjectFile(bytes, keepFormatting, record, reason)) {
+    case C2ReadResult::Read:
+        return true;
+    case C2ReadResult::NotC2File:
+        ShowNotC2File(path);
+        return false;
+    case C2ReadResult::Damaged:
+        ShowDamaged(path, reason);
+        return false;
+    }
+    return false;
+}
+
+// A ".cos" import appends to a script already there on a line of its own.
+void AppendOnNewLine(std::string& script, const std::string& text)
+{
+    if (!script.empty() && script.back() != '\n' && script.back() != '\r')
+        script += "\r\n";
+    script += text;
+}
+
+} // namespace
+
+bool COB::Save(const std::string& sFilename) const
+{
+    const bool preserveFormatting = KeepsScriptsAsEdited(sFilename);
+    if (COBType() == 1)
+        return SaveCOBFile(sFilename, preserveFormatting);
+    if (COBType() == 2)
+        return SaveC2COBFile(sFilename, preserveFormatting);
+    return false;
+}
+
+bool COB::LoadCOBFile(const std::string& sFilename)
+{
+    const bool keepFormatting = KeepsScriptsAsEdited(sFilename);
+    std::string bytes;
+    if (!ReadForLoading(sFilename, bytes))
+        return false;
+    COBRecord fresh;
+    const std::int16_t word = FirstWord(bytes);
+    if (word == kCreatures1Word) {
+        std::string reason;
+        if (!ReadC1ObjectFile(bytes, !keepFormatting, fresh, reason)) {
+            ShowDamaged(sFilename, reason);
+            return false;
+        }
+        return ReplaceBy(std::move(fresh));
+    }
+    if (word == kCreatures2Word)
+        return ReadC2Bytes(sFilename, bytes, keepFormatting, fresh) && ReplaceBy(std::move(fresh));
+    return false;
+}
+
+bool COB::LoadC2COBFile(const std::string& sFilename, bool bWithFormatting)
+{
+    std::string bytes;
+    COBRecord fresh;
+    return ReadForLoading(sFilename, bytes) && ReadC2Bytes(sFilename, bytes, bWithFormatting, fresh)
+        && ReplaceBy(std::move(fresh));
+}
+
+bool COB::SaveCOBFile(const std::string& sFilename, bool bPreserveFormatting) const
+{
+    std::string bytes;
+    std::string reason;
+    if (!WriteC1ObjectFile(record_, bPreserveFormatting, bytes, reason)) {
+        platform::ShowMessageBox(reason, kSavingTitle);
+        return false;
+    }
+    return WriteForSaving(sFilename, bytes);
+}
+
+bool COB::SaveC2COBFile(const std::string& sFilename, bool bPreserveFormatting) const
+{
+    std::string bytes;
+    std::string reason;
+    if (!WriteC2ObjectFile(record_, bPreserveFormatting, bytes, reason)) {
+        platform::ShowMessageBox(reason, kSavingTitle);
+        return false;
+    }
+    return WriteForSaving(sFilename, bytes);
+}
+
+bool COB::ExportCOS(const std::string& sFilename) const
+{
+    return WriteForSaving(sFilename, BuildCOSText(*this));
+}
+
+bool COB::ImportCOS(const std::string& sFilename)
+{
+    std::string text;
+    if (!platform::ReadWholeFile(sFilename, text))
+        return false;
+    COSSections sections = ParseCOSText(text);
+    if (COBType() == 1) {
+        if (!sections.InstallText.empty())
+            AddInstallScript("inst\r\n" + sections.InstallText);
+        for (std::string& script : sections.EventTexts)
+            AddObjectScript(std::move(script));
+    } else if (COBType() == 2) {
+        Agent* agent = Selected();
+        if (agent == nullptr)
+            return true;
+        if (!sections.InstallText.empty())
+            AppendOnNewLine(agent->InstallScript, sections.InstallText);
+        if (!sections.RemoverText.empty())
+            AppendOnNewLine(agent->RemoverScript, sections.RemoverText);
+        for (std::string& script : sections.EventTexts)
+            agent->EventScripts.push_back(std::move(script));
+    }
+    return true;
+}
+
+} // namespace document

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace document {
+
+// A script is kept and edited in its multi-line form (one command a line,
+// lines joined by CR LF, comments, blank lines and indentation allowed) and
+// stored by the games, and sent to them, in its one-line form (commands joined
+// by single commas).
+
+// One-line to multi-line: every comma becomes CR LF, nothing else changes.
+std::string FormatScript(std::string_view script);
+
+// Multi-line to one-line: comments ("*" or "'" outside square brackets, to
+// the line end), tabs and typed commas go; each line end, or run of blank
+// lines, becomes one comma; blanks at the start and end of every line go.
+std::string UnformatScript(std::string_view script);
+
+} // namespace document
