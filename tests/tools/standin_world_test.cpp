@@ -1,0 +1,54 @@
+#include "standin_world.h"
+
+#include <gtest/gtest.h>
+
+namespace standin {
+namespace {
+
+TEST(StandinWorld, ReadsOneScriptALineWithBlankLinesAndCrLf)
+{
+    World world;
+    std::string error;
+    ASSERT_TRUE(ReadWorld("scrp 2 6 1 0,wait 10,endm\r\n\r\n  \nscrp 02 6 1 4,snde bell,endm", world, error)) << error;
+    ASSERT_EQ(world.scripts.size(), 2u);
+    EXPECT_EQ(world.scripts.at(ScriptKey{2, 6, 1, 0}), "wait 10,endm");
+    EXPECT_EQ(world.scripts.at(ScriptKey{2, 6, 1, 4}), "snde bell,endm");
+}
+
+TEST(StandinWorld, AcceptsTheWidestNumbers)
+{
+    World world;
+    std::string error;
+    ASSERT_TRUE(ReadWorld("scrp 255 255 65535 255,endm\n", world, error)) << error;
+    EXPECT_EQ(world.scripts.count(ScriptKey{255, 255, 65535, 255}), 1u);
+}
+
+TEST(StandinWorld, RefusesDamagedLinesNamingTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"scrp 2 6 1 0,endm\nhello", "line 2: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 2 6 1,endm", "line 1: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 2 6 1 0 7,endm", "line 1: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 256 6 1 0,endm", "line 1: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 2 6 65536 0,endm", "line 1: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 2 6 1 -1,endm", "line 1: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 2 6 1 0 endm", "line 1: expected an event script \"scrp family genus species event,...,endm\""},
+        {"scrp 2 6 1 0,", "line 1: the script has no commands"},
+        {"scrp 2 6 1 0,endm\n\nscrp 2 6 1 00,wait 1,endm", "line 3: a second script for the same class and event"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.scripts[ScriptKey{9, 9, 9, 9}] = "kept,endm";
+        std::string error;
+        EXPECT_FALSE(ReadWorld(c.text, world, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(world.scripts.size(), 1u) << "a refused file leaves the world as it was: " << c.text;
+    }
+}
+
+} // namespace
+} // namespace standin
