@@ -1,0 +1,221 @@
+#include "platform/qt/game_automation_object.h"
+#include "platform/qt/game_dde_conversation.h"
+#include "platform/qt/game_frame.h"
+#include "platform/qt/game_link_folder.h"
+#include "platform/qt/game_windows.h"
+
+#include "test_sandbox.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSemaphore>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// A peer on a thread of its own that answers the first request of one
+// connection with whatever bytes the test gives, then waits for the end.
+class ScriptedPeer : public QThread {
+public:
+    using Answer = std::function<std::string(const GameFrame& request)>;
+
+    ScriptedPeer(std::string endpoint, Answer answer) : endpoint_(std::move(endpoint)), answer_(std::move(answer))
+    {
+        start();
+        listening_.acquire();
+    }
+    ~ScriptedPeer() override { wait(); }
+
+protected:
+    void run() override
+    {
+        std::string folder;
+        std::string error;
+        OpenGameLinkFolder(folder, error);
+        QLocalServer server;
+        server.listen(QString::fromStdString(GameLinkPath(folder, endpoint_)));
+        listening_.release();
+        if (!server.waitForNewConnection(5000))
+            return;
+        QLocalSocket* socket = server.nextPendingConnection();
+        GameFrameReader reader;
+        std::optional<GameFrame> request;
+        while (!(request = reader.Next()) && socket->waitForReadyRead(5000)) {
+            const QByteArray bytes = socket->readAll();
+            reader.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        }
+        if (!request)
+            return;
+        const std::string answer = answer_(*request);
+        if (answer == kHangUp) {
+            socket->disconnectFromServer();
+            return;
+        }
+        socket->write(answer.data(), static_cast<qint64>(answer.size()));
+        socket->waitForBytesWritten(5000);
+        if (socket->state() == QLocalSocket::ConnectedState)
+            socket->waitForDisconnected(5000);
+    }
+
+public:
+    static inline const std::string kHangUp = "hang up";
+
+private:
+    std::string endpoint_;
+    Answer answer_;
+    QSemaphore listening_;
+};
+
+std::string AnswerTo(const GameFrame& request, GameFrame fields)
+{
+    fields.insert(fields.begin(), request[0]);
+    return *EncodeGameFrame(fields);
+}
+
+TEST(GameTransport, WithoutAGameTheConnectsFailAsNoApplicationAndCannotCreate)
+{
+    DdeConversation conversation;
+    const auto error = conversation.Initiate("Vivarium", "Macro");
+    EXPECT_EQ(error.failure, DdeFailure::NoApplication);
+    EXPECT_EQ(error.number, kDdeErrorNoApplication);
+
+    AutomationError raised;
+    EXPECT_FALSE(AutomationObject::Create("SFC2.OLE", raised));
+    EXPECT_EQ(raised.number, kAutomationErrorCannotCreate);
+    EXPECT_EQ(raised.description, "Can't create object \"SFC2.OLE\": no game is serving it.");
+}
+
+TEST(GameTransport, ASocketLeftByAGameThatDiedCountsAsNoGame)
+{
+    std::string folder;
+    std::string error;
+    ASSERT_TRUE(OpenGameLinkFolder(folder, error));
+    const std::string path = GameLinkPath(folder, "Vivarium.Macro");
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(fd); // bound, never listening: what a killed game leaves
+
+    DdeConversation conversation;
+    EXPECT_EQ(conversation.Initiate("Vivarium", "Macro").failure, DdeFailure::NoApplication);
+}
+
+TEST(GameTransport, APeerThatMisbehavesGivesAnOtherError)
+{
+    struct Case {
+        const char* name;
+        ScriptedPeer::Answer answer;
+        DdeFailure failure;
+        int number;
+    };
+    const Case cases[] = {
+        {"a length past the bound", [](const GameFrame&) { return std::string("\xFF\xFF\xFF\x7F", 4); },
+         DdeFailure::Other, kDdeErrorWrongFormat},
+        {"a verb the client does not know", [](const GameFrame& r) { return AnswerTo(r, {"maybe"}); },
+         DdeFailure::Other, kDdeErrorWrongFormat},
+        {"data without its text", [](const GameFrame& r) { return AnswerTo(r, {"data"}); }, DdeFailure::Other,
+         kDdeErrorWrongFormat},
+        {"hanging up", [](const GameFrame&) { return ScriptedPeer::kHangUp; }, DdeFailure::Other,
+         kDdeErrorApplicationQuit},
+        {"answering another transaction only",
+         [](const GameFrame&) { return *EncodeGameFrame({"999", "data", "stale"}); }, DdeFailure::Timeout,
+         kDdeErrorTimeout},
+    };
+    for (const auto& c : cases) {
+        ScriptedPeer peer("Vivarium.Macro", c.answer);
+        DdeConversation conversation(500);
+        ASSERT_FALSE(conversation.Initiate("Vivarium", "Macro")) << c.name;
+        QString text = QStringLiteral("before");
+        const auto error = conversation.Request("Macro", text);
+        EXPECT_EQ(error.failure, c.failure) << c.name;
+        EXPECT_EQ(error.number, c.number) << c.name;
+        EXPECT_EQ(text, QStringLiteral("before")) << c.name;
+        conversation.Terminate();
+    }
+}
+
+TEST(GameTransport, AnAutomationAnswerMustGiveBackEveryArgumentWithItsType)
+{
+    struct Case {
+        const char* name;
+        GameFrame answer;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"every argument", {"return", "I2", "1", "BSTR", "m", "BSTR", "done\r\n"}, false},
+        {"one missing", {"return", "I2", "1", "BSTR", "m"}, true},
+        {"a type changed", {"return", "BSTR", "1", "BSTR", "m", "BSTR", "r"}, true},
+        {"a number out of range", {"return", "I2", "40000", "BSTR", "m", "BSTR", "r"}, true},
+        {"an error without a number", {"error", "lots", "broken"}, true},
+    };
+    for (const auto& c : cases) {
+        ScriptedPeer peer("SFC2.OLE", [&](const GameFrame& r) { return AnswerTo(r, c.answer); });
+        AutomationError error;
+        auto object = AutomationObject::Create("SFC2.OLE", error);
+        ASSERT_TRUE(object) << c.name;
+        std::vector<AutomationValue> arguments{qint16{1}, QStringLiteral("m"), QStringLiteral("before")};
+        const auto raised = object->Call("FireCommand", arguments, 2000);
+        EXPECT_EQ(static_cast<bool>(raised), c.raised) << c.name;
+        EXPECT_EQ(std::get<QString>(arguments[2]), c.raised ? QStringLiteral("before") : QStringLiteral("done"))
+            << c.name;
+    }
+}
+
+void WriteWindowFile(const std::string& name, const std::string& content)
+{
+    std::string folder;
+    std::string error;
+    ASSERT_TRUE(OpenGameLinkFolder(folder, error));
+    std::ofstream(GameLinkPath(folder, name), std::ios::binary) << content;
+}
+
+TEST(GameWindows, OnlyWindowsOfLiveProcessesAreEnumeratedAndTitlesAreCut)
+{
+    WriteWindowFile("a.window", std::to_string(getpid()) + "\n" + std::string(300, 't'));
+    WriteWindowFile("b.window", "999999999\nCreatures 2");     // no such process
+    WriteWindowFile("c.window", "garbage");                    // no process line
+    WriteWindowFile("d.window", "-1\nCreatures 2");            // not a process id
+    WriteWindowFile("e.txt", std::to_string(getpid()) + "\nnot a window");
+    std::vector<std::string> titles;
+    EnumWindows(
+        [&](const WindowHandle& window, long parameter) {
+            EXPECT_EQ(parameter, 7);
+            titles.push_back(GetWindowTextA(window, 256));
+            return true;
+        },
+        7);
+    EXPECT_EQ(titles, std::vector<std::string>{std::string(255, 't')});
+}
+
+TEST(GameWindows, TheEnumerationStopsWhenTheCallbackSaysSo)
+{
+    GameWindowPublication first;
+    GameWindowPublication second;
+    std::string folder;
+    std::string error;
+    ASSERT_TRUE(OpenGameLinkFolder(folder, error));
+    ASSERT_TRUE(first.Publish(folder, "one", "First", error));
+    ASSERT_TRUE(second.Publish(folder, "two", "Second", error));
+    int calls = 0;
+    EnumWindows([&](const WindowHandle&, long) { return ++calls < 1; }, 0);
+    EXPECT_EQ(calls, 1);
+
+    second.Withdraw();
+    calls = 0;
+    EnumWindows([&](const WindowHandle&, long) { return ++calls < 5; }, 0);
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+} // namespace platform
