@@ -1,0 +1,117 @@
+#include "file_installer.h"
+
+#include "installer_messages.h"
+#include "packager/format/package_file_kind.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+
+#include <sys/stat.h>
+#include <utility>
+
+namespace installer {
+
+namespace {
+
+using packager::PackageFileKind;
+using platform::MessageIcon;
+
+int FolderOfKind(PackageFileKind kind)
+{
+    switch (kind) {
+    case PackageFileKind::Object: return CobFolder;
+    case PackageFileKind::Sprite: return SpriteFolder;
+    case PackageFileKind::Sound: return SoundFolder;
+    case PackageFileKind::Text: return TextFolder;
+    case PackageFileKind::None: break;
+    }
+    return -1;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string NameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+} // namespace
+
+FileInstaller::FileInstaller(FolderSet targetFolders, OverwriteQuestion question)
+    : folders_(std::move(targetFolders)), question_(std::move(question))
+{
+}
+
+std::string FileInstaller::TargetPath(const packager::PackageFile& file) const
+{
+    const int folder = FolderOfKind(packager::KindOfFileName(file.Name));
+    if (folder < 0)
+        return {};
+    return folders_[static_cast<std::size_t>(folder)] + platform::Cp1252ToUtf8(file.Name);
+}
+
+bool FileInstaller::NamesArePlain(const packager::Package& package) const
+{
+    for (const auto& file : package.Files) {
+        if (packager::KindOfFileName(file.Name) == PackageFileKind::None || platform::IsPlainFileName(file.Name))
+            continue;
+        ShowInstallerMessage("The package holds a file named \"" + platform::Cp1252ToUtf8(file.Name) +
+                                 "\", which is not a plain file name. Nothing was installed.",
+                             MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+InstallOutcome FileInstaller::InstallFiles(const packager::Package& package, const InstallProgress& progress)
+{
+    if (!NamesArePlain(package))
+        return InstallOutcome::Refused;
+    for (int i = 0; i < package.FileCount(); ++i) {
+        if (progress)
+            progress(i);
+        const auto outcome = InstallFile(package.Files[static_cast<std::size_t>(i)]);
+        if (outcome != InstallOutcome::Complete)
+            return outcome;
+    }
+    return InstallOutcome::Complete;
+}
+
+InstallOutcome FileInstaller::InstallFile(const packager::PackageFile& file)
+{
+    // A file of no known kind has no folder to go to and is left out.
+    const std::string target = TargetPath(file);
+    if (target.empty())
+        return InstallOutcome::Complete;
+    switch (ConfirmOverwrite(target)) {
+    case Decision::Skip: return InstallOutcome::Complete;
+    case Decision::Failed: return InstallOutcome::QuestionFailed;
+    case Decision::Write: break;
+    }
+    std::string error;
+    if (!platform::WriteFileAtomically(target, file.Data, &error)) {
+        ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + error + ".", MessageIcon::Critical);
+        return InstallOutcome::WriteFailed;
+    }
+    return InstallOutcome::Complete;
+}
+
+FileInstaller::Decision FileInstaller::ConfirmOverwrite(const std::string& target)
+{
+    if (mode_ == OverwriteMode::YesToAll || !Exists(target))
+        return Decision::Write;
+    if (mode_ == OverwriteMode::NoToAll)
+        return Decision::Skip;
+    const int answer = question_ ? question_(NameOf(target)) : 0;
+    if (answer < static_cast<int>(OverwriteMode::Yes) || answer > static_cast<int>(OverwriteMode::NoToAll)) {
+        ShowInstallerMessage("Fatal error.", MessageIcon::Critical);
+        return Decision::Failed;
+    }
+    mode_ = static_cast<OverwriteMode>(answer);
+    return mode_ == OverwriteMode::Yes || mode_ == OverwriteMode::YesToAll ? Decision::Write : Decision::Skip;
+}
+
+} // namespace installer

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game_folders.h"
+#include "packager/format/package.h"
+
+#include <functional>
+#include <string>
+
+namespace installer {
+
+// The standing answer to the overwrite question for one installation.
+enum class OverwriteMode { NotAsked = 0, Yes = 1, YesToAll = 2, No = 3, NoToAll = 4 };
+
+// Asks whether the existing file (its name as found) may be replaced; any value
+// other than the four answers means the question could not be asked.
+using OverwriteQuestion = std::function<int(const std::string& existingName)>;
+
+// Told the index of each file before it is written.
+using InstallProgress = std::function<void(int index)>;
+
+enum class InstallOutcome {
+    Complete,      // every file written or skipped on purpose
+    Refused,       // a name in the package is not a plain file name; nothing written
+    WriteFailed,   // a file could not be written; the rest were not installed
+    QuestionFailed // the overwrite question could not be shown
+};
+
+// Writes a package's files into the folder of their kind. Folders end in "/".
+// Shows its own boxes; "Installation complete." is left to the caller.
+class FileInstaller {
+public:
+    FileInstaller(FolderSet targetFolders, OverwriteQuestion question);
+
+    InstallOutcome InstallFiles(const packager::Package& package, const InstallProgress& progress = {});
+
+    // The path a packaged file goes to, or empty when it has no kind.
+    std::string TargetPath(const packager::PackageFile& file) const;
+
+    OverwriteMode Mode() const { return mode_; }
+
+private:
+    enum class Decision { Write, Skip, Failed };
+
+    bool NamesArePlain(const packager::Package& package) const;
+    InstallOutcome InstallFile(const packager::PackageFile& file);
+    Decision ConfirmOverwrite(const std::string& target);
+
+    FolderSet folders_;
+    OverwriteQuestion question_;
+    OverwriteMode mode_ = OverwriteMode::NotAsked;
+};
+
+} // namespace installer

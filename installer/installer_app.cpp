@@ -1,0 +1,71 @@
+#include "installer_app.h"
+
+#include "install_dialog.h"
+#include "installer_messages.h"
+#include "packager/format/package_files.h"
+#include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_message_box.h"
+#include "platform/registry_store.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace installer {
+
+namespace {
+
+constexpr const char* kOwnProgramFile = "/proc/self/exe";
+
+std::string CurrentFolder()
+{
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
+
+bool IsDamaged(const packager::PackageReadResult& result)
+{
+    return result.status == packager::PackageReadStatus::Damaged ||
+           result.status == packager::PackageReadStatus::DecompressionFailed;
+}
+
+} // namespace
+
+int RunInstaller(QApplication& app)
+{
+    const bool unattended = qEnvironmentVariableIsSet("DEPLOYRA_UNATTENDED");
+    if (!unattended) {
+        platform::InstallQtMessageBox();
+        platform::InstallQtFileDialog();
+    }
+    const GameFolders folders = ReadGameFolders(platform::RegistryStore::Default(), CurrentFolder());
+
+    packager::Package package;
+    const auto read = packager::LoadSelfExtractingPackage(kOwnProgramFile, packager::LinkedZlib(), package);
+    if (IsDamaged(read)) {
+        ShowInstallerMessage("This package is damaged and cannot be installed: " + read.problem +
+                                 ".\n\nNothing was installed.",
+                             platform::MessageIcon::Critical);
+        return 1;
+    }
+
+    InstallDialog dialog(package, folders, static_cast<bool>(read));
+    if (unattended)
+        dialog.SetOverwriteQuestion([](const std::string&) { return static_cast<int>(OverwriteMode::No); });
+    QObject::connect(&dialog, &QDialog::finished, &app, [&dialog, &app] {
+        app.exit(dialog.Outcome() == InstallOutcome::QuestionFailed ? -1 : 0);
+    });
+    dialog.show();
+    if (unattended) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.Install();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+    }
+    return app.exec();
+}
+
+} // namespace installer

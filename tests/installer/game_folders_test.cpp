@@ -1,0 +1,103 @@
+#include "installer/game_folders.h"
+
+#include "platform/message_recorder.h"
+#include "platform/registry_store.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace installer;
+using platform::RegistryRoot;
+
+namespace {
+
+const char* kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
+// Written with another letter case than the installer asks for.
+const char* kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
+
+class GameFoldersTest : public testing::Test {
+protected:
+    void SetValues(const char* key, std::initializer_list<std::pair<const char*, platform::RegistryValue>> values)
+    {
+        ASSERT_TRUE(registry.CreateKey(RegistryRoot::LocalMachine, key));
+        for (const auto& [name, value] : values)
+            ASSERT_TRUE(registry.SetValue(RegistryRoot::LocalMachine, key, name, value));
+    }
+
+    std::string Folder(const std::string& name)
+    {
+        const std::string path = testsupport::SandboxPath(name);
+        ::mkdir(path.c_str(), 0700);
+        return path;
+    }
+
+    platform::RegistryStore registry{testsupport::SandboxPath("registry.sqlite3")};
+    platform::MessageRecorder boxes;
+    const std::string current = "/current";
+};
+
+} // namespace
+
+TEST_F(GameFoldersTest, GamesWithoutKeysUseTheCurrentFolder)
+{
+    const auto folders = ReadGameFolders(registry, current);
+    for (const auto& game : {folders.creatures1, folders.creatures2}) {
+        for (const auto& folder : game)
+            EXPECT_EQ(folder, current);
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(GameFoldersTest, BothGamesFromTheirKeys)
+{
+    const std::string main = Folder("c1");
+    SetValues(kCreatures1Key, {{"Main Directory", main + "/./"},
+                               {"Image Directory", "/missing/images"},
+                               {"Sound Directory", "/missing/sounds"}});
+    SetValues(kCreatures2Key, {{"Objects Directory", "/c2/objects/"},
+                               {"Images Directory", "/c2/images"},
+                               {"Sounds Directory", "/c2/sounds"}});
+    const auto folders = ReadGameFolders(registry, current);
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(folders.creatures1, (FolderSet{main, "/missing/images", "/missing/sounds", main}));
+    EXPECT_EQ(folders.creatures2, (FolderSet{"/c2/objects/", "/c2/images", "/c2/sounds", "/c2/objects/"}));
+    EXPECT_EQ(&folders.ForGame(true), &folders.creatures2);
+    EXPECT_EQ(&folders.ForGame(false), &folders.creatures1);
+}
+
+TEST_F(GameFoldersTest, MissingValueIsWarnedAboutAndLeavesTheRestAtTheCurrentFolder)
+{
+    SetValues(kCreatures1Key, {{"Main Directory", "/c1"}, {"Sound Directory", "/c1/sounds"}});
+    SetValues(kCreatures2Key, {{"Objects Directory", "/c2/objects"},
+                               {"Images Directory", "/c2/images"},
+                               {"Sounds Directory", "/c2/sounds"}});
+    const auto folders = ReadGameFolders(registry, current);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not get the Creatures 1 Image Directory from the registry!");
+    EXPECT_EQ(boxes.Last().title, "Deployra");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(folders.creatures1, (FolderSet{"/c1", current, current, current}));
+    EXPECT_EQ(folders.creatures2[0], "/c2/objects");
+}
+
+TEST_F(GameFoldersTest, EveryValueHasItsOwnWarning)
+{
+    SetValues(kCreatures1Key, {{"Main Directory", std::uint32_t{5}}});
+    SetValues(kCreatures2Key, {{"Objects Directory", "/c2"}, {"Images Directory", "/c2/i"}});
+    ReadGameFolders(registry, current);
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[0].text, "Could not get the Creatures 1 Main Directory from the registry!");
+    EXPECT_EQ(boxes.Messages()[1].text, "Could not get the Creatures 2 Sound Directory from the registry!");
+}
+
+TEST(NormalizeFolderPath, ExistingFoldersOnly)
+{
+    std::string existing = testsupport::SandboxFolder() + "/../" +
+                           testsupport::SandboxFolder().substr(testsupport::SandboxFolder().rfind('/') + 1) + "/";
+    NormalizeFolderPath(existing);
+    EXPECT_EQ(existing, testsupport::SandboxFolder());
+    std::string missing = "/no/such/../folder/";
+    NormalizeFolderPath(missing);
+    EXPECT_EQ(missing, "/no/such/../folder/");
+}

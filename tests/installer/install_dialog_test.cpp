@@ -1,0 +1,140 @@
+#include "installer/install_dialog.h"
+
+#include "platform/file_dialog_answerer.h"
+#include "platform/file_io.h"
+#include "platform/message_recorder.h"
+#include "test_sandbox.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace installer;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+class InstallDialogTest : public testing::Test {
+protected:
+    InstallDialogTest()
+    {
+        for (int role = 0; role < FolderRoleCount; ++role) {
+            c1[role] = Folder("c1_" + std::to_string(role));
+            c2[role] = Folder("c2_" + std::to_string(role));
+        }
+        folders.creatures1 = c1;
+        folders.creatures2 = c2;
+        package.Title = "Fish";
+        package.Files = {{"fish.cob", "cob bytes"}, {"fish.wav", "wav bytes"}};
+    }
+
+    std::string Folder(const std::string& name)
+    {
+        const std::string path = testsupport::SandboxPath(name);
+        ::mkdir(path.c_str(), 0700);
+        return path;
+    }
+
+    std::string Read(const std::string& path)
+    {
+        std::string bytes;
+        return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
+    }
+
+    FolderSet c1, c2;
+    GameFolders folders;
+    packager::Package package;
+    platform::MessageRecorder boxes;
+};
+
+void SaveShot(QWidget& window, const char* name)
+{
+    const QByteArray folder = qgetenv("DROVANE_SHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace
+
+TEST_F(InstallDialogTest, ShowsTheFoldersOfThePackagesGame)
+{
+    for (bool creatures2 : {false, true}) {
+        package.Flags = creatures2 ? packager::FlagCreatures2 : 0;
+        InstallDialog dialog(package, folders, true);
+        const FolderSet& expected = creatures2 ? c2 : c1;
+        for (int role = 0; role < FolderRoleCount; ++role)
+            EXPECT_EQ(dialog.FolderEdit(FolderRole(role))->text(), Q(expected[role]));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Fish - Deployra"));
+    }
+    InstallDialog empty(packager::Package{}, folders, false);
+    EXPECT_EQ(empty.windowTitle(), QStringLiteral("Deployra"));
+}
+
+TEST_F(InstallDialogTest, InstallWritesIntoTheTypedFoldersWithOrWithoutTrailingSlash)
+{
+    InstallDialog dialog(package, folders, true);
+    dialog.FolderEdit(CobFolder)->setText(Q(c1[CobFolder] + "/"));
+    dialog.show();
+    SaveShot(dialog, "install_dialog.png");
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Outcome(), InstallOutcome::Complete);
+    EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "cob bytes");
+    EXPECT_EQ(Read(c1[SoundFolder] + "/fish.wav"), "wav bytes");
+    ASSERT_FALSE(boxes.Empty());
+    EXPECT_EQ(boxes.Last().text, "Installation complete.");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Information);
+}
+
+TEST_F(InstallDialogTest, FolderThatFailsItsCheckKeepsTheDialogOpen)
+{
+    const std::string file = testsupport::SandboxPath("file");
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "x"));
+    InstallDialog dialog(package, folders, true);
+    dialog.FolderEdit(SpriteFolder)->setText(Q(file));
+    dialog.FolderEdit(SoundFolder)->setText(QString());
+    dialog.show();
+    dialog.Install();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Outcome().has_value());
+    ASSERT_EQ(boxes.Messages().size(), 1u) << "the later folders are not examined";
+    EXPECT_EQ(boxes.Last().text, file + " is not a folder.");
+    EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "<missing>");
+}
+
+TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
+{
+    platform::FileDialogAnswerer dialogs;
+    InstallDialog dialog(package, folders, true);
+    const std::string picked = Folder("picked");
+    dialogs.Choose(picked);
+    dialogs.Cancel();
+    auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("IDC_BROWSESPRITE"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(dialog.FolderEdit(SpriteFolder)->text(), Q(picked));
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Last().kind, platform::FileDialogKind::Folder);
+    EXPECT_EQ(dialogs.Last().title, "Select folder to extract files into:");
+    EXPECT_EQ(dialogs.Last().fileName, c1[SpriteFolder]);
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(dialog.FolderEdit(SpriteFolder)->text(), Q(picked));
+}
+
+TEST_F(InstallDialogTest, CancelAndEscapeEndWithoutInstalling)
+{
+    InstallDialog dialog(package, folders, true);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "<missing>");
+    EXPECT_TRUE(boxes.Empty());
+}
