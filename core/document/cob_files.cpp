@@ -4,6 +4,7 @@
 #include "c1_object_file.h"
 #include "c2_object_file.h"
 #include "cos_text.h"
+#include "object_file.h"
 #include "object_file_names.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* kLoadingTitle = "Loading File...";
 constexpr const char* kSavingTitle = "Saving File...";
-constexpr std::int16_t kCreatures1Word = 1;
-constexpr std::int16_t kCreatures2Word = 0x6F63; // "co"
 
 void ShowOpenFailure(const std::string& path, const std::string& systemText, const char* title)
 {
@@ -48,13 +47,6 @@ bool WriteForSaving(const std::string& path, const std::string& bytes)
         return true;
     ShowOpenFailure(path, systemText, kSavingTitle);
     return false;
-}
-
-std::int16_t FirstWord(std::string_view bytes)
-{
-    if (bytes.size() < 2)
-        return 0;
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8));
 }
 
 // Reads a Creatures 2 file's bytes; shows the reader's message on failure.
@@ -101,17 +93,19 @@ bool COB::LoadCOBFile(const std::string& sFilename)
     if (!ReadForLoading(sFilename, bytes))
         return false;
     COBRecord fresh;
-    const std::int16_t word = FirstWord(bytes);
-    if (word == kCreatures1Word) {
-        std::string reason;
-        if (!ReadC1ObjectFile(bytes, !keepFormatting, fresh, reason)) {
-            ShowDamaged(sFilename, reason);
-            return false;
-        }
+    std::string reason;
+    switch (ReadObjectFile(bytes, keepFormatting, fresh, reason)) {
+    case ObjectFileReadResult::Read:
         return ReplaceBy(std::move(fresh));
+    case ObjectFileReadResult::NeitherGame:
+        return false;
+    case ObjectFileReadResult::NotC2File:
+        ShowNotC2File(sFilename);
+        return false;
+    case ObjectFileReadResult::Damaged:
+        ShowDamaged(sFilename, reason);
+        return false;
     }
-    if (word == kCreatures2Word)
-        return ReadC2Bytes(sFilename, bytes, keepFormatting, fresh) && ReplaceBy(std::move(fresh));
     return false;
 }
 

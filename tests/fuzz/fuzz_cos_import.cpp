@@ -1,0 +1,75 @@
+// Any bytes imported as ".cos" text add scripts to a document of either game
+// without a crash, and the document's scripts export again.
+#include "core/document/cob.h"
+#include "core/document/cos_text.h"
+#include "core/document/script_forms.h"
+#include "platform/message_box.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+std::string FuzzFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/fuzz-cos-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr)
+        __builtin_trap();
+    return folder;
+}
+
+void WritePlainFile(const std::string& path, std::string_view bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        __builtin_trap();
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+document::COB NewDocument(int game)
+{
+    document::COB cob;
+    cob.Initialise();
+    cob.SetCOBType(game);
+    if (game == 2)
+        cob.SetSelectedAgent(cob.AddAgent());
+    cob.SetsInjectionScript("inst");
+    return cob;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const auto silent = platform::SetMessageBoxHandler(
+        [](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
+    (void)silent;
+    static const std::string folder = FuzzFolder();
+    static const std::string path = folder + "/input.cos";
+
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    WritePlainFile(path, text);
+    for (const int game : {1, 2}) {
+        document::COB cob = NewDocument(game);
+        if (!cob.ImportCOS(path))
+            __builtin_trap();
+        const std::int16_t scripts = cob.nNumberOfObjectScripts().value_or(0);
+        for (std::int16_t i = 0; i < scripts; ++i)
+            (void)document::UnformatScript(cob.aObjectScripts(i).value_or(""));
+        (void)document::BuildCOSText(cob);
+    }
+    const document::COSSections sections = document::ParseCOSText(text);
+    // Each collected line gets a CR LF of its own.
+    for (const std::string& event : sections.EventTexts) {
+        if (!event.ends_with("\r\n"))
+            __builtin_trap();
+    }
+    return 0;
+}
