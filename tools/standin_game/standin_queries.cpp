@@ -9,22 +9,14 @@ namespace {
 
 constexpr int kMaxClassPart = 65535;
 
-std::string Lowered(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
-
 // The words of the first "dde:" command of the macro, after "dde:".
 std::vector<std::string> DdeQueryWords(std::string_view macro)
 {
     std::size_t start = 0;
     while (start <= macro.size()) {
         const auto comma = macro.find(',', start);
-        const auto command = Lowered(macro.substr(start, comma == std::string_view::npos ? macro.npos : comma - start));
+        const auto length = comma == std::string_view::npos ? macro.npos : comma - start;
+        const auto command = AsciiLowered(macro.substr(start, length));
         const auto words = SplitWords(command);
         if (!words.empty() && words[0].substr(0, 4) == "dde:") {
             std::vector<std::string> query;

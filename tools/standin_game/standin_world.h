@@ -34,6 +34,9 @@ bool ReadWorld(std::string_view text, World& world, std::string& error);
 // Reads a whole number from 0 to maximum; leading zeros are allowed.
 bool ParseWorldNumber(std::string_view text, int maximum, int& value);
 
+// The text with the letters A to Z made small; the games' words compare so.
+std::string AsciiLowered(std::string_view text);
+
 // Splits on runs of blanks and tabs.
 std::vector<std::string_view> SplitWords(std::string_view text);
 
