@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <string_view>
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool silenced = [] {
-        platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
-        return true;
-    }();
-    (void)silenced;
-
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     media::BitmapFileRecord record;
     if (media::ParseBitmapFile(bytes, record) != media::BitmapFileProblem::None)

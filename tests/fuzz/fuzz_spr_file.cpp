@@ -8,14 +8,14 @@
 #include <memory>
 #include <string_view>
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool silenced = [] {
-        platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
-        return true;
-    }();
-    (void)silenced;
-
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<media::Bitmap> images;
     if (media::ParseSprFile(bytes, images) != media::SpriteFileProblem::None)

@@ -17,6 +17,7 @@ namespace {
 using media::Bitmap;
 using mediatest::Image;
 using mediatest::Pixels;
+using mediatest::ReadBack;
 using mediatest::PutU16;
 using mediatest::PutU32;
 using mediatest::Words;
@@ -67,18 +68,9 @@ protected:
         media::LoadCreaturesPalette();
     }
 
-    std::string Write(const std::string& bytes, const std::string& name = "picture.bmp")
+    static std::string Write(const std::string& bytes, const std::string& name = "picture.bmp")
     {
-        const std::string path = testsupport::SandboxPath(name);
-        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-        return path;
-    }
-
-    std::string ReadBack(const std::string& path)
-    {
-        std::string bytes;
-        EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
-        return bytes;
+        return mediatest::WriteSandboxFile(name, bytes);
     }
 
     platform::MessageRecorder messages;

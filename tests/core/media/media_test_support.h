@@ -2,6 +2,11 @@
 
 #include "core/media/bitmap.h"
 
+#include "platform/file_io.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -64,6 +69,21 @@ inline media::Bitmap Image(int16_t depth, int16_t width, int16_t height, std::ve
 inline std::string GamePaletteFolder()
 {
     return std::filesystem::path(DROVANE_GAME_PALETTE_FILE).parent_path().string();
+}
+
+// A file of the given bytes in the test's sandbox folder; gives its path.
+inline std::string WriteSandboxFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = testsupport::SandboxPath(name);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, bytes)) << path;
+    return path;
+}
+
+inline std::string ReadBack(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
+    return bytes;
 }
 
 } // namespace mediatest

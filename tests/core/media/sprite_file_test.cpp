@@ -13,24 +13,16 @@ namespace {
 using media::Sprite;
 using mediatest::Bytes;
 using mediatest::Pixels;
+using mediatest::ReadBack;
 using mediatest::PutU16;
 using mediatest::PutU32;
 using mediatest::Words;
 
 class SpriteFile : public ::testing::Test {
 protected:
-    std::string Write(const std::string& bytes, const std::string& name = "images.spr")
+    static std::string Write(const std::string& bytes, const std::string& name = "images.spr")
     {
-        const std::string path = testsupport::SandboxPath(name);
-        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-        return path;
-    }
-
-    std::string ReadBack(const std::string& path)
-    {
-        std::string bytes;
-        EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
-        return bytes;
+        return mediatest::WriteSandboxFile(name, bytes);
     }
 
     platform::MessageRecorder messages;
