@@ -1,0 +1,60 @@
+#include "mru_files.h"
+
+#include "registry_key.h"
+
+#include <stdexcept>
+
+namespace settings {
+
+namespace {
+
+std::string ValueName(int position)
+{
+    return "MRUFile" + std::to_string(position);
+}
+
+} // namespace
+
+void MRUFiles::Add(const std::string& sFilename)
+{
+    std::array<std::string, kCount> files;
+    files[0] = sFilename;
+    int next = 1;
+    for (const std::string& old : files_) {
+        if (next == kCount)
+            break;
+        if (old == sFilename)
+            continue;
+        files[static_cast<std::size_t>(next++)] = old;
+    }
+    files_ = files;
+}
+
+const std::string& MRUFiles::Item(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= kCount)
+        throw std::out_of_range("recent file position " + std::to_string(nIndex));
+    return files_[static_cast<std::size_t>(nIndex)];
+}
+
+void MRUFiles::ReadFromRegistry(RegistryKey& oRegistryKey)
+{
+    for (int i = 0; i < kCount; ++i) {
+        std::string& file = files_[static_cast<std::size_t>(i)];
+        if (!oRegistryKey.GetKeyValue(ValueName(i), file, false))
+            file.clear();
+    }
+}
+
+void MRUFiles::WriteToRegistry(RegistryKey& oRegistryKey) const
+{
+    for (int i = 0; i < kCount; ++i) {
+        const std::string& file = files_[static_cast<std::size_t>(i)];
+        if (file.empty())
+            oRegistryKey.DeleteKeyValue(ValueName(i));
+        else
+            oRegistryKey.SetKeyValue(ValueName(i), REG_SZ, file);
+    }
+}
+
+} // namespace settings

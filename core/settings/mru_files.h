@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace settings {
+
+class RegistryKey;
+
+// The four most recently used file paths, position 0 the newest; "" marks an
+// empty position. Kept as "MRUFile0" to "MRUFile3" in a program's own key.
+class MRUFiles {
+public:
+    static constexpr int kCount = 4;
+
+    // Puts the path at position 0; an equal entry (letter case counts) moves up
+    // instead of appearing twice, and the oldest entry drops off.
+    void Add(const std::string& sFilename);
+    // nIndex from 0 to 3; throws std::out_of_range otherwise.
+    const std::string& Item(int nIndex) const;
+
+    // Registry failures are ignored: a missing value is an empty position.
+    void ReadFromRegistry(RegistryKey& oRegistryKey);
+    // Writes the filled positions and deletes the values of the empty ones.
+    void WriteToRegistry(RegistryKey& oRegistryKey) const;
+
+private:
+    std::array<std::string, kCount> files_;
+};
+
+} // namespace settings

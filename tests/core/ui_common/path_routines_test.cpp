@@ -1,0 +1,29 @@
+#include "core/ui_common/path_routines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GetFileNameFromPath, GivesThePartAfterTheLastSeparator)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"C:\\Games\\ball.cob", "ball.cob"},
+        {"C:ball.cob", "ball.cob"},
+        {"ball.cob", "ball.cob"},
+        {"C:\\Games\\", ""},
+        {"/home/author/objects/ball.cob", "ball.cob"},
+        {"/home/author/objects/", ""},
+        {"objects/sprites\\ball.s16", "ball.s16"},
+        {"/mnt/c:odd/name.spr", "name.spr"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui_common::GetFileNameFromPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.name))
+            << c.path;
+}
+
+} // namespace
