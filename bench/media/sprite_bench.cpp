@@ -23,15 +23,31 @@ namespace {
 constexpr int kImages = 500;
 constexpr int kSide = 100;
 
-std::string BenchFolder()
-{
-    static const std::string folder = [] {
+// A folder of the run's own, removed when the program ends.
+class BenchFolderHolder {
+public:
+    BenchFolderHolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "drovane-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        return pattern;
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~BenchFolderHolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& BenchFolder()
+{
+    static const BenchFolderHolder folder;
+    return folder.Path();
 }
 
 // Smooth gradients with a little noise, as in a photograph: few runs of equal
