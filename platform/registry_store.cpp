@@ -372,11 +372,18 @@ std::optional<std::int64_t> RegistryStore::FindKey(RegistryRoot root, const std:
     return id;
 }
 
+std::optional<std::int64_t> RegistryStore::ExistingKey(RegistryRoot root, const std::string& keyPath)
+{
+    if (!Open(false))
+        return std::nullopt;
+    return FindKey(root, keyPath);
+}
+
 bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
 {
     if (SplitKeyPath(keyPath).empty())
         return true; // the roots are always there
-    return Open(false) && FindKey(root, keyPath).has_value();
+    return ExistingKey(root, keyPath).has_value();
 }
 
 bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
@@ -430,9 +437,7 @@ bool RegistryStore::DeleteKey(RegistryRoot root, const std::string& keyPath)
 std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const std::string& keyPath,
                                                      const std::string& name)
 {
-    if (!Open(false))
-        return std::nullopt;
-    const auto key = FindKey(root, keyPath);
+    const auto key = ExistingKey(root, keyPath);
     if (!key)
         return std::nullopt;
     Statement read(db_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
@@ -492,9 +497,7 @@ bool RegistryStore::DeleteValue(RegistryRoot root, const std::string& keyPath, c
 std::vector<std::string> RegistryStore::SubKeyNames(RegistryRoot root, const std::string& keyPath)
 {
     std::vector<std::string> names;
-    if (!Open(false))
-        return names;
-    const auto key = FindKey(root, keyPath);
+    const auto key = ExistingKey(root, keyPath);
     if (!key)
         return names;
     Statement list(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id");
@@ -510,9 +513,7 @@ std::vector<std::string> RegistryStore::SubKeyNames(RegistryRoot root, const std
 std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const std::string& keyPath)
 {
     std::vector<NamedRegistryValue> values;
-    if (!Open(false))
-        return values;
-    const auto key = FindKey(root, keyPath);
+    const auto key = ExistingKey(root, keyPath);
     if (!key)
         return values;
     Statement list(db_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");

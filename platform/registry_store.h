@@ -77,6 +77,8 @@ private:
     // Runs body in its own write transaction; commits only when body succeeds.
     bool WriteTransaction(const std::function<bool()>& body);
     std::optional<std::int64_t> FindKey(RegistryRoot root, const std::string& keyPath);
+    // The key's id when the database can be read and holds the key.
+    std::optional<std::int64_t> ExistingKey(RegistryRoot root, const std::string& keyPath);
 
     std::string path_;
     sqlite3* db_ = nullptr;

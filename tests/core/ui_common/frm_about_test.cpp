@@ -2,13 +2,12 @@
 #include "core/ui_common/home_page.h"
 #include "core/ui_common/picture_box.h"
 #include "test_sandbox.h"
+#include "url_catcher.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -166,25 +165,27 @@ TEST(frmAbout, OkEnterAndEscapeClose)
     EXPECT_FALSE(about.isVisible());
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
+TEST(frmAbout, OpensCentredOnItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(40, 30, 640, 480);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    frmAbout about(QStringLiteral("Frambly"), BuildVersion(), &owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const QPoint offset = about.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "the dialog has a fixed size";
+}
 
 TEST(frmAbout, AClickOnTheAddressOpensTheHomePage)
 {
     frmAbout about(QStringLiteral("Zephyd"), BuildVersion());
     const QUrl address(ui_common::HomePageAddress());
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(address.scheme(), &catcher, "Open");
+    testsupport::UrlCatcher catcher(address.scheme());
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("lblHomepage")), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(address.scheme());
-    EXPECT_EQ(catcher.opened, QList<QUrl>{address});
+    EXPECT_EQ(catcher.Opened(), QList<QUrl>{address});
 }
 
 // Every control lies inside the dialog and the texts fit their labels; the
@@ -215,5 +216,3 @@ TEST(frmAbout, EveryControlFitsTheDialog)
 }
 
 } // namespace
-
-#include "frm_about_test.moc"
