@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -63,12 +64,15 @@ public:
     bool LoadBitmapFile(const std::string& sFilename);
     bool SaveBitmapFile(const std::string& sFilename) const;
 
-    // Converts the whole image to image type 1, 2 or 3. False when the image
-    // cannot be converted (unknown type, pixel bytes that do not match the
-    // size, or the conversion library missing); the image is then unchanged.
+    // Converts the whole image to image type 1, 2 or 3; an image without a
+    // positive size is left as it is. False when the image cannot be
+    // converted (another type, a depth other than 8, 15, 16 or 24, fewer
+    // pixel bytes than its size needs, or the library missing); the image is
+    // then unchanged.
     bool ConvertToImageType(int eNewType);
 
-    // Remaps an 8-bit image whose bytes index the source palette to the game palette.
+    // Remaps an 8-bit image whose bytes index the source palette to the game
+    // palette; does nothing for other depths or without a source palette.
     void ConvertToCreaturesPalette();
 
     // Draws the image unscaled with its top left corner at (X, Y). hDC is the
