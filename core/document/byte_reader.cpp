@@ -44,6 +44,16 @@ bool ByteReader::ReadBytes(std::size_t count, std::string_view& bytes)
     return true;
 }
 
+bool ByteReader::ReadBytes(std::size_t count, std::vector<std::uint8_t>& bytes)
+{
+    if (Remaining() < count)
+        return false;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(bytes_.data() + position_);
+    bytes.assign(first, first + count);
+    position_ += count;
+    return true;
+}
+
 bool ByteReader::ReadZeroTerminated(std::string& text)
 {
     const void* zero = std::memchr(bytes_.data() + position_, 0, Remaining());

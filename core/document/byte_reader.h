@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace document {
 
@@ -23,6 +24,7 @@ public:
     bool ReadI32(std::int32_t& value);
     // A view of the next count bytes, valid while the underlying bytes live.
     bool ReadBytes(std::size_t count, std::string_view& bytes);
+    bool ReadBytes(std::size_t count, std::vector<std::uint8_t>& bytes);
     // The bytes up to a zero byte, which is consumed but not kept. Fails when
     // no zero byte follows.
     bool ReadZeroTerminated(std::string& text);

@@ -60,13 +60,13 @@ bool ReadPicture(ByteReader& in, std::int32_t width, std::int32_t height, media:
     if (height <= 0 || width > INT16_MAX || height > INT16_MAX)
         return Fail(error, kPictureSizeOutOfRange);
     const std::uint64_t size = std::uint64_t(width) * std::uint64_t(height);
-    std::string_view pixels;
+    std::vector<std::uint8_t> pixels;
     if (size > in.Remaining() || !in.ReadBytes(static_cast<std::size_t>(size), pixels))
         return Fail(error, kPictureBeyondEnd);
     picture.SetBitsPerPixel(8);
     picture.SetWidth(static_cast<std::int16_t>(width));
     picture.SetHeight(static_cast<std::int16_t>(height));
-    picture.SetPixelArray(std::vector<std::uint8_t>(pixels.begin(), pixels.end()));
+    picture.SetPixelArray(std::move(pixels));
     picture.FlipPixelArray(); // stored bottom row first
     return true;
 }

@@ -84,13 +84,13 @@ bool ChunkReader::ReadAgentPicture(media::Bitmap& picture)
     if (height <= 0)
         return Fail(error_, kPictureSizeOutOfRange);
     const std::uint64_t size = std::uint64_t(width) * std::uint64_t(height) * 2;
-    std::string_view pixels;
+    std::vector<std::uint8_t> pixels;
     if (size > in_.Remaining() || !in_.ReadBytes(static_cast<std::size_t>(size), pixels))
         return Fail(error_, kPictureBeyondEnd);
     picture.SetBitsPerPixel(16);
     picture.SetWidth(width);
     picture.SetHeight(height);
-    picture.SetPixelArray(std::vector<std::uint8_t>(pixels.begin(), pixels.end()));
+    picture.SetPixelArray(std::move(pixels));
     return true;
 }
 
@@ -130,10 +130,8 @@ bool ChunkReader::ReadEmbeddedFile(EmbeddedFile& file)
         return Fail(error_, kNegativeCount);
     if (!ReadText(file.Name))
         return false;
-    std::string_view data;
-    if (!in_.ReadBytes(static_cast<std::size_t>(length), data))
+    if (!in_.ReadBytes(static_cast<std::size_t>(length), file.Data))
         return Fail(error_, kEmbeddedFileBeyondEnd);
-    file.Data.assign(data.begin(), data.end());
     return true;
 }
 

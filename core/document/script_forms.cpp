@@ -1,8 +1,31 @@
 #include "script_forms.h"
 
+#include <array>
+
 namespace document {
 
 namespace {
+
+// Characters that have a rule of their own in UnformatScript; a run of any
+// others (spaces included, once the result has begun) is copied as it stands.
+constexpr std::array<bool, 256> kHasOwnRule = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("\r*',\t[] "))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool HasOwnRule(char c)
+{
+    return kHasOwnRule[static_cast<unsigned char>(c)];
+}
+
+std::size_t EndOfPlainRun(std::string_view script, std::size_t position)
+{
+    while (position < script.size() && (!HasOwnRule(script[position]) || script[position] == ' '))
+        ++position;
+    return position;
+}
 
 bool IsBlank(char c)
 {
@@ -40,12 +63,12 @@ std::string FormatScript(std::string_view script)
 {
     std::string formatted;
     formatted.reserve(script.size() + script.size() / 8);
-    for (const char c : script) {
-        if (c == ',')
-            formatted += "\r\n";
-        else
-            formatted += c;
+    std::size_t position = 0;
+    for (std::size_t comma; (comma = script.find(',', position)) != std::string_view::npos; position = comma + 1) {
+        formatted.append(script.substr(position, comma - position));
+        formatted += "\r\n";
     }
+    formatted.append(script.substr(position));
     return formatted;
 }
 
@@ -57,6 +80,12 @@ std::string UnformatScript(std::string_view script)
     std::size_t position = 0;
     while (position < script.size()) {
         const char c = script[position];
+        if (!HasOwnRule(c)) {
+            const std::size_t end = EndOfPlainRun(script, position + 1);
+            result.append(script.substr(position, end - position));
+            position = end;
+            continue;
+        }
         if (c == '\r') {
             DropTrailingBlanks(result);
             if (result.empty() || result.back() != ',')

@@ -1,0 +1,172 @@
+// A Creatures 2 object file of 50 agents (20 event scripts of 2 KB and a
+// 64 x 64 picture each) and 10 embedded files of 1 MB, read and written back,
+// beside plain file I/O of the same bytes.
+#include "core/document/cob.h"
+
+#include "platform/message_box.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAgents = 50;
+constexpr int kEventScripts = 20;
+constexpr std::size_t kScriptBytes = 2048;
+constexpr int kPictureSide = 64;
+constexpr int kEmbeddedFiles = 10;
+constexpr std::size_t kEmbeddedBytes = 1 << 20;
+
+const std::string& BenchFolder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "drovane-cob-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        return pattern;
+    }();
+    return folder;
+}
+
+// An event script in its multi-line form, about 2 KB: commands with some
+// indentation and comments, as authors write them.
+std::string EventScript(int agent, int event)
+{
+    std::string script = "scrp 2 21 " + std::to_string(agent) + " " + std::to_string(event) + "\r\n";
+    for (int line = 0; script.size() < kScriptBytes - 8; ++line) {
+        script += line % 4 == 0 ? "  * step " + std::to_string(line) + "\r\n" : "";
+        script += "\tsetv va0" + std::to_string(line % 10) + " [name " + std::to_string(line) + "]\r\n";
+    }
+    return script + "endm";
+}
+
+std::vector<std::uint8_t> RandomBytes(std::size_t count, std::mt19937& random)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (std::uint8_t& byte : bytes)
+        byte = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+document::COB LargeDocument()
+{
+    std::mt19937 random(7);
+    document::COB cob;
+    cob.Initialise();
+    cob.SetCOBType(2);
+    for (int a = 0; a < kAgents; ++a) {
+        cob.SetSelectedAgent(cob.AddAgent());
+        cob.SetsCOBName("Agent " + std::to_string(a));
+        cob.SetsInjectionScript("inst\r\nnew: simp agent 1 0 0\r\nendm");
+        for (int e = 0; e < kEventScripts; ++e)
+            cob.AddObjectScript(EventScript(a, e));
+        media::Bitmap& picture = *cob.Picture();
+        picture.SetBitsPerPixel(16);
+        picture.SetWidth(kPictureSide);
+        picture.SetHeight(kPictureSide);
+        picture.SetPixelArray(RandomBytes(kPictureSide * kPictureSide * 2, random));
+    }
+    for (int f = 0; f < kEmbeddedFiles; ++f)
+        cob.AddEmbeddedFile("sound" + std::to_string(f) + ".wav", RandomBytes(kEmbeddedBytes, random));
+    return cob;
+}
+
+const std::string& SourceFile()
+{
+    static const std::string path = [] {
+        const std::string file = BenchFolder() + "/large.cob";
+        if (!LargeDocument().Save(file))
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
+void Setup()
+{
+    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& request) {
+        std::fprintf(stderr, "%s\n", request.text.c_str());
+        std::abort();
+        return platform::MessageAnswer::OK;
+    });
+    SourceFile();
+}
+
+void BM_ReadAndWriteBackC2ObjectFile(benchmark::State& state)
+{
+    Setup();
+    const std::string target = BenchFolder() + "/copy.cob";
+    for (auto _ : state) {
+        document::COB cob;
+        if (!cob.LoadCOBFile(SourceFile()) || !cob.Save(target))
+            state.SkipWithError("read or write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * std::int64_t(std::filesystem::file_size(SourceFile())));
+}
+BENCHMARK(BM_ReadAndWriteBackC2ObjectFile)->Unit(benchmark::kMillisecond);
+
+// The two halves of the above, to see where the time goes.
+void BM_ReadC2ObjectFile(benchmark::State& state)
+{
+    Setup();
+    for (auto _ : state) {
+        document::COB cob;
+        if (!cob.LoadCOBFile(SourceFile()))
+            state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_ReadC2ObjectFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteC2ObjectFile(benchmark::State& state)
+{
+    Setup();
+    document::COB cob;
+    cob.LoadCOBFile(SourceFile());
+    const std::string target = BenchFolder() + "/written.cob";
+    for (auto _ : state) {
+        if (!cob.Save(target))
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_WriteC2ObjectFile)->Unit(benchmark::kMillisecond);
+
+// The same bytes read and written with stdio; the durable form also flushes
+// the written file to the disk, as every save of the document does.
+void PlainFileCopy(benchmark::State& state, bool durable)
+{
+    Setup();
+    const std::string target = BenchFolder() + "/plain.cob";
+    const auto size = std::filesystem::file_size(SourceFile());
+    for (auto _ : state) {
+        std::string bytes(size, '\0');
+        std::FILE* in = std::fopen(SourceFile().c_str(), "rb");
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+        std::fclose(in);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        benchmark::DoNotOptimize(std::fwrite(bytes.data(), 1, got, out));
+        if (durable && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0))
+            state.SkipWithError("fsync failed");
+        std::fclose(out);
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * std::int64_t(size));
+}
+
+void BM_PlainFileCopy(benchmark::State& state)
+{
+    PlainFileCopy(state, false);
+}
+BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFileCopyFlushedToDisk(benchmark::State& state)
+{
+    PlainFileCopy(state, true);
+}
+BENCHMARK(BM_PlainFileCopyFlushedToDisk)->Unit(benchmark::kMillisecond);
+
+} // namespace
