@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,7 +16,7 @@ uint8_t SearchPalette(int red, int green, int blue);
 // colour of the last search and its result. A colour close to it (red and
 // green differences plus a third of the blue difference below 8) gets the
 // cached index without a search, so a result can depend on the colour
-// searched before it.
+// searched before it. Black is 0 and leaves the cache alone.
 //
 // The result of each search is remembered per colour as well, so a colour
 // that comes back costs no second search; that changes no result.
@@ -26,77 +27,62 @@ public:
     ColourMatcher& operator=(const ColourMatcher&) = delete;
 
     // colour: red in bits 0-7, green 8-15, blue 16-23.
-    uint8_t Match(uint32_t colour)
-    {
-        const int red = colour & 0xFF;
-        const int green = (colour >> 8) & 0xFF;
-        const int blue = (colour >> 16) & 0xFF;
-        return MatchComponents(red, green, blue, Found24(colour & 0xFFFFFF));
-    }
+    uint8_t Match(uint32_t colour);
 
-    // A 5-5-5 or 5-6-5 word widened to 8-bit components.
-    uint8_t Match555(uint16_t word)
-    {
-        const int red = ((word >> 10) & 31) << 3;
-        const int green = ((word >> 5) & 31) << 3;
-        const int blue = (word & 31) << 3;
-        return MatchComponents(red, green, blue, &found555_[word & 0x7FFF]);
-    }
-    uint8_t Match565(uint16_t word)
-    {
-        const int red = ((word >> 11) & 31) << 3;
-        const int green = ((word >> 5) & 63) << 2;
-        const int blue = (word & 31) << 3;
-        return MatchComponents(red, green, blue, &found565_[word]);
-    }
+    // Runs of pixels, matched in order: little-endian 5-5-5 or 5-6-5 words,
+    // or 24-bit pixels as blue, green, red bytes.
+    void Match555(const uint8_t* words, size_t count, uint8_t* indices);
+    void Match565(const uint8_t* words, size_t count, uint8_t* indices);
+    void Match24(const uint8_t* pixels, size_t count, uint8_t* indices);
 
 private:
-    // remembered: where this colour's search result is kept (0: not searched
-    // yet, since a search never gives 0), or null.
-    uint8_t MatchComponents(int red, int green, int blue, uint8_t* remembered)
-    {
-        if ((red | green | blue) == 0)
-            return 0;
-        if (lastIndex_ != 0 && IsNearLast(red, green, blue))
-            return lastIndex_;
-        uint8_t index = remembered ? *remembered : 0;
-        if (index == 0) {
-            index = SearchPalette(red, green, blue);
-            if (remembered)
-                *remembered = index;
-        }
-        lastRed_ = red;
-        lastGreen_ = green;
-        lastBlue_ = blue;
-        lastIndex_ = index;
-        return index;
-    }
-
-    bool IsNearLast(int red, int green, int blue) const
-    {
-        return std::abs(red - lastRed_) + std::abs(green - lastGreen_) + std::abs(blue - lastBlue_) / 3 < 8;
-    }
-
-    uint8_t* Found24(uint32_t colour)
-    {
-        if (!found24_)
-            AllocateFound24();
-        return found24_ ? found24_.get() + colour : nullptr;
-    }
-    void AllocateFound24();
-
-    struct FreeDeleter {
-        void operator()(uint8_t* p) const { std::free(p); }
+    // The one-entry cache. Before the first search it holds a colour no
+    // colour is near, which keeps the test for it free of a special case.
+    struct LastMatch {
+        int red = -1000;
+        int green = -1000;
+        int blue = -1000;
+        uint8_t index = 0;
     };
 
-    int lastRed_ = 0;
-    int lastGreen_ = 0;
-    int lastBlue_ = 0;
-    uint8_t lastIndex_ = 0; // 0: no search has run yet
+    // remembered: where this colour's search result is kept (0: not searched
+    // yet, since a search never gives 0).
+    static uint8_t Step(LastMatch& last, int red, int green, int blue, uint8_t& remembered)
+    {
+        const bool black = (red | green | blue) == 0;
+        // dR + dG + floor(dB / 3) < 8, without the division.
+        const bool near = 3 * (std::abs(red - last.red) + std::abs(green - last.green)) + std::abs(blue - last.blue) < 24;
+        const bool search = !black && !near;
+        uint8_t index = remembered;
+        if (search && index == 0) [[unlikely]]
+            index = remembered = SearchPalette(red, green, blue);
+        // Masks rather than branches: whether a pixel is near the last one
+        // follows no pattern a processor could predict.
+        const int take = -static_cast<int>(search);
+        last.red = (red & take) | (last.red & ~take);
+        last.green = (green & take) | (last.green & ~take);
+        last.blue = (blue & take) | (last.blue & ~take);
+        last.index = static_cast<uint8_t>((index & take) | (last.index & ~take));
+        return static_cast<uint8_t>(last.index & -static_cast<int>(!black));
+    }
+
+    uint8_t& Remembered24(int red, int green, int blue);
+
+    LastMatch last_;
     std::unique_ptr<uint8_t[]> found555_;
     std::unique_ptr<uint8_t[]> found565_;
-    std::unique_ptr<uint8_t, FreeDeleter> found24_;
-    bool found24Failed_ = false;
+    // One byte per 24-bit colour; see Remembered24.
+    struct MappedTable {
+        MappedTable();
+        ~MappedTable();
+        MappedTable(const MappedTable&) = delete;
+        MappedTable& operator=(const MappedTable&) = delete;
+        uint8_t* bytes = nullptr;
+        void* mapping = nullptr;
+        size_t mappedSize = 0;
+    };
+    MappedTable found24_;
+    uint8_t unremembered_ = 0;
 };
 
 // The process's one matcher, which MatchRGB and the converters share.

@@ -84,13 +84,10 @@ void Convert16BitToPaletted(int width, int height, int sourceType, const uint8_t
                             ColourMatcher& matcher)
 {
     const size_t count = PixelCount(width, height);
-    if (sourceType == kImage555) {
-        for (size_t i = 0; i < count; ++i)
-            destination[i] = matcher.Match555(LoadWord(source + i * 2));
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            destination[i] = matcher.Match565(LoadWord(source + i * 2));
-    }
+    if (sourceType == kImage555)
+        matcher.Match555(source, count, destination);
+    else
+        matcher.Match565(source, count, destination);
 }
 
 void Convert16BitTo16Bit(int width, int height, int sourceType, int destinationType, const uint8_t* source,
@@ -109,9 +106,7 @@ void Convert24BitToPaletted(int width, int height, const uint8_t* source, uint8_
     const int64_t stride = Stride24(width);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = source + (height - 1 - y) * stride;
-        uint8_t* out = destination + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width; ++x, row += 3)
-            out[x] = matcher.Match(row[2] | row[1] << 8 | static_cast<uint32_t>(row[0]) << 16);
+        matcher.Match24(row, static_cast<size_t>(width), destination + static_cast<size_t>(y) * static_cast<size_t>(width));
     }
 }
 
