@@ -146,6 +146,15 @@ public:
     // cannot be read.
     bool ImportCOS(const std::string& sFilename);
 
+    // The picture from the first image of a ".spr" or ".s16" file or from a
+    // ".bmp" file, in the picture's own type. True also for a file of any
+    // other kind, which changes nothing; false when the file could not be
+    // read (its reader says why) or there is no picture to address.
+    bool ImportPicture(const std::string& sFilename);
+    // The picture as a one-image ".spr" or ".s16" file or as a ".bmp" file;
+    // the document's picture is never changed. False when nothing was written.
+    bool ExportPicture(const std::string& sFilename) const;
+
     // The whole of the document as plain data, for the file formats and for
     // comparing documents.
     const COBRecord& Record() const { return record_; }
