@@ -49,21 +49,22 @@ private:
     // yet, since a search never gives 0).
     static uint8_t Step(LastMatch& last, int red, int green, int blue, uint8_t& remembered)
     {
-        const bool black = (red | green | blue) == 0;
         // dR + dG + floor(dB / 3) < 8, without the division.
-        const bool near = 3 * (std::abs(red - last.red) + std::abs(green - last.green)) + std::abs(blue - last.blue) < 24;
-        const bool search = !black && !near;
-        uint8_t index = remembered;
-        if (search && index == 0) [[unlikely]]
-            index = remembered = SearchPalette(red, green, blue);
+        const int distance = 3 * (std::abs(red - last.red) + std::abs(green - last.green)) + std::abs(blue - last.blue);
         // Masks rather than branches: whether a pixel is near the last one
-        // follows no pattern a processor could predict.
-        const int take = -static_cast<int>(search);
+        // follows no pattern a processor could predict. All bits set: take
+        // this colour as the new cached one.
+        const int notNear = (23 - distance) >> 31;
+        const int notBlack = -static_cast<int>((red | green | blue) != 0);
+        const int take = notNear & notBlack;
+        uint8_t index = remembered;
+        if (index == 0 && take != 0) [[unlikely]]
+            index = remembered = SearchPalette(red, green, blue);
         last.red = (red & take) | (last.red & ~take);
         last.green = (green & take) | (last.green & ~take);
         last.blue = (blue & take) | (last.blue & ~take);
         last.index = static_cast<uint8_t>((index & take) | (last.index & ~take));
-        return static_cast<uint8_t>(last.index & -static_cast<int>(!black));
+        return static_cast<uint8_t>(last.index & notBlack);
     }
 
     uint8_t& Remembered24(int red, int green, int blue);
