@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ui_common {
@@ -172,7 +173,8 @@ QString GetWordAtCursor(const QString& text, int selectionStart, int selectionLe
         return TrimSpaces(text.mid(start, std::abs(selectionLength)));
     }
     qsizetype caret = 0;
-    const QString crlfText = WithCrLf(text, selectionStart, caret);
+    const int start = static_cast<int>(std::clamp<qsizetype>(selectionStart, 0, text.size()));
+    const QString crlfText = WithCrLf(text, start, caret);
     return WordAround(crlfText, caret);
 }
 

@@ -77,6 +77,8 @@ TEST(GetWordAtCursor, FindsTheWordContextHelpLooksUp)
         {"setv\tva00", 5, 0, "va00"},
         {"  , ", 3, 0, ""}, // nothing but blanks and commas before the caret
         {"", 0, 0, ""},
+        {"lnum", 40, 0, "lnum"}, // a caret past the end counts as at the end
+        {"lnum", -3, 0, "lnum"},
         {"abc ", 4, 0, ""}, // past the end, behind a blank
         {"one\ntwo three\nfour", 7, 0, "two"},
         {"one\ntwo three\nfour", 13, 0, "three"},
