@@ -77,7 +77,8 @@ CORVISK_EXPORT int32_t AddImageToClipboard(int32_t imageType, int32_t width, int
 CORVISK_EXPORT int32_t FinishClipboardCopy(void);
 
 // 11-16: a paste from the clipboard. The palette destination holds 1024
-// bytes; the pixel destination width x 3 x height bytes as the info gave them.
+// bytes; the pixel destination bits / 8 x width x height bytes as the info
+// gave them (an image from the clipboard always reports 24 bits).
 CORVISK_EXPORT int32_t StartClipboardPaste(const char* formatName, int32_t formatId);
 CORVISK_EXPORT int32_t GetFromClipboard(void* destination, int32_t byteCount);
 CORVISK_EXPORT int32_t GetImageInfoFromClipboard(int16_t* bitsPerPixel, int32_t* width, int32_t* height);

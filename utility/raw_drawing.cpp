@@ -54,15 +54,22 @@ bool CanDraw(int imageType, int width, int height, const uint8_t* pixels)
     return FormatOf(imageType) != QImage::Format_Invalid && width > 0 && height > 0 && pixels;
 }
 
-// The painter and the image for one draw, or the error number that stops it.
-unsigned long PrepareDraw(void* deviceContext, int imageType, int width, int height, const uint8_t* pixels,
-                          QPainter*& painter, QImage& image)
+// Draws the pixels as an image with draw(painter, image), or reports why not.
+template <typename Draw>
+void DrawOrReport(const char* call, void* deviceContext, int imageType, int width, int height, const uint8_t* pixels,
+                  Draw draw)
 {
-    painter = static_cast<QPainter*>(deviceContext);
-    if (!painter || !painter->isActive())
-        return kErrorInvalidHandle;
-    image = RawPixelsAsImage(imageType, width, height, pixels);
-    return image.isNull() ? kErrorNotEnoughMemory : 0;
+    auto* painter = static_cast<QPainter*>(deviceContext);
+    if (!painter || !painter->isActive()) {
+        ReportFailedDraw(call, kErrorInvalidHandle);
+        return;
+    }
+    const QImage image = RawPixelsAsImage(imageType, width, height, pixels);
+    if (image.isNull()) {
+        ReportFailedDraw(call, kErrorNotEnoughMemory);
+        return;
+    }
+    draw(*painter, image);
 }
 
 } // namespace
@@ -91,13 +98,8 @@ void DrawRawPixels(void* deviceContext, int x, int y, int imageType, int width, 
     imageType &= 0xFF;
     if (!CanDraw(imageType, width, height, pixels))
         return;
-    QPainter* painter = nullptr;
-    QImage image;
-    if (unsigned long error = PrepareDraw(deviceContext, imageType, width, height, pixels, painter, image)) {
-        ReportFailedDraw("SetDIBitsToDevice", error);
-        return;
-    }
-    painter->drawImage(QPoint(x, y), image);
+    DrawOrReport("SetDIBitsToDevice", deviceContext, imageType, width, height, pixels,
+                 [&](QPainter& painter, const QImage& image) { painter.drawImage(QPoint(x, y), image); });
 }
 
 void StretchRawPixels(void* deviceContext, int x, int y, int destinationWidth, int destinationHeight, int imageType,
@@ -106,13 +108,10 @@ void StretchRawPixels(void* deviceContext, int x, int y, int destinationWidth, i
     imageType &= 0xFF;
     if (!CanDraw(imageType, sourceWidth, sourceHeight, pixels) || destinationWidth <= 0 || destinationHeight <= 0)
         return;
-    QPainter* painter = nullptr;
-    QImage image;
-    if (unsigned long error = PrepareDraw(deviceContext, imageType, sourceWidth, sourceHeight, pixels, painter, image)) {
-        ReportFailedDraw("StretchDIBits", error);
-        return;
-    }
-    painter->drawImage(QRect(x, y, destinationWidth, destinationHeight), image);
+    DrawOrReport("StretchDIBits", deviceContext, imageType, sourceWidth, sourceHeight, pixels,
+                 [&](QPainter& painter, const QImage& image) {
+                     painter.drawImage(QRect(x, y, destinationWidth, destinationHeight), image);
+                 });
 }
 
 } // namespace corvisk
