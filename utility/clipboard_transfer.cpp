@@ -148,8 +148,9 @@ bool ClipboardTransfer::Get(void* destination, int32_t byteCount)
 {
     if (!block_ || byteCount < 0 || (byteCount > 0 && !destination))
         return false;
+    // The offset may lie beyond a block that an image replaced.
     const size_t count = static_cast<size_t>(byteCount);
-    if (count > block_->size() - offset_)
+    if (offset_ > block_->size() || count > block_->size() - offset_)
         return false;
     if (count > 0)
         std::memcpy(destination, block_->data() + offset_, count);

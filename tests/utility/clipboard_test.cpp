@@ -127,6 +127,20 @@ TEST(ClipboardStream, ForeignContentUnderOurTypeIsReadOnlyAsFarAsItGoes)
     EXPECT_EQ(corvisk::FinishClipboardPaste(), 1);
 }
 
+TEST(ClipboardStream, ReadsOutOfOrderStayWithinTheBlock)
+{
+    // An image replaces a longer stream without using the stream's offset.
+    const std::vector<uint8_t> stream(2000, 7);
+    const uint8_t pixel = 11;
+    ASSERT_EQ(corvisk::StartClipboardCopy(nullptr, kDib), 1);
+    ASSERT_EQ(corvisk::AddToClipboard(stream.data(), 2000), 1);
+    ASSERT_EQ(corvisk::AddImageToClipboard(corvisk::kImagePaletted, 1, 1, &pixel), 1);
+    std::vector<uint8_t> buffer(64, 0);
+    EXPECT_EQ(corvisk::GetFromClipboard(buffer.data(), 64), 0);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(64, 0));
+    EXPECT_EQ(corvisk::FinishClipboardCopy(), 1);
+}
+
 TEST(ClipboardStream, PasteOfAFormatTheClipboardDoesNotHoldFails)
 {
     Clipboard().setText(QStringLiteral("just text"));
