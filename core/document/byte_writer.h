@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace document {
 
@@ -14,6 +15,10 @@ public:
     void PutI16(std::int16_t value);
     void PutI32(std::int32_t value);
     void PutBytes(std::string_view bytes) { bytes_.append(bytes); }
+    void PutBytes(const std::vector<std::uint8_t>& bytes)
+    {
+        bytes_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
     void PutZeroTerminated(std::string_view text);
     // Overwrites four bytes already written at position.
     void PatchI32(std::size_t position, std::int32_t value);

@@ -227,7 +227,7 @@ bool ChunkWriter::PutAgentPicture(const media::Bitmap& picture)
         return Fail(error_, "An agent's picture is not a 16-bit picture of its own size, so it cannot be saved.");
     out_.PutI16(picture.Width());
     out_.PutI16(picture.Height());
-    out_.PutBytes(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size()));
+    out_.PutBytes(pixels);
     return true;
 }
 
@@ -270,7 +270,7 @@ bool ChunkWriter::PutEmbeddedFile(const EmbeddedFile& file)
     out_.PutI32(file.Length());
     if (!PutText(file.Name))
         return false;
-    out_.PutBytes(std::string_view(reinterpret_cast<const char*>(file.Data.data()), file.Data.size()));
+    out_.PutBytes(file.Data);
     return EndChunk();
 }
 

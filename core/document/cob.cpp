@@ -200,8 +200,7 @@ std::optional<std::int16_t> COB::nQuantityAvailable() const
 {
     if (COBType() == 1)
         return record_.C1.nQuantityAvailable;
-    const Agent* agent = COBType() == 2 ? Selected() : nullptr;
-    return agent ? std::optional<std::int16_t>(agent->InjectionAmount) : std::nullopt;
+    return COBType() == 2 ? SelectedAgentField(&Agent::InjectionAmount) : std::nullopt;
 }
 
 bool COB::SetnQuantityAvailable(std::int64_t vNewValue)
@@ -216,8 +215,7 @@ std::optional<std::string> COB::sCOBName() const
 {
     if (COBType() == 1)
         return record_.C1.sCOBName;
-    const Agent* agent = COBType() == 2 ? Selected() : nullptr;
-    return agent ? std::optional<std::string>(agent->Name) : std::nullopt;
+    return COBType() == 2 ? SelectedAgentField(&Agent::Name) : std::nullopt;
 }
 
 bool COB::SetsCOBName(std::string vNewValue)
@@ -226,11 +224,7 @@ bool COB::SetsCOBName(std::string vNewValue)
         record_.C1.sCOBName = std::move(vNewValue);
         return true;
     }
-    Agent* agent = COBType() == 2 ? Selected() : nullptr;
-    if (agent == nullptr)
-        return false;
-    agent->Name = std::move(vNewValue);
-    return true;
+    return COBType() == 2 && SetSelectedAgentText(&Agent::Name, std::move(vNewValue));
 }
 
 std::optional<std::int16_t> COB::nNumberOfObjectScripts() const
@@ -338,10 +332,25 @@ std::optional<std::int16_t> COB::nPicHeight() const
 
 // ----- the selected agent's fields
 
-std::optional<std::int32_t> COB::nInjectionDelay() const
+template <typename Field>
+std::optional<Field> COB::SelectedAgentField(Field Agent::*field) const
 {
     const Agent* agent = Selected();
-    return agent ? std::optional<std::int32_t>(agent->InjectionDelay) : std::nullopt;
+    return agent ? std::optional<Field>(agent->*field) : std::nullopt;
+}
+
+bool COB::SetSelectedAgentText(std::string Agent::*field, std::string value)
+{
+    Agent* agent = Selected();
+    if (agent == nullptr)
+        return false;
+    agent->*field = std::move(value);
+    return true;
+}
+
+std::optional<std::int32_t> COB::nInjectionDelay() const
+{
+    return SelectedAgentField(&Agent::InjectionDelay);
 }
 
 bool COB::SetnInjectionDelay(std::int64_t vNewValue)
@@ -352,47 +361,32 @@ bool COB::SetnInjectionDelay(std::int64_t vNewValue)
 
 std::optional<std::string> COB::sCOBDescription() const
 {
-    const Agent* agent = Selected();
-    return agent ? std::optional<std::string>(agent->Description) : std::nullopt;
+    return SelectedAgentField(&Agent::Description);
 }
 
 bool COB::SetsCOBDescription(std::string vNewValue)
 {
-    Agent* agent = Selected();
-    if (agent == nullptr)
-        return false;
-    agent->Description = std::move(vNewValue);
-    return true;
+    return SetSelectedAgentText(&Agent::Description, std::move(vNewValue));
 }
 
 std::optional<std::string> COB::sInjectionScript() const
 {
-    const Agent* agent = Selected();
-    return agent ? std::optional<std::string>(agent->InstallScript) : std::nullopt;
+    return SelectedAgentField(&Agent::InstallScript);
 }
 
 bool COB::SetsInjectionScript(std::string vNewValue)
 {
-    Agent* agent = Selected();
-    if (agent == nullptr)
-        return false;
-    agent->InstallScript = std::move(vNewValue);
-    return true;
+    return SetSelectedAgentText(&Agent::InstallScript, std::move(vNewValue));
 }
 
 std::optional<std::string> COB::sRemoverScript() const
 {
-    const Agent* agent = Selected();
-    return agent ? std::optional<std::string>(agent->RemoverScript) : std::nullopt;
+    return SelectedAgentField(&Agent::RemoverScript);
 }
 
 bool COB::SetsRemoverScript(std::string vNewValue)
 {
-    Agent* agent = Selected();
-    if (agent == nullptr)
-        return false;
-    agent->RemoverScript = std::move(vNewValue);
-    return true;
+    return SetSelectedAgentText(&Agent::RemoverScript, std::move(vNewValue));
 }
 
 // ----- resets and lists

@@ -168,6 +168,9 @@ private:
 
     Agent* Selected();
     const Agent* Selected() const;
+    template <typename Field>
+    std::optional<Field> SelectedAgentField(Field Agent::*field) const;
+    bool SetSelectedAgentText(std::string Agent::*field, std::string value);
     bool ReplaceBy(COBRecord fresh);
 
     COBRecord record_;

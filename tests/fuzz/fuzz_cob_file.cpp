@@ -2,11 +2,10 @@
 // give a document that the writers store and the readers read back the same.
 #include "core/document/cob.h"
 #include "core/document/object_file.h"
+#include "fuzz_temp_files.h"
 #include "platform/message_box.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -14,23 +13,13 @@
 namespace {
 
 // One input file, opened under both names: ".zep" is a link to ".cob".
-std::string FuzzFolder()
+const std::string& FuzzFolder()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/fuzz-cob-XXXXXX";
-    if (::mkdtemp(folder.data()) == nullptr || ::symlink("input.cob", (folder + "/input.zep").c_str()) != 0)
+    static const fuzzfiles::TempFolder folder("fuzz-cob");
+    static const bool linked = ::symlink("input.cob", (folder.Path() + "/input.zep").c_str()) == 0;
+    if (!linked)
         __builtin_trap();
-    return folder;
-}
-
-void WritePlainFile(const std::string& path, std::string_view bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        __builtin_trap();
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    return folder.Path();
 }
 
 // What the writers store must read back as the same document.
@@ -56,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto silent = platform::SetMessageBoxHandler(
         [](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
     (void)silent;
-    static const std::string folder = FuzzFolder();
+    const std::string& folder = FuzzFolder();
 
-    WritePlainFile(folder + "/input.cob", std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzfiles::WritePlainFile(folder + "/input.cob", std::string_view(reinterpret_cast<const char*>(data), size));
     for (const char* name : {"/input.cob", "/input.zep"}) {
         const std::string path = folder + name;
         document::COB cob;

@@ -3,35 +3,15 @@
 #include "core/document/cob.h"
 #include "core/document/cos_text.h"
 #include "core/document/script_forms.h"
+#include "fuzz_temp_files.h"
 #include "platform/message_box.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
-
-std::string FuzzFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/fuzz-cos-XXXXXX";
-    if (::mkdtemp(folder.data()) == nullptr)
-        __builtin_trap();
-    return folder;
-}
-
-void WritePlainFile(const std::string& path, std::string_view bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        __builtin_trap();
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 document::COB NewDocument(int game)
 {
@@ -51,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto silent = platform::SetMessageBoxHandler(
         [](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
     (void)silent;
-    static const std::string folder = FuzzFolder();
-    static const std::string path = folder + "/input.cos";
+    static const fuzzfiles::TempFolder folder("fuzz-cos");
+    static const std::string path = folder.Path() + "/input.cos";
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    WritePlainFile(path, text);
+    fuzzfiles::WritePlainFile(path, text);
     for (const int game : {1, 2}) {
         document::COB cob = NewDocument(game);
         if (!cob.ImportCOS(path))

@@ -1,19 +1,15 @@
 #include "core/document/cob.h"
 #include "core/document/script_forms.h"
 
+#include "test_documents.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using document::COB;
 
-COB NewDocument(int game)
-{
-    COB cob;
-    cob.Initialise();
-    cob.SetCOBType(game);
-    return cob;
-}
+using testdocuments::NewDocument;
 
 COB C1WithInstallScripts(const std::vector<std::string>& scripts)
 {

@@ -1,18 +1,14 @@
 #include "core/document/cob.h"
 
+#include "test_documents.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using document::COB;
 
-COB NewDocument(int game)
-{
-    COB cob;
-    cob.Initialise();
-    cob.SetCOBType(game);
-    return cob;
-}
+using testdocuments::NewDocument;
 
 TEST(COBModel, InitialisedDocumentHasTheResetValues)
 {

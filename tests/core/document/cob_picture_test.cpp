@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_bytes.h"
+#include "test_documents.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,7 @@ using namespace testbytes;
 
 COB NewDocument(int game, bool withAgent = true)
 {
-    COB cob;
-    cob.Initialise();
-    cob.SetCOBType(game);
+    COB cob = testdocuments::NewDocument(game);
     if (game == 2 && withAgent)
         cob.SetSelectedAgent(cob.AddAgent());
     return cob;

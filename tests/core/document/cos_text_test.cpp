@@ -5,19 +5,15 @@
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
 
+#include "test_documents.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using document::COB;
 
-COB NewDocument(int game)
-{
-    COB cob;
-    cob.Initialise();
-    cob.SetCOBType(game);
-    return cob;
-}
+using testdocuments::NewDocument;
 
 std::string WriteText(const std::string& text)
 {
