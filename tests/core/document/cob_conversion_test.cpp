@@ -157,3 +157,29 @@ TEST(COBConversion, PicturesChangeDepthAndKeepTheirSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(COBConversion, Creatures1ToCreatures2AndBackKeepsNameScriptsAndPicture)
+{
+    COB cob = NewDocument(1);
+    cob.SetsCOBName("Ball");
+    cob.SetnQuantityAvailable(12);
+    cob.AddInstallScript("inst\r\nnew: simp ball 1 0 0\r\nendm");
+    cob.AddObjectScript("scrp 2 1 1 9\r\nendm");
+    cob.SetnExpirationYear(1999);
+    media::Bitmap& picture = *cob.Picture();
+    picture.SetBitsPerPixel(8);
+    picture.SetWidth(3);
+    picture.SetHeight(2);
+    picture.SetPixelArray({11, 12, 13, 100, 240, 241});
+    const COB before = cob;
+
+    cob.SetCOBType(2);
+    cob.SetCOBType(1);
+    document::C1Data expected = before.Record().C1;
+    expected.nExpirationYear = 0; // dropped on the way, as the quantity used and the version would be
+    EXPECT_EQ(cob.Record().C1, expected);
+}
+
+} // namespace
