@@ -1,0 +1,653 @@
+#include "frm_packager.h"
+
+#include "core/settings/registry_key.h"
+#include "core/ui_common/frm_about.h"
+#include "format/package_builder.h"
+#include "format/package_file_kind.h"
+#include "format/package_files.h"
+#include "installer_stub.h"
+#include "packager_dialogs.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/message_box.h"
+#include "platform/qt/text_codec.h"
+#include "title_length_validator.h"
+#include "utility/corvisk_binding.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace packager {
+
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+constexpr const char* kProgramTitle = "Parcelon";
+constexpr const char* kRegistryKey = "SOFTWARE\\Drovane\\Parcelon\\1.x";
+constexpr int kTypedTitleLimit = 30;
+
+// Positions are kept in twips, as the window was laid out: 15 to a pixel.
+QRect Twips(int x, int y, int width, int height)
+{
+    return {x / 15, y / 15, width / 15, height / 15};
+}
+
+MessageAnswer Say(const std::string& text, MessageButtons buttons = MessageButtons::OK,
+                  MessageIcon icon = MessageIcon::None)
+{
+    return platform::ShowMessageBox(text, kProgramTitle, icon, buttons);
+}
+
+std::string ErrorText(int number)
+{
+    return "Error " + std::to_string(number) + ": " + platform::SystemErrorText(number);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// zlib is loaded by name when a package is first built or opened.
+const ZlibApi* Zlib()
+{
+    std::string error;
+    const ZlibApi* zlib = LoadedZlib(&error);
+    if (zlib == nullptr)
+        Say("libz.so.1 could not be loaded: " + error);
+    return zlib;
+}
+
+// The platform's fonts are wider than the ones the window was laid out for: a
+// check box grows to show its whole caption, moving left where the window ends.
+void FitCaption(QWidget& widget, int clientWidth)
+{
+    QRect area = widget.geometry();
+    area.setWidth(std::max(area.width(), widget.sizeHint().width()));
+    if (area.right() > clientWidth - 4)
+        area.moveRight(clientWidth - 4);
+    widget.setGeometry(area);
+}
+
+std::string NameAfterLastSlash(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+} // namespace
+
+frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPackager"));
+    BuildControls();
+    BuildMenus();
+    setAcceptDrops(true);
+    ReadMRUFiles();
+    UpdateMRUMenu();
+    NewPackageDefinition();
+    DisplayPackageDefinition();
+}
+
+void frmPackager::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(6855 / 15, 4215 / 15);
+    setCentralWidget(client);
+
+    lblPackageTitle_ = new QLabel(QStringLiteral("&Package Title"), client);
+    lblPackageTitle_->setGeometry(Twips(120, 120, 2535, 255));
+    txtTitle_ = new QLineEdit(client);
+    txtTitle_->setObjectName(QStringLiteral("txtTitle"));
+    txtTitle_->setGeometry(Twips(120, 360, 2535, 285));
+    titleLimit_ = new TitleLengthValidator(kTypedTitleLimit, txtTitle_);
+    txtTitle_->setValidator(titleLimit_);
+    txtTitle_->installEventFilter(this);
+    lblPackageTitle_->setBuddy(txtTitle_);
+    connect(txtTitle_, &QLineEdit::editingFinished, this, &frmPackager::UpdateTitle);
+
+    lblStatus_ = new QLabel(client);
+    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblStatus_->setGeometry(Twips(2760, 375, 2655, 255));
+
+    cmdBuild_ = new QPushButton(QStringLiteral("&Build"), client);
+    cmdBuild_->setObjectName(QStringLiteral("cmdBuild"));
+    cmdBuild_->setGeometry(Twips(5520, 315, 1095, 375));
+    connect(cmdBuild_, &QPushButton::clicked, this, &frmPackager::BuildPackage);
+
+    fraFiles_ = new QGroupBox(QStringLiteral("F&iles"), client);
+    fraFiles_->setGeometry(Twips(120, 840, 6615, 3255));
+    lstFiles_ = new QListWidget(fraFiles_);
+    lstFiles_->setObjectName(QStringLiteral("lstFiles"));
+    lstFiles_->setGeometry(Twips(120, 240, 5175, 2790));
+    lstFiles_->setSortingEnabled(true);
+    lstFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cmdFileAdd_ = new QPushButton(QStringLiteral("&Add..."), fraFiles_);
+    cmdFileAdd_->setObjectName(QStringLiteral("cmdFileAdd"));
+    cmdFileAdd_->setGeometry(Twips(5400, 240, 1095, 375));
+    connect(cmdFileAdd_, &QPushButton::clicked, this, &frmPackager::AddFiles);
+    cmdFileRemove_ = new QPushButton(QStringLiteral("&Remove"), fraFiles_);
+    cmdFileRemove_->setObjectName(QStringLiteral("cmdFileRemove"));
+    cmdFileRemove_->setGeometry(Twips(5400, 720, 1095, 375));
+    connect(cmdFileRemove_, &QPushButton::clicked, this, &frmPackager::RemoveFiles);
+    cmdFileExtract_ = new QPushButton(QStringLiteral("&Extract..."), fraFiles_);
+    cmdFileExtract_->setObjectName(QStringLiteral("cmdFileExtract"));
+    cmdFileExtract_->setGeometry(Twips(5400, 1200, 1095, 375));
+    connect(cmdFileExtract_, &QPushButton::clicked, this, &frmPackager::ExtractFiles);
+
+    chkCompress_ = new QCheckBox(QStringLiteral("&Compress"), client);
+    chkCompress_->setObjectName(QStringLiteral("chkCompress"));
+    chkCompress_->setGeometry(Twips(5520, 3360, 1095, 255));
+    connect(chkCompress_, &QCheckBox::clicked, this, [this] { UpdateOption(chkCompress_, definition_.CompressFiles); });
+    chkCreatures2_ = new QCheckBox(QStringLiteral("&Creatures 2"), client);
+    chkCreatures2_->setObjectName(QStringLiteral("chkCreatures2"));
+    chkCreatures2_->setGeometry(Twips(5520, 3600, 1155, 255));
+    connect(chkCreatures2_, &QCheckBox::clicked, this, [this] { UpdateOption(chkCreatures2_, definition_.Creatures2); });
+    FitCaption(*chkCompress_, client->width());
+    FitCaption(*chkCreatures2_, client->width());
+    const int left = std::min(chkCompress_->x(), chkCreatures2_->x());
+    chkCompress_->move(left, chkCompress_->y());
+    chkCreatures2_->move(left, chkCreatures2_->y());
+}
+
+void frmPackager::BuildMenus()
+{
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto add = [&](QMenu* menu, const char* name, const QString& caption, QKeySequence shortcut, auto command) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    add(mnuFile, "mnuFileNew", QStringLiteral("&New Package Definition"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        [this] { New(); });
+    add(mnuFile, "mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Open(); });
+    mnuFile->addSeparator();
+    add(mnuFile, "mnuFileSave", QStringLiteral("&Save Package Definition"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        [this] { SaveDefinition(); });
+    add(mnuFile, "mnuFileSaveAs", QStringLiteral("Save Package Definition &As..."), QKeySequence(),
+        [this] { SaveDefinitionAs(); });
+    mnuFile->addSeparator();
+    add(mnuFile, "mnuFileBuild", QStringLiteral("&Build Package"), QKeySequence(Qt::CTRL | Qt::Key_B),
+        [this] { BuildPackage(); });
+    mnuFile->addSeparator();
+    for (int i = 0; i < settings::MRUFiles::kCount; ++i) {
+        const QByteArray name = "mnuFileMRUFile" + QByteArray::number(i);
+        mnuFileMRUFile_[i] = add(mnuFile, name.constData(), QString(), QKeySequence(),
+                                 [this, i] { OpenFileByExtension(recentFiles_.Item(i)); });
+    }
+    mnuFileSeparator4_ = mnuFile->addSeparator();
+    add(mnuFile, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    add(mnuHelp, "mnuHelpAbout", QStringLiteral("&About..."), QKeySequence(), [this] {
+        ui_common::frmAbout about(QString::fromLatin1(kProgramTitle), ui_common::BuildVersion(), this);
+        about.exec();
+    });
+}
+
+void frmPackager::ReadMRUFiles()
+{
+    settings::RegistryKey key;
+    if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
+        recentFiles_.ReadFromRegistry(key);
+}
+
+void frmPackager::WriteMRUFiles()
+{
+    settings::RegistryKey key;
+    if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
+        recentFiles_.WriteToRegistry(key);
+}
+
+void frmPackager::UpdateMRUMenu()
+{
+    bool anyShown = false;
+    for (int i = 0; i < settings::MRUFiles::kCount; ++i) {
+        const std::string& path = recentFiles_.Item(i);
+        QAction* item = mnuFileMRUFile_[i];
+        item->setVisible(!path.empty());
+        if (!path.empty()) {
+            QString caption = platform::FromUtf8(path);
+            caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            item->setText(QStringLiteral("&%1 ").arg(i + 1) + caption);
+            anyShown = true;
+        }
+    }
+    mnuFileSeparator4_->setVisible(anyShown);
+}
+
+void frmPackager::AddRecentFile(const std::string& path)
+{
+    recentFiles_.Add(path);
+    UpdateMRUMenu();
+}
+
+void frmPackager::NewPackageDefinition()
+{
+    definition_ = packager::NewPackageDefinition();
+    packageFileOfEntry_.clear();
+    package_.Title.clear();
+    package_.Files.clear();
+    definitionPath_.clear();
+}
+
+void frmPackager::DisplayPackageDefinition()
+{
+    setWindowTitle((definitionPath_.empty() ? QStringLiteral("UntitledPackage")
+                                            : platform::FromUtf8(NameAfterLastSlash(definitionPath_))) +
+                   QStringLiteral(" - Parcelon"));
+    const QString title = platform::FromCp1252(definition_.Title);
+    titleLimit_->AllowLength(static_cast<int>(title.size()));
+    txtTitle_->setText(title);
+    FillFileList();
+    cmdFileExtract_->setEnabled(package_.FileCount() > 0);
+    chkCompress_->setChecked(definition_.CompressFiles);
+    chkCreatures2_->setChecked(definition_.Creatures2);
+    if (isVisible())
+        txtTitle_->setFocus();
+}
+
+void frmPackager::FillFileList()
+{
+    lstFiles_->clear();
+    for (int i = 0; i < definition_.FileCount(); ++i) {
+        auto* item = new QListWidgetItem(platform::FromCp1252(definition_.Files[i]));
+        item->setData(Qt::UserRole, i);
+        lstFiles_->addItem(item);
+    }
+}
+
+void frmPackager::UpdatePackageDefinition()
+{
+    UpdateTitle();
+    UpdateOption(chkCompress_, definition_.CompressFiles);
+    UpdateOption(chkCreatures2_, definition_.Creatures2);
+}
+
+// Titles are kept without the spaces at their ends, so an unchanged box never
+// counts as a change.
+void frmPackager::UpdateTitle()
+{
+    const std::string title = platform::ToCp1252(txtTitle_->text().trimmed());
+    if (title != definition_.Title) {
+        definition_.Title = title;
+        definition_.Modified = true;
+    }
+}
+
+void frmPackager::UpdateOption(QCheckBox* box, bool& option)
+{
+    if (box->isChecked() != option) {
+        option = box->isChecked();
+        definition_.Modified = true;
+    }
+}
+
+bool frmPackager::AskToSave(const char* question)
+{
+    UpdatePackageDefinition();
+    if (!definition_.Modified)
+        return true;
+    switch (Say(question, MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes: return SaveDefinition();
+    case MessageAnswer::No: return true;
+    default: return false;
+    }
+}
+
+void frmPackager::New()
+{
+    if (!AskToSave("Do you want to save changes to this package definition?"))
+        return;
+    NewPackageDefinition();
+    DisplayPackageDefinition();
+}
+
+void frmPackager::Open()
+{
+    const auto result = platform::ShowFileDialog(OpenRequest());
+    if (result.accepted && !result.paths.empty())
+        OpenFileByExtension(result.Path());
+}
+
+void frmPackager::OpenFileByExtension(const std::string& path)
+{
+    if (!AskToSave("Save changes to this package definition?"))
+        return;
+    const std::string ending = LastThreeLower(path);
+    if (ending == "pkd") {
+        PackageDefinition read;
+        if (ReadPackageDefinition(path, read)) {
+            definition_ = std::move(read);
+            packageFileOfEntry_.assign(definition_.Files.size(), -1);
+            definitionPath_ = path;
+            DisplayPackageDefinition();
+            AddRecentFile(path);
+        }
+    } else if (ending == "pkg" || ending == "exe") {
+        OpenPackage(path, ending == "exe");
+    }
+    definition_.Modified = false;
+}
+
+bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
+{
+    const ZlibApi* zlib = Zlib();
+    if (zlib == nullptr)
+        return false;
+    Package read;
+    const auto result = selfExtracting ? LoadSelfExtractingPackage(path, *zlib, read)
+                                       : LoadPackageFile(path, *zlib, read);
+    switch (result.status) {
+    case PackageReadStatus::Ok:
+        TakeOpenedPackage(std::move(read));
+        AddRecentFile(path);
+        return true;
+    case PackageReadStatus::DecompressionFailed:
+        Say("Compress error: " + std::to_string(result.zlibResult));
+        return false;
+    case PackageReadStatus::Damaged:
+        Say(path + " is a damaged package: " + result.problem + ".");
+        return false;
+    case PackageReadStatus::CannotOpen:
+    case PackageReadStatus::NotAPackage:
+        break;
+    }
+    return false;
+}
+
+void frmPackager::TakeOpenedPackage(Package package)
+{
+    package_ = std::move(package);
+    // The title names the definition only when it makes a plain file name.
+    const std::string name = platform::Cp1252ToUtf8(package_.Title) + ".pkd";
+    definitionPath_ = platform::IsPlainFileName(name) ? name : std::string();
+    definition_.Title = package_.Title;
+    definition_.CompressFiles = package_.IsCompressed();
+    definition_.Creatures2 = package_.IsForCreatures2();
+    definition_.Files.clear();
+    packageFileOfEntry_.clear();
+    for (int i = 0; i < package_.FileCount(); ++i) {
+        definition_.Files.push_back(package_.Files[i].Name);
+        packageFileOfEntry_.push_back(i);
+    }
+    DisplayPackageDefinition();
+}
+
+bool frmPackager::SaveDefinition()
+{
+    UpdatePackageDefinition();
+    if (definitionPath_.empty())
+        return SaveDefinitionAs();
+    std::string error;
+    if (!WritePackageDefinition(definitionPath_, definition_, &error)) {
+        std::string text = "Unable to save package definition to " + definitionPath_ + "!";
+        if (!PackageDefinitionProblem(definition_).empty())
+            text += "\n\nThe " + error.substr(4) + ".";
+        Say(text);
+        return false;
+    }
+    definition_.Modified = false;
+    AddRecentFile(definitionPath_);
+    return true;
+}
+
+bool frmPackager::SaveDefinitionAs()
+{
+    const auto result = platform::ShowFileDialog(SaveDefinitionAsRequest());
+    if (!result.accepted || result.paths.empty())
+        return false;
+    definitionPath_ = result.Path();
+    // Refresh from the definition so that the caption names the new file.
+    UpdatePackageDefinition();
+    DisplayPackageDefinition();
+    return SaveDefinition();
+}
+
+void frmPackager::SetStatus(const QString& text)
+{
+    QApplication::processEvents();
+    lblStatus_->setText(text);
+    QApplication::processEvents();
+}
+
+bool frmPackager::BuildPackage()
+{
+    UpdatePackageDefinition();
+    const std::string proposed = definition_.PackageFilename.empty()
+                                     ? platform::Cp1252ToUtf8(definition_.Title) + ".exe"
+                                     : platform::Cp1252ToUtf8(definition_.PackageFilename);
+    const auto chosen = platform::ShowFileDialog(BuildRequest(proposed));
+    if (!chosen.accepted || chosen.paths.empty())
+        return false;
+    const std::string path = chosen.Path();
+    const std::string storedPath = platform::Utf8ToCp1252(path);
+    if (storedPath != definition_.PackageFilename) {
+        definition_.PackageFilename = storedPath;
+        definition_.Modified = true;
+    }
+    SetStatus(QStringLiteral("Building package..."));
+    if (!BuildPackageFromDefinition(definition_, package_)) {
+        SetStatus(QString());
+        return false;
+    }
+    packageFileOfEntry_.resize(definition_.Files.size());
+    for (std::size_t i = 0; i < packageFileOfEntry_.size(); ++i)
+        packageFileOfEntry_[i] = static_cast<int>(i);
+    SetStatus(QStringLiteral("Writing package..."));
+    const bool written = WritePackageFile(path);
+    SetStatus(QString());
+    DisplayPackageDefinition();
+    return written;
+}
+
+bool frmPackager::WritePackageFile(const std::string& path)
+{
+    const ZlibApi* zlib = Zlib();
+    if (zlib == nullptr)
+        return false;
+    const auto result = LastThreeLower(path) == "exe"
+                            ? SaveSelfExtractingPackage(path, package_, InstallerStub(), *zlib)
+                            : SavePackageFile(path, package_, *zlib);
+    if (result.status == PackageWriteStatus::CompressionFailed) {
+        Say("Compress error: " + std::to_string(result.zlibResult));
+        return false;
+    }
+    if (!result) {
+        Say("Unable to write package to " + path + "!\n\n" + result.problem + ".");
+        return false;
+    }
+    return true;
+}
+
+void frmPackager::AddFiles()
+{
+    const auto result = platform::ShowFileDialog(AddFileRequest());
+    if (!result.accepted)
+        return;
+    for (const auto& path : result.paths)
+        AddFile(path);
+}
+
+void frmPackager::AddFile(const std::string& path)
+{
+    const int entry = definition_.FileCount();
+    definition_.Files.push_back(platform::Utf8ToCp1252(path));
+    packageFileOfEntry_.push_back(-1);
+    auto* item = new QListWidgetItem(platform::FromCp1252(definition_.Files.back()));
+    item->setData(Qt::UserRole, entry);
+    lstFiles_->addItem(item);
+    definition_.Modified = true;
+}
+
+void frmPackager::RemoveFiles()
+{
+    while (!lstFiles_->selectedItems().isEmpty()) {
+        QListWidgetItem* first = nullptr;
+        for (QListWidgetItem* item : lstFiles_->selectedItems()) {
+            if (first == nullptr || lstFiles_->row(item) < lstFiles_->row(first))
+                first = item;
+        }
+        const int entry = first->data(Qt::UserRole).toInt();
+        delete first;
+        RemoveDefinitionFile(definition_, entry);
+        packageFileOfEntry_.erase(packageFileOfEntry_.begin() + entry);
+        // The entries after the removed one moved down one place.
+        for (int row = 0; row < lstFiles_->count(); ++row) {
+            QListWidgetItem* item = lstFiles_->item(row);
+            const int index = item->data(Qt::UserRole).toInt();
+            if (index > entry)
+                item->setData(Qt::UserRole, index - 1);
+        }
+    }
+    definition_.Modified = true;
+}
+
+std::vector<int> frmPackager::SelectedEntries() const
+{
+    std::vector<std::pair<int, int>> rows;
+    for (QListWidgetItem* item : lstFiles_->selectedItems())
+        rows.emplace_back(lstFiles_->row(item), item->data(Qt::UserRole).toInt());
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> entries;
+    for (const auto& row : rows)
+        entries.push_back(row.second);
+    return entries;
+}
+
+void frmPackager::ExtractFiles()
+{
+    const std::vector<int> entries = SelectedEntries();
+    if (entries.empty())
+        return;
+    char buffer[corvisk::kFolderBufferSize] = {};
+    if (corvisk::BrowseForFolder(this, "Select folder to extract files into:", buffer) == 0)
+        return;
+    std::string folder(buffer);
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    // Only package files with plain names are written; one that is not stops
+    // the whole command before anything is written.
+    for (const int entry : entries) {
+        const int file = packageFileOfEntry_[entry];
+        if (file < 0 || file >= package_.FileCount() || platform::IsPlainFileName(package_.Files[file].Name))
+            continue;
+        Say("\"" + platform::Cp1252ToUtf8(package_.Files[file].Name) +
+            "\" is not a plain file name, so it cannot be extracted. Nothing was extracted.");
+        DisplayPackageDefinition();
+        return;
+    }
+    for (const int entry : entries) {
+        if (!ExtractEntry(entry, folder))
+            break;
+    }
+    DisplayPackageDefinition();
+}
+
+// False when the command stops here.
+bool frmPackager::ExtractEntry(int entry, const std::string& folder)
+{
+    const int file = packageFileOfEntry_[entry];
+    if (file < 0 || file >= package_.FileCount())
+        return true;
+    const PackageFile& packaged = package_.Files[file];
+    const std::string target = folder + platform::Cp1252ToUtf8(packaged.Name);
+    if (Exists(target)) {
+        const auto answer = Say(target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::No)
+            return true;
+        if (answer != MessageAnswer::Yes)
+            return false;
+    }
+    if (!platform::WriteFileAtomically(target, packaged.Data)) {
+        Say(ErrorText(errno));
+        return false;
+    }
+    if (definition_.Files[entry] == packaged.Name)
+        definition_.Files[entry] = platform::Utf8ToCp1252(target);
+    return true;
+}
+
+void frmPackager::DropFiles(const std::vector<std::string>& paths)
+{
+    for (const auto& path : paths) {
+        const std::string ending = LastThreeLower(path);
+        if (KindOfFileName(path) != PackageFileKind::None)
+            AddFile(path);
+        else if (ending == "pkd" || ending == "pkg" || ending == "exe")
+            OpenFileByExtension(path);
+    }
+}
+
+void frmPackager::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void frmPackager::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls() && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void frmPackager::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls() || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(platform::ToUtf8(url.toLocalFile()));
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    DropFiles(paths);
+}
+
+bool frmPackager::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the title box selects its whole text.
+    if (watched == txtTitle_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtTitle_, &QLineEdit::selectAll);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPackager::closeEvent(QCloseEvent* event)
+{
+    if (!AskToSave("Save changes to this package definition?")) {
+        event->ignore();
+        return;
+    }
+    WriteMRUFiles();
+    event->accept();
+}
+
+} // namespace packager

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/settings/mru_files.h"
+#include "format/package.h"
+#include "format/package_definition.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace packager {
+
+class TitleLengthValidator;
+
+// The package builder's window: edits one package definition, saves and opens
+// ".pkd" files, builds plain and self-extracting packages, opens packages and
+// extracts their files. Paths are UTF-8; the definition and the package keep
+// their Windows-1252 bytes.
+class frmPackager : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPackager(QWidget* parent = nullptr);
+
+    const PackageDefinition& Definition() const { return definition_; }
+    const Package& CurrentPackage() const { return package_; }
+    const std::string& DefinitionPath() const { return definitionPath_; }
+
+    // The commands, as the menus and buttons run them.
+    void New();
+    void Open();
+    void OpenFileByExtension(const std::string& path);
+    bool SaveDefinition();
+    bool SaveDefinitionAs();
+    bool BuildPackage();
+    void AddFiles();
+    void RemoveFiles();
+    void ExtractFiles();
+    // Dropped files, by their endings.
+    void DropFiles(const std::vector<std::string>& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ReadMRUFiles();
+    void WriteMRUFiles();
+    void UpdateMRUMenu();
+    void NewPackageDefinition();
+    void DisplayPackageDefinition();
+    void FillFileList();
+    void UpdatePackageDefinition();
+    void UpdateTitle();
+    void UpdateOption(QCheckBox* box, bool& option);
+    void AddFile(const std::string& path);
+    bool AskToSave(const char* question);
+    bool OpenPackage(const std::string& path, bool selfExtracting);
+    void TakeOpenedPackage(Package package);
+    void SetStatus(const QString& text);
+    bool WritePackageFile(const std::string& path);
+    bool ExtractEntry(int entry, const std::string& folder);
+    std::vector<int> SelectedEntries() const;
+    void AddRecentFile(const std::string& path);
+
+    PackageDefinition definition_;
+    Package package_;
+    // For each definition entry, the package file it stands for, or -1.
+    std::vector<int> packageFileOfEntry_;
+    std::string definitionPath_;
+    settings::MRUFiles recentFiles_;
+
+    QLabel* lblPackageTitle_ = nullptr;
+    QLineEdit* txtTitle_ = nullptr;
+    TitleLengthValidator* titleLimit_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QPushButton* cmdBuild_ = nullptr;
+    QGroupBox* fraFiles_ = nullptr;
+    QListWidget* lstFiles_ = nullptr;
+    QPushButton* cmdFileAdd_ = nullptr;
+    QPushButton* cmdFileRemove_ = nullptr;
+    QPushButton* cmdFileExtract_ = nullptr;
+    QCheckBox* chkCompress_ = nullptr;
+    QCheckBox* chkCreatures2_ = nullptr;
+    std::array<QAction*, settings::MRUFiles::kCount> mnuFileMRUFile_{};
+    QAction* mnuFileSeparator4_ = nullptr;
+};
+
+} // namespace packager

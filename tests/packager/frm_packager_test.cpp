@@ -1,0 +1,355 @@
+#include "packager/frm_packager.h"
+
+#include "packager/format/package_files.h"
+#include "packager/installer_stub.h"
+#include "platform/file_dialog_answerer.h"
+#include "platform/file_io.h"
+#include "platform/message_recorder.h"
+#include "test_sandbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace packager;
+using platform::MessageAnswer;
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+class ParcelonWindow : public testing::Test {
+protected:
+    ParcelonWindow() { window.show(); }
+
+    template <typename T>
+    T* Child(const char* name)
+    {
+        return window.findChild<T*>(QLatin1String(name));
+    }
+
+    QListWidget* List() { return Child<QListWidget>("lstFiles"); }
+
+    QStringList ListTexts()
+    {
+        QStringList texts;
+        for (int row = 0; row < List()->count(); ++row)
+            texts << List()->item(row)->text();
+        return texts;
+    }
+
+    void Select(const QString& text)
+    {
+        const auto items = List()->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        items.front()->setSelected(true);
+    }
+
+    std::string Source(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = testsupport::SandboxPath(name);
+        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
+        return path;
+    }
+
+    std::string Read(const std::string& path)
+    {
+        std::string bytes;
+        return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
+    }
+
+    void Drop(const std::vector<std::string>& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& path : paths)
+            urls << QUrl::fromLocalFile(Q(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+    }
+
+    // A package on disk, as a plain file.
+    std::string SavedPackage(const std::string& name, std::vector<PackageFile> files, std::uint8_t flags = FlagCompressed)
+    {
+        Package package;
+        package.Flags = flags;
+        package.Title = "Fish";
+        package.Files = std::move(files);
+        const std::string path = testsupport::SandboxPath(name);
+        EXPECT_TRUE(SavePackageFile(path, package, LinkedZlib()));
+        return path;
+    }
+
+    platform::MessageRecorder boxes;
+    platform::FileDialogAnswerer dialogs;
+    frmPackager window;
+};
+
+} // namespace
+
+TEST_F(ParcelonWindow, StartsWithANewDefinition)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_FALSE(Child<QPushButton>("cmdFileExtract")->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>("chkCompress")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("chkCreatures2")->isChecked());
+    EXPECT_FALSE(window.Definition().Modified);
+    EXPECT_FALSE(Child<QAction>("mnuFileMRUFile0")->isVisible());
+}
+
+TEST_F(ParcelonWindow, AddTakesEveryChosenFile)
+{
+    const std::string a = Source("b.cob", "b"), b = Source("a.spr", "a");
+    dialogs.ChooseMany({a, b});
+    QTest::mouseClick(Child<QPushButton>("cmdFileAdd"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Last().title, "Add File...");
+    EXPECT_NE(dialogs.Last().flags & platform::OFN_ALLOWMULTISELECT, 0u);
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(ListTexts(), (QStringList{Q(b), Q(a)})) << "the list is sorted";
+    EXPECT_TRUE(window.Definition().Modified);
+}
+
+TEST_F(ParcelonWindow, DropAddsGameFilesAndIgnoresOthers)
+{
+    Drop({testsupport::SandboxPath("notes.doc")});
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_FALSE(window.Definition().Modified);
+
+    const std::string cob = testsupport::SandboxPath("fish.COB"), txt = testsupport::SandboxPath("read.txt");
+    Drop({cob, testsupport::SandboxPath("notes.doc"), txt});
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{cob, txt}));
+    EXPECT_TRUE(window.Definition().Modified);
+}
+
+TEST_F(ParcelonWindow, RemoveTakesTheChosenItemOfTheSortedList)
+{
+    window.DropFiles({"/x/c.cob", "/x/a.cob", "/x/b.cob"});
+    Select(QStringLiteral("/x/b.cob"));
+    QTest::mouseClick(Child<QPushButton>("cmdFileRemove"), Qt::LeftButton);
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{"/x/c.cob", "/x/a.cob"}));
+    Select(QStringLiteral("/x/c.cob"));
+    Select(QStringLiteral("/x/a.cob"));
+    QTest::mouseClick(Child<QPushButton>("cmdFileRemove"), Qt::LeftButton);
+    EXPECT_TRUE(window.Definition().Files.empty());
+    EXPECT_EQ(List()->count(), 0);
+}
+
+TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
+{
+    window.DropFiles({"/x/fish.cob"});
+    const std::string path = testsupport::SandboxPath("fish.pkd");
+    dialogs.Choose(path);
+    EXPECT_TRUE(window.SaveDefinition());
+    EXPECT_EQ(dialogs.Last().title, "Save Package Definition As...");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
+    EXPECT_FALSE(window.Definition().Modified);
+    EXPECT_EQ(Read(path), PackageDefinitionText(window.Definition()));
+    auto* recent = Child<QAction>("mnuFileMRUFile0");
+    EXPECT_TRUE(recent->isVisible());
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
+}
+
+TEST_F(ParcelonWindow, CancellingTheSaveDialogAtClosingKeepsTheWindowOpen)
+{
+    window.DropFiles({"/x/fish.cob"});
+    boxes.Answer(MessageAnswer::Yes);
+    dialogs.Cancel();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(boxes.Last().text, "Save changes to this package definition?");
+    EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNoCancel);
+}
+
+TEST_F(ParcelonWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
+{
+    const std::string pkd = testsupport::SandboxPath("other.pkd");
+    ASSERT_TRUE(platform::WriteFileAtomically(pkd, "[Package]\nTitle=A title of more than thirty characters\n"));
+    Child<QLineEdit>("txtTitle")->setFocus();
+    QTest::keyClicks(Child<QLineEdit>("txtTitle"), QStringLiteral("Fish"));
+    boxes.Answer(MessageAnswer::No);
+    window.OpenFileByExtension(pkd);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Save changes to this package definition?");
+    EXPECT_EQ(window.Definition().Title, "A title of more than thirty characters");
+    EXPECT_EQ(Child<QLineEdit>("txtTitle")->text(), QStringLiteral("A title of more than thirty characters"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("other.pkd - Parcelon"));
+    EXPECT_FALSE(window.Definition().Modified);
+}
+
+TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
+{
+    window.DropFiles({Source("fish.cob", std::string(2000, 'c'))});
+    Child<QLineEdit>("txtTitle")->setText(QStringLiteral("Fish"));
+    const std::string exe = testsupport::SandboxPath("Fish.EXE");
+    dialogs.Choose(exe);
+    ASSERT_TRUE(window.BuildPackage());
+    EXPECT_EQ(dialogs.Last().title, "Build Package...");
+    EXPECT_EQ(dialogs.Last().fileName, "Fish.exe");
+    EXPECT_EQ(dialogs.Last().filterIndex, 1);
+    const std::string stub(InstallerStub());
+    const std::string built = Read(exe);
+    ASSERT_GT(built.size(), stub.size() + 4);
+    EXPECT_EQ(built.substr(0, stub.size()), stub);
+    EXPECT_EQ(built.substr(stub.size(), 5), "PKG01");
+    struct stat info {};
+    ASSERT_EQ(::stat(exe.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+    EXPECT_TRUE(Child<QPushButton>("cmdFileExtract")->isEnabled());
+    EXPECT_EQ(window.Definition().PackageFilename, exe);
+    EXPECT_TRUE(window.Definition().Modified);
+
+    const std::string plain = testsupport::SandboxPath("Fish.bin");
+    dialogs.Choose(plain, 1);
+    ASSERT_TRUE(window.BuildPackage());
+    EXPECT_EQ(dialogs.Last().fileName, exe) << "the last package is proposed";
+    EXPECT_EQ(Read(plain).substr(0, 5), "PKG01");
+    EXPECT_EQ(Read(plain), built.substr(stub.size(), built.size() - stub.size() - 4));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ParcelonWindow, BuildStopsAtASourceThatCannotBeRead)
+{
+    const std::string missing = testsupport::SandboxPath("gone.cob");
+    window.DropFiles({missing});
+    const std::string out = testsupport::SandboxPath("out.pkg");
+    dialogs.Choose(out);
+    EXPECT_FALSE(window.BuildPackage());
+    EXPECT_EQ(boxes.Last().text, "Could not open " + missing + " for reading!");
+    EXPECT_EQ(Read(out), "<missing>");
+    EXPECT_TRUE(Child<QLabel>("lblStatus")->text().isEmpty());
+}
+
+TEST_F(ParcelonWindow, OpeningAPackageTurnsItIntoADefinition)
+{
+    const std::string path = SavedPackage("fish.pkg", {{"fish.cob", "cob"}, {"a.wav", "wav"}}, FlagCreatures2);
+    window.OpenFileByExtension(path);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Fish.pkd - Parcelon"));
+    EXPECT_EQ(ListTexts(), (QStringList{QStringLiteral("a.wav"), QStringLiteral("fish.cob")}));
+    EXPECT_TRUE(Child<QPushButton>("cmdFileExtract")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("chkCompress")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>("chkCreatures2")->isChecked());
+    EXPECT_FALSE(window.Definition().Modified);
+    EXPECT_EQ(window.DefinitionPath(), "Fish.pkd");
+}
+
+TEST_F(ParcelonWindow, DecompressionErrorFailsTheOpenWithZlibsCode)
+{
+    const std::string bytes = std::string("PKG01\x01\x04" "Fish\x01\x00\x01\x00" "a\x0A\x00\x00\x00\x04\x00\x00\x00" "junk", 28);
+    const std::string path = testsupport::SandboxPath("bad.pkg");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+    window.OpenFileByExtension(path);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Compress error: -3");
+    EXPECT_EQ(boxes.Last().title, "Parcelon");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::None);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
+    EXPECT_FALSE(Child<QPushButton>("cmdFileExtract")->isEnabled());
+}
+
+TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
+{
+    window.OpenFileByExtension(SavedPackage("fish.pkg", {{"b.cob", "bee"}, {"a.txt", "ay"}, {"c.spr", "sea"}}));
+    const std::string folder = testsupport::SandboxPath("out");
+    ::mkdir(folder.c_str(), 0700);
+    ASSERT_TRUE(platform::WriteFileAtomically(folder + "/c.spr", "old"));
+
+    Select(QStringLiteral("c.spr"));
+    Select(QStringLiteral("b.cob"));
+    dialogs.Choose(folder);
+    boxes.Answer(MessageAnswer::Cancel);
+    QTest::mouseClick(Child<QPushButton>("cmdFileExtract"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.Last().kind, platform::FileDialogKind::Folder);
+    EXPECT_EQ(dialogs.Last().title, "Select folder to extract files into:");
+    EXPECT_EQ(Read(folder + "/b.cob"), "bee") << "b.cob is above c.spr in the list";
+    EXPECT_EQ(boxes.Last().text, folder + "/c.spr already exists. Overwrite?");
+    EXPECT_EQ(Read(folder + "/c.spr"), "old");
+    EXPECT_EQ(Read(folder + "/a.txt"), "<missing>");
+    EXPECT_EQ(ListTexts(), (QStringList{Q(folder + "/b.cob"), QStringLiteral("a.txt"), QStringLiteral("c.spr")}));
+
+    Select(QStringLiteral("c.spr"));
+    dialogs.Choose(folder);
+    boxes.Answer(MessageAnswer::Yes);
+    window.ExtractFiles();
+    EXPECT_EQ(Read(folder + "/c.spr"), "sea");
+    EXPECT_EQ(window.Definition().Files[2], folder + "/c.spr");
+    EXPECT_FALSE(window.Definition().Modified);
+}
+
+TEST_F(ParcelonWindow, ExtractAfterRemoveStillTakesTheChosenFile)
+{
+    window.OpenFileByExtension(SavedPackage("fish.pkg", {{"a.cob", "ay"}, {"b.cob", "bee"}}));
+    Select(QStringLiteral("a.cob"));
+    window.RemoveFiles();
+    const std::string folder = testsupport::SandboxFolder();
+    Select(QStringLiteral("b.cob"));
+    dialogs.Choose(folder);
+    window.ExtractFiles();
+    EXPECT_EQ(Read(folder + "/b.cob"), "bee");
+    EXPECT_EQ(Read(folder + "/a.cob"), "<missing>");
+}
+
+TEST_F(ParcelonWindow, ExtractRefusesNamesThatAreNotPlain)
+{
+    window.OpenFileByExtension(SavedPackage("evil.pkg", {{"good.cob", "good"}, {"../evil.cob", "evil"}}));
+    const std::string folder = testsupport::SandboxPath("out");
+    ::mkdir(folder.c_str(), 0700);
+    List()->selectAll();
+    dialogs.Choose(folder);
+    window.ExtractFiles();
+    ASSERT_FALSE(boxes.Empty());
+    EXPECT_NE(boxes.Last().text.find("is not a plain file name"), std::string::npos);
+    EXPECT_EQ(Read(folder + "/good.cob"), "<missing>");
+    EXPECT_EQ(Read(testsupport::SandboxPath("evil.cob")), "<missing>");
+}
+
+TEST_F(ParcelonWindow, NewAsksAboutAChangedDefinition)
+{
+    window.DropFiles({"/x/fish.cob"});
+    boxes.Answer(MessageAnswer::Cancel);
+    window.New();
+    EXPECT_EQ(boxes.Last().text, "Do you want to save changes to this package definition?");
+    EXPECT_EQ(List()->count(), 1);
+    boxes.Answer(MessageAnswer::No);
+    window.New();
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_FALSE(window.Definition().Modified);
+}
+
+TEST_F(ParcelonWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
+{
+    window.DropFiles({"/home/author/objects/fish.cob", "/home/author/objects/fish.spr",
+                      "/home/author/sounds/splash.wav", "/home/author/readme.txt"});
+    Child<QLineEdit>("txtTitle")->setText(QStringLiteral("Fish and Chips"));
+    Child<QCheckBox>("chkCreatures2")->setChecked(true);
+    for (const char* name : {"chkCompress", "chkCreatures2"}) {
+        auto* box = Child<QCheckBox>(name);
+        EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+        EXPECT_LE(box->geometry().right(), window.centralWidget()->width()) << name;
+    }
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
+    if (!shots.isEmpty())
+        shot.save(QString::fromUtf8(shots) + QStringLiteral("/parcelon.png"));
+}

@@ -1,0 +1,148 @@
+// Builds real self-extracting packages headed by the embedded installer, runs
+// each as its own process without a screen and checks what it installed.
+#include "packager/format/package_files.h"
+#include "packager/installer_stub.h"
+
+#include "platform/file_io.h"
+#include "platform/registry_store.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace packager;
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Runs the program in the sandbox with the installer's unattended switch; its
+// boxes arrive on stderr.
+ProcessRun RunUnattended(const std::string& program)
+{
+    setenv("DEPLOYRA_UNATTENDED", "1", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string log = testsupport::SandboxPath("stderr.log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t child = 0;
+    ProcessRun run;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    platform::ReadWholeFile(log, run.errors);
+    return run;
+}
+
+std::string Folder(const std::string& name)
+{
+    const std::string path = testsupport::SandboxPath(name);
+    ::mkdir(path.c_str(), 0700);
+    return path;
+}
+
+std::string Read(const std::string& path)
+{
+    std::string bytes;
+    return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
+}
+
+std::string MixedBytes(std::size_t length, unsigned seed)
+{
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(i % 3 == 0 ? (seed >> 16) : 'a' + i % 7);
+    }
+    return bytes;
+}
+
+class SelfExtractingInstall : public testing::Test {
+protected:
+    SelfExtractingInstall()
+    {
+        objects = Folder("c2_objects");
+        images = Folder("c2_images");
+        sounds = Folder("c2_sounds");
+        const char* key = "SOFTWARE\\CyberLife Technology\\Creatures 2\\1.0";
+        platform::RegistryStore registry(platform::RegistryStore::DefaultDatabasePath());
+        registry.CreateKey(platform::RegistryRoot::LocalMachine, key);
+        registry.SetValue(platform::RegistryRoot::LocalMachine, key, "Objects Directory", objects);
+        registry.SetValue(platform::RegistryRoot::LocalMachine, key, "Images Directory", images);
+        registry.SetValue(platform::RegistryRoot::LocalMachine, key, "Sounds Directory", sounds);
+    }
+
+    std::string objects, images, sounds;
+};
+
+} // namespace
+
+TEST_F(SelfExtractingInstall, InstallsEveryFileByteForByteIntoTheGamesFolders)
+{
+    Package package;
+    package.Flags = FlagCompressed | FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = {{"fish.cob", MixedBytes(300000, 1)},
+                     {"fish.s16", MixedBytes(5000, 2)},
+                     {"splash.WAV", MixedBytes(777, 3)},
+                     {"readme.txt", "Read me.\r\n"},
+                     {"empty.rcb", ""}};
+    const std::string exe = testsupport::SandboxPath("Fish.exe");
+    ASSERT_TRUE(SaveSelfExtractingPackage(exe, package, InstallerStub(), LinkedZlib()));
+
+    const ProcessRun run = RunUnattended(exe);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("[Deployra] Installation complete."), std::string::npos) << run.errors;
+    EXPECT_EQ(Read(objects + "/fish.cob"), package.Files[0].Data);
+    EXPECT_EQ(Read(images + "/fish.s16"), package.Files[1].Data);
+    EXPECT_EQ(Read(sounds + "/splash.WAV"), package.Files[2].Data);
+    EXPECT_EQ(Read(objects + "/readme.txt"), "Read me.\r\n");
+    EXPECT_EQ(Read(objects + "/empty.rcb"), "");
+}
+
+TEST_F(SelfExtractingInstall, DamagedPackageIsRefusedBeforeAnythingIsWritten)
+{
+    Package package;
+    package.Flags = FlagCompressed | FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = {{"first.cob", "first file"}, {"second.cob", MixedBytes(4000, 9)}};
+    std::string bytes;
+    ASSERT_TRUE(WriteSelfExtractingPackage(package, InstallerStub(), LinkedZlib(), bytes));
+    // Spoil the last compressed stream; the first file is whole.
+    bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] ^ 0x55);
+    const std::string exe = testsupport::SandboxPath("Damaged.exe");
+    ASSERT_TRUE(platform::WriteFileAtomically(exe, bytes));
+    ::chmod(exe.c_str(), 0700);
+
+    const ProcessRun run = RunUnattended(exe);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos);
+    EXPECT_EQ(Read(objects + "/first.cob"), "<missing>");
+}
+
+TEST_F(SelfExtractingInstall, TheInstallerAloneInstallsNothing)
+{
+    const std::string exe = testsupport::SandboxPath("deployra");
+    ASSERT_TRUE(platform::WriteFileAtomically(exe, InstallerStub()));
+    ::chmod(exe.c_str(), 0700);
+    const ProcessRun run = RunUnattended(exe);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Installation complete."), std::string::npos);
+}
