@@ -2,7 +2,11 @@
 
 #include "platform/file_io.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace packager {
 
@@ -26,12 +30,61 @@ void MarkExecutable(const std::string& path)
     ::chmod(path.c_str(), mode | ((mode & 0444) >> 2));
 }
 
-PackageReadResult ReadBytes(const std::string& path, std::string& bytes)
+// A package file mapped into memory for the one read: its pages come straight
+// from the file cache instead of being copied into a buffer of our own.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error_ = errno;
+            return;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            error_ = S_ISDIR(info.st_mode) ? EISDIR : errno;
+            ::close(fd);
+            return;
+        }
+        size_ = static_cast<std::size_t>(info.st_size);
+        if (size_ > 0) {
+            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (address == MAP_FAILED) {
+                error_ = errno;
+                size_ = 0;
+            } else {
+                data_ = static_cast<const char*>(address);
+            }
+        }
+        ::close(fd);
+    }
+
+    ~MappedFile()
+    {
+        if (data_ != nullptr)
+            ::munmap(const_cast<char*>(data_), size_);
+    }
+
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    int Error() const { return error_; }
+    std::string_view Bytes() const { return {data_ != nullptr ? data_ : "", size_}; }
+
+private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    int error_ = 0;
+};
+
+template <typename Reader>
+PackageReadResult ReadMapped(const std::string& path, Reader read)
 {
-    std::string error;
-    if (!platform::ReadWholeFile(path, bytes, &error))
-        return {PackageReadStatus::CannotOpen, 0, error};
-    return {};
+    const MappedFile file(path);
+    if (file.Error() != 0)
+        return {PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(file.Error())};
+    return read(file.Bytes());
 }
 
 } // namespace
@@ -60,18 +113,12 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 
 PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, Package& package)
 {
-    std::string bytes;
-    if (auto result = ReadBytes(path, bytes); !result)
-        return result;
-    return ReadPackage(bytes, zlib, package);
+    return ReadMapped(path, [&](std::string_view bytes) { return ReadPackage(bytes, zlib, package); });
 }
 
 PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibApi& zlib, Package& package)
 {
-    std::string bytes;
-    if (auto result = ReadBytes(path, bytes); !result)
-        return result;
-    return ReadSelfExtractingPackage(bytes, zlib, package);
+    return ReadMapped(path, [&](std::string_view bytes) { return ReadSelfExtractingPackage(bytes, zlib, package); });
 }
 
 } // namespace packager

@@ -1,9 +1,11 @@
 #include "package_reader.h"
 
 #include "compression.h"
+#include "parallel_for.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace packager {
 
@@ -66,6 +68,13 @@ private:
     std::size_t position_ = 0;
 };
 
+// A compressed file whose record has been checked, waiting to be decompressed.
+struct PendingData {
+    std::size_t index;
+    std::string_view stored;
+    std::int32_t size;
+};
+
 PackageReadResult Damaged(std::string problem)
 {
     return {PackageReadStatus::Damaged, 0, std::move(problem)};
@@ -77,7 +86,7 @@ std::string Ordinal(std::size_t index)
 }
 
 PackageReadResult ReadFileData(ByteCursor& cursor, bool compressed, std::size_t index,
-                               std::int32_t size, const ZlibApi& zlib, PackageFile& file)
+                               std::int32_t size, std::vector<PendingData>& pending, PackageFile& file)
 {
     const std::string where = Ordinal(index) + " (\"" + file.Name + "\")";
     if (!compressed) {
@@ -97,18 +106,40 @@ PackageReadResult ReadFileData(ByteCursor& cursor, bool compressed, std::size_t 
         return Damaged("the compressed data of " + where + " run past the end of the package");
     if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(*stored) * kMaxInflateRatio + kInflateSlack)
         return Damaged("the size of " + where + " cannot come from its compressed data");
-    const int result = DecompressData(zlib, *data, static_cast<std::size_t>(size), file.Data);
+    pending.push_back({index, *data, size});
+    return {};
+}
+
+PackageReadResult Decompress(const PendingData& pending, const ZlibApi& zlib, PackageFile& file)
+{
+    const std::string where = Ordinal(pending.index) + " (\"" + file.Name + "\")";
+    const int result = DecompressData(zlib, pending.stored, static_cast<std::size_t>(pending.size), file.Data);
     if (result != kZlibOk)
         return {PackageReadStatus::DecompressionFailed, result,
                 "the data of " + where + " cannot be decompressed (zlib error " + std::to_string(result) + ")"};
-    if (file.Data.size() != static_cast<std::size_t>(size))
+    if (file.Data.size() != static_cast<std::size_t>(pending.size))
         return Damaged("the data of " + where + " decompress to " + std::to_string(file.Data.size()) +
-                       " bytes instead of " + std::to_string(size));
+                       " bytes instead of " + std::to_string(pending.size));
+    return {};
+}
+
+// Files are independent streams, so they are decompressed on every core; the
+// first failure in package order is the one reported.
+PackageReadResult DecompressAll(const std::vector<PendingData>& pending, const ZlibApi& zlib, Package& package)
+{
+    std::vector<PackageReadResult> results(pending.size());
+    ParallelFor(pending.size(), [&](std::size_t i) {
+        results[i] = Decompress(pending[i], zlib, package.Files[pending[i].index]);
+    });
+    for (auto& result : results) {
+        if (!result)
+            return std::move(result);
+    }
     return {};
 }
 
 PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_t index,
-                                 const ZlibApi& zlib, PackageFile& file)
+                                 std::vector<PendingData>& pending, PackageFile& file)
 {
     const auto nameLength = cursor.Int16();
     if (!nameLength)
@@ -126,7 +157,7 @@ PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_
         return Damaged("the size of " + Ordinal(index) + " is negative");
     if (*size == 0)
         return {};
-    return ReadFileData(cursor, compressed, index, *size, zlib, file);
+    return ReadFileData(cursor, compressed, index, *size, pending, file);
 }
 
 } // namespace
@@ -160,11 +191,14 @@ PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Packa
         return Damaged("the package claims more files than it can hold");
 
     read.Files.resize(static_cast<std::size_t>(*fileCount));
+    std::vector<PendingData> pending;
     for (std::size_t i = 0; i < read.Files.size(); ++i) {
-        auto result = ReadFileRecord(cursor, read.IsCompressed(), i, zlib, read.Files[i]);
+        auto result = ReadFileRecord(cursor, read.IsCompressed(), i, pending, read.Files[i]);
         if (!result)
             return result;
     }
+    if (auto result = DecompressAll(pending, zlib, read); !result)
+        return result;
     package = std::move(read);
     return {};
 }

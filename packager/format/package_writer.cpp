@@ -1,8 +1,10 @@
 #include "package_writer.h"
 
 #include "compression.h"
+#include "parallel_for.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace packager {
 
@@ -46,8 +48,15 @@ PackageWriteResult WritePackage(const Package& package, const ZlibApi& zlib, std
     bytes.push_back(static_cast<char>(package.Title.size()));
     bytes += package.Title;
     AppendLittleEndian(bytes, static_cast<std::uint32_t>(package.Files.size()), 2);
-    std::string compressed;
-    for (const auto& file : package.Files) {
+    // Each file is its own stream, so all are compressed at once on every core.
+    std::vector<std::string> streams(package.IsCompressed() ? package.Files.size() : 0);
+    std::vector<int> results(streams.size(), kZlibOk);
+    ParallelFor(streams.size(), [&](std::size_t i) {
+        if (!package.Files[i].Data.empty())
+            results[i] = CompressData(zlib, package.Files[i].Data, streams[i]);
+    });
+    for (std::size_t i = 0; i < package.Files.size(); ++i) {
+        const auto& file = package.Files[i];
         AppendLittleEndian(bytes, static_cast<std::uint32_t>(file.Name.size()), 2);
         bytes += file.Name;
         AppendLittleEndian(bytes, static_cast<std::uint32_t>(file.Size()), 4);
@@ -57,7 +66,8 @@ PackageWriteResult WritePackage(const Package& package, const ZlibApi& zlib, std
             bytes += file.Data;
             continue;
         }
-        const int result = CompressData(zlib, file.Data, compressed);
+        const int result = results[i];
+        const std::string& compressed = streams[i];
         if (result != kZlibOk)
             return {PackageWriteStatus::CompressionFailed, result,
                     "\"" + file.Name + "\" cannot be compressed (zlib error " + std::to_string(result) + ")"};
