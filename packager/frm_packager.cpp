@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -401,11 +402,13 @@ bool frmPackager::SaveDefinition()
     UpdatePackageDefinition();
     if (definitionPath_.empty())
         return SaveDefinitionAs();
-    std::string error;
-    if (!WritePackageDefinition(definitionPath_, definition_, &error)) {
+    if (!WritePackageDefinition(definitionPath_, definition_)) {
         std::string text = "Unable to save package definition to " + definitionPath_ + "!";
-        if (!PackageDefinitionProblem(definition_).empty())
-            text += "\n\nThe " + error.substr(4) + ".";
+        // A value that would break the file's lines is named, since nothing else is wrong.
+        if (std::string problem = PackageDefinitionProblem(definition_); !problem.empty()) {
+            problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+            text += "\n\n" + problem + ".";
+        }
         Say(text);
         return false;
     }

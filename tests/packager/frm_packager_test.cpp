@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,45 @@ TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
     auto* recent = Child<QAction>("mnuFileMRUFile0");
     EXPECT_TRUE(recent->isVisible());
     EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
+}
+
+TEST_F(ParcelonWindow, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
+{
+    window.DropFiles({"/x/line\nbreak.cob"});
+    dialogs.Choose(testsupport::SandboxPath("fish.pkd"));
+    EXPECT_FALSE(window.SaveDefinition());
+    EXPECT_EQ(boxes.Last().text, "Unable to save package definition to " + testsupport::SandboxPath("fish.pkd") +
+                                     "!\n\nA file path holds a line break.");
+    EXPECT_TRUE(window.Definition().Modified);
+    EXPECT_EQ(Read(testsupport::SandboxPath("fish.pkd")), "<missing>");
+}
+
+TEST_F(ParcelonWindow, RecentFilesOutliveTheWindowAndOpenAgain)
+{
+    const std::string path = testsupport::SandboxPath("fish.pkd");
+    window.DropFiles({"/x/fish.cob"});
+    dialogs.Choose(path);
+    ASSERT_TRUE(window.SaveDefinition());
+    ASSERT_TRUE(window.close());
+    frmPackager later;
+    auto* recent = later.findChild<QAction*>(QStringLiteral("mnuFileMRUFile0"));
+    ASSERT_TRUE(recent->isVisible());
+    recent->trigger();
+    EXPECT_EQ(later.DefinitionPath(), path);
+    EXPECT_EQ(later.Definition().Files, (std::vector<std::string>{"/x/fish.cob"}));
+}
+
+TEST_F(ParcelonWindow, AboutShowsTheSharedAboutBox)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = QString::fromLatin1(box->metaObject()->className());
+            box->close();
+        }
+    });
+    Child<QAction>("mnuHelpAbout")->trigger();
+    EXPECT_EQ(shown, QStringLiteral("ui_common::frmAbout"));
 }
 
 TEST_F(ParcelonWindow, CancellingTheSaveDialogAtClosingKeepsTheWindowOpen)
