@@ -1,4 +1,6 @@
+#include "installer/about_dialog.h"
 #include "installer/install_dialog.h"
+#include "installer/overwrite_dialog.h"
 
 #include "platform/file_dialog_answerer.h"
 #include "platform/file_io.h"
@@ -6,6 +8,8 @@
 #include "test_sandbox.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,4 +141,45 @@ TEST_F(InstallDialogTest, CancelAndEscapeEndWithoutInstalling)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "<missing>");
     EXPECT_TRUE(boxes.Empty());
+}
+
+TEST(OverwriteQuestion, ButtonsGiveTheirAnswersAndEnterSaysNo)
+{
+    const std::pair<const char*, int> buttons[] = {{"&Yes", 1}, {"Yes to &all", 2}, {"&No", 3}, {"No to a&ll", 4}};
+    for (const auto& [caption, answer] : buttons) {
+        OverwriteDialog dialog(QStringLiteral("fish.cob"), nullptr);
+        QPushButton* button = nullptr;
+        for (auto* each : dialog.findChildren<QPushButton*>()) {
+            if (each->text() == QLatin1String(caption))
+                button = each;
+        }
+        ASSERT_NE(button, nullptr) << caption;
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        EXPECT_EQ(dialog.exec(), answer) << caption;
+    }
+
+    OverwriteDialog dialog(QStringLiteral("fish.cob"), nullptr);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("IDC_OVERWRITETEXT"))->text(),
+              QStringLiteral("fish.cob already exists. Do you wish to overwrite it?"));
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible()) << "Escape does nothing";
+    SaveShot(dialog, "overwrite_dialog.png");
+    QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
+    EXPECT_EQ(dialog.exec(), 3);
+}
+
+TEST(AboutDeployra, NamesTheProgramAndItsHomePage)
+{
+    AboutDialog about(nullptr);
+    QStringList texts;
+    for (auto* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Deployra v1.44")));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("To find out more about Parcelon and Deployra, visit the Zephyd homepage at http"));
+    }));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Deployra"));
+    about.show();
+    SaveShot(about, "about_deployra.png");
 }
