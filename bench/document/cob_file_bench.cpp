@@ -5,6 +5,8 @@
 
 #include "platform/message_box.h"
 
+#include "plain_file_copy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -136,25 +138,10 @@ void BM_WriteC2ObjectFile(benchmark::State& state)
 }
 BENCHMARK(BM_WriteC2ObjectFile)->Unit(benchmark::kMillisecond);
 
-// The same bytes read and written with stdio; the durable form also flushes
-// the written file to the disk, as every save of the document does.
 void PlainFileCopy(benchmark::State& state, bool durable)
 {
     Setup();
-    const std::string target = BenchFolder() + "/plain.cob";
-    const auto size = std::filesystem::file_size(SourceFile());
-    for (auto _ : state) {
-        std::string bytes(size, '\0');
-        std::FILE* in = std::fopen(SourceFile().c_str(), "rb");
-        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-        std::fclose(in);
-        std::FILE* out = std::fopen(target.c_str(), "wb");
-        benchmark::DoNotOptimize(std::fwrite(bytes.data(), 1, got, out));
-        if (durable && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0))
-            state.SkipWithError("fsync failed");
-        std::fclose(out);
-    }
-    state.SetBytesProcessed(state.iterations() * 2 * std::int64_t(size));
+    benchsupport::PlainFileCopy(state, SourceFile(), BenchFolder() + "/plain.cob", durable);
 }
 
 void BM_PlainFileCopy(benchmark::State& state)

@@ -7,6 +7,8 @@
 #include "platform/message_box.h"
 #include "utility/corvisk_binding.h"
 
+#include "plain_file_copy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,24 +128,10 @@ void BM_ReadS16AndWriteBack(benchmark::State& state)
 }
 BENCHMARK(BM_ReadS16AndWriteBack)->Unit(benchmark::kMillisecond);
 
-// The same bytes read and written with plain stdio, for comparison; the
-// durable form flushes the written file to the disk, as every save here does.
 void PlainFileCopy(benchmark::State& state, bool durable)
 {
     Setup();
-    const std::string target = BenchFolder() + "/plain.s16";
-    for (auto _ : state) {
-        std::FILE* in = std::fopen(SourceFile().c_str(), "rb");
-        std::string bytes(std::filesystem::file_size(SourceFile()), '\0');
-        const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-        std::fclose(in);
-        std::FILE* out = std::fopen(target.c_str(), "wb");
-        const size_t put = std::fwrite(bytes.data(), 1, got, out);
-        if (durable && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0))
-            state.SkipWithError("fsync failed");
-        std::fclose(out);
-        benchmark::DoNotOptimize(put);
-    }
+    benchsupport::PlainFileCopy(state, SourceFile(), BenchFolder() + "/plain.s16", durable);
 }
 
 void BM_PlainFileCopy(benchmark::State& state)

@@ -1,0 +1,28 @@
+#include "plain_file_copy.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace benchsupport {
+
+void PlainFileCopy(benchmark::State& state, const std::string& source, const std::string& target,
+                   bool durable)
+{
+    const auto size = std::filesystem::file_size(source);
+    for (auto _ : state) {
+        std::string bytes(size, '\0');
+        std::FILE* in = std::fopen(source.c_str(), "rb");
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+        std::fclose(in);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        benchmark::DoNotOptimize(std::fwrite(bytes.data(), 1, got, out));
+        if (durable && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0))
+            state.SkipWithError("fsync failed");
+        std::fclose(out);
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * static_cast<std::int64_t>(size));
+}
+
+} // namespace benchsupport
