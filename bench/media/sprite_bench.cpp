@@ -134,16 +134,7 @@ void PlainFileCopy(benchmark::State& state, bool durable)
     benchsupport::PlainFileCopy(state, SourceFile(), BenchFolder() + "/plain.s16", durable);
 }
 
-void BM_PlainFileCopy(benchmark::State& state)
-{
-    PlainFileCopy(state, false);
-}
-BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond);
-
-void BM_PlainFileCopyFlushedToDisk(benchmark::State& state)
-{
-    PlainFileCopy(state, true);
-}
-BENCHMARK(BM_PlainFileCopyFlushedToDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainFileCopy, Unflushed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainFileCopy, FlushedToDisk, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
