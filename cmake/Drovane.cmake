@@ -19,6 +19,9 @@ function(drovane_add_gtest name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   drovane_warnings(${name})
+  # Test programs spend their time in the libraries they drive; built without
+  # optimisation or debug information they compile in half the time.
+  target_compile_options(${name} PRIVATE -O0 -g0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_QT)
     drovane_qt_target(${name})
