@@ -34,12 +34,6 @@ protected:
         });
     }
 
-    std::string Read(const std::string& path)
-    {
-        std::string bytes;
-        return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
-    }
-
     void Existing(int role, const std::string& name)
     {
         ASSERT_TRUE(platform::WriteFileAtomically(folders[role] + name, "old"));
@@ -74,14 +68,14 @@ TEST_F(FileInstallerTest, EveryKindGoesToItsFolder)
               InstallOutcome::Complete);
     EXPECT_TRUE(boxes.Empty());
     EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(Read(folders[CobFolder] + "fish.cob"), "cob");
-    EXPECT_EQ(Read(folders[CobFolder] + "FISH.RCB"), "rcb");
-    EXPECT_EQ(Read(folders[SpriteFolder] + "fish.spr"), "spr");
-    EXPECT_EQ(Read(folders[SpriteFolder] + "fish.s16"), "s16");
-    EXPECT_EQ(Read(folders[SoundFolder] + "fish.wav"), "wav");
-    EXPECT_EQ(Read(folders[TextFolder] + "read.txt"), "");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "fish.cob"), "cob");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "FISH.RCB"), "rcb");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SpriteFolder] + "fish.spr"), "spr");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SpriteFolder] + "fish.s16"), "s16");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SoundFolder] + "fish.wav"), "wav");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[TextFolder] + "read.txt"), "");
     for (const auto& folder : folders)
-        EXPECT_EQ(Read(folder + "notes.doc"), "<missing>");
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "notes.doc"), "<missing>");
 }
 
 TEST_F(FileInstallerTest, NamesThatAreNotPlainRefuseTheWholeInstallation)
@@ -92,9 +86,9 @@ TEST_F(FileInstallerTest, NamesThatAreNotPlainRefuseTheWholeInstallation)
         EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Refused) << name;
         ASSERT_EQ(boxes.Messages().size(), 1u);
         EXPECT_NE(boxes.Last().text.find("not a plain file name"), std::string::npos);
-        EXPECT_EQ(Read(folders[CobFolder] + "good.cob"), "<missing>");
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "good.cob"), "<missing>");
     }
-    EXPECT_EQ(Read(testsupport::SandboxPath("escape.cob")), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("escape.cob")), "<missing>");
 }
 
 TEST_F(FileInstallerTest, NoToAllKeepsEveryExistingFile)
@@ -105,9 +99,9 @@ TEST_F(FileInstallerTest, NoToAllKeepsEveryExistingFile)
     const Package package = WithFiles({{"a.cob", "new a"}, {"new.wav", "new"}, {"b.spr", "new b"}});
     EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
     EXPECT_EQ(asked, (std::vector<std::string>{"a.cob"}));
-    EXPECT_EQ(Read(folders[CobFolder] + "a.cob"), "old");
-    EXPECT_EQ(Read(folders[SpriteFolder] + "b.spr"), "old");
-    EXPECT_EQ(Read(folders[SoundFolder] + "new.wav"), "new");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "a.cob"), "old");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SpriteFolder] + "b.spr"), "old");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SoundFolder] + "new.wav"), "new");
 }
 
 TEST_F(FileInstallerTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
@@ -118,8 +112,8 @@ TEST_F(FileInstallerTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
     const Package package = WithFiles({{"a.cob", "new a"}, {"b.spr", "new b"}});
     EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(Read(folders[CobFolder] + "a.cob"), "new a");
-    EXPECT_EQ(Read(folders[SpriteFolder] + "b.spr"), "new b");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "a.cob"), "new a");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SpriteFolder] + "b.spr"), "new b");
 }
 
 TEST_F(FileInstallerTest, YesAndNoAnswerOneFileEach)
@@ -131,8 +125,8 @@ TEST_F(FileInstallerTest, YesAndNoAnswerOneFileEach)
     auto installer = Installer();
     EXPECT_EQ(installer.InstallFiles(package), InstallOutcome::Complete);
     EXPECT_EQ(asked, (std::vector<std::string>{"a.cob", "b.cob"}));
-    EXPECT_EQ(Read(folders[CobFolder] + "a.cob"), "new a");
-    EXPECT_EQ(Read(folders[CobFolder] + "b.cob"), "old");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "a.cob"), "new a");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "b.cob"), "old");
     EXPECT_EQ(installer.Mode(), OverwriteMode::No);
 }
 
@@ -143,7 +137,7 @@ TEST_F(FileInstallerTest, QuestionThatCannotBeAskedIsFatal)
     EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::QuestionFailed);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Fatal error.");
-    EXPECT_EQ(Read(folders[TextFolder] + "later.txt"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[TextFolder] + "later.txt"), "<missing>");
 }
 
 TEST_F(FileInstallerTest, WriteErrorStopsAndSaysWhatHappened)
@@ -155,6 +149,6 @@ TEST_F(FileInstallerTest, WriteErrorStopsAndSaysWhatHappened)
     EXPECT_EQ(boxes.Last().text, "Could not extract file!\n\n" + folders[SpriteFolder] +
                                      "b.spr: " + platform::SystemErrorText(ENOENT) + ".");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(Read(folders[CobFolder] + "a.cob"), "a");
-    EXPECT_EQ(Read(folders[TextFolder] + "c.txt"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "a.cob"), "a");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[TextFolder] + "c.txt"), "<missing>");
 }

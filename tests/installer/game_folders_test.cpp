@@ -25,13 +25,6 @@ protected:
             ASSERT_TRUE(registry.SetValue(RegistryRoot::LocalMachine, key, name, value));
     }
 
-    std::string Folder(const std::string& name)
-    {
-        const std::string path = testsupport::SandboxPath(name);
-        ::mkdir(path.c_str(), 0700);
-        return path;
-    }
-
     platform::RegistryStore registry{testsupport::SandboxPath("registry.sqlite3")};
     platform::MessageRecorder boxes;
     const std::string current = "/current";
@@ -51,7 +44,7 @@ TEST_F(GameFoldersTest, GamesWithoutKeysUseTheCurrentFolder)
 
 TEST_F(GameFoldersTest, BothGamesFromTheirKeys)
 {
-    const std::string main = Folder("c1");
+    const std::string main = testsupport::MakeSandboxFolder("c1");
     SetValues(kCreatures1Key, {{"Main Directory", main + "/./"},
                                {"Image Directory", "/missing/images"},
                                {"Sound Directory", "/missing/sounds"}});

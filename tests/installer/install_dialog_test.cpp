@@ -29,26 +29,13 @@ protected:
     InstallDialogTest()
     {
         for (int role = 0; role < FolderRoleCount; ++role) {
-            c1[role] = Folder("c1_" + std::to_string(role));
-            c2[role] = Folder("c2_" + std::to_string(role));
+            c1[role] = testsupport::MakeSandboxFolder("c1_" + std::to_string(role));
+            c2[role] = testsupport::MakeSandboxFolder("c2_" + std::to_string(role));
         }
         folders.creatures1 = c1;
         folders.creatures2 = c2;
         package.Title = "Fish";
         package.Files = {{"fish.cob", "cob bytes"}, {"fish.wav", "wav bytes"}};
-    }
-
-    std::string Folder(const std::string& name)
-    {
-        const std::string path = testsupport::SandboxPath(name);
-        ::mkdir(path.c_str(), 0700);
-        return path;
-    }
-
-    std::string Read(const std::string& path)
-    {
-        std::string bytes;
-        return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
     }
 
     FolderSet c1, c2;
@@ -91,8 +78,8 @@ TEST_F(InstallDialogTest, InstallWritesIntoTheTypedFoldersWithOrWithoutTrailingS
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Outcome(), InstallOutcome::Complete);
-    EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "cob bytes");
-    EXPECT_EQ(Read(c1[SoundFolder] + "/fish.wav"), "wav bytes");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(c1[CobFolder] + "/fish.cob"), "cob bytes");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(c1[SoundFolder] + "/fish.wav"), "wav bytes");
     ASSERT_FALSE(boxes.Empty());
     EXPECT_EQ(boxes.Last().text, "Installation complete.");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Information);
@@ -111,14 +98,14 @@ TEST_F(InstallDialogTest, FolderThatFailsItsCheckKeepsTheDialogOpen)
     EXPECT_FALSE(dialog.Outcome().has_value());
     ASSERT_EQ(boxes.Messages().size(), 1u) << "the later folders are not examined";
     EXPECT_EQ(boxes.Last().text, file + " is not a folder.");
-    EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(c1[CobFolder] + "/fish.cob"), "<missing>");
 }
 
 TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
 {
     platform::FileDialogAnswerer dialogs;
     InstallDialog dialog(package, folders, true);
-    const std::string picked = Folder("picked");
+    const std::string picked = testsupport::MakeSandboxFolder("picked");
     dialogs.Choose(picked);
     dialogs.Cancel();
     auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("IDC_BROWSESPRITE"));
@@ -139,7 +126,7 @@ TEST_F(InstallDialogTest, CancelAndEscapeEndWithoutInstalling)
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Read(c1[CobFolder] + "/fish.cob"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(c1[CobFolder] + "/fish.cob"), "<missing>");
     EXPECT_TRUE(boxes.Empty());
 }
 

@@ -61,19 +61,6 @@ protected:
         items.front()->setSelected(true);
     }
 
-    std::string Source(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = testsupport::SandboxPath(name);
-        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-        return path;
-    }
-
-    std::string Read(const std::string& path)
-    {
-        std::string bytes;
-        return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
-    }
-
     void Drop(const std::vector<std::string>& paths)
     {
         QMimeData data;
@@ -120,7 +107,7 @@ TEST_F(ParcelonWindow, StartsWithANewDefinition)
 
 TEST_F(ParcelonWindow, AddTakesEveryChosenFile)
 {
-    const std::string a = Source("b.cob", "b"), b = Source("a.spr", "a");
+    const std::string a = testsupport::WriteSandboxFile("b.cob", "b"), b = testsupport::WriteSandboxFile("a.spr", "a");
     dialogs.ChooseMany({a, b});
     QTest::mouseClick(Child<QPushButton>("cmdFileAdd"), Qt::LeftButton);
     ASSERT_EQ(dialogs.Requests().size(), 1u);
@@ -165,7 +152,7 @@ TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
     EXPECT_EQ(dialogs.Last().title, "Save Package Definition As...");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
     EXPECT_FALSE(window.Definition().Modified);
-    EXPECT_EQ(Read(path), PackageDefinitionText(window.Definition()));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(path), PackageDefinitionText(window.Definition()));
     auto* recent = Child<QAction>("mnuFileMRUFile0");
     EXPECT_TRUE(recent->isVisible());
     EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
@@ -179,7 +166,7 @@ TEST_F(ParcelonWindow, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
     EXPECT_EQ(boxes.Last().text, "Unable to save package definition to " + testsupport::SandboxPath("fish.pkd") +
                                      "!\n\nA file path holds a line break.");
     EXPECT_TRUE(window.Definition().Modified);
-    EXPECT_EQ(Read(testsupport::SandboxPath("fish.pkd")), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("fish.pkd")), "<missing>");
 }
 
 TEST_F(ParcelonWindow, RecentFilesOutliveTheWindowAndOpenAgain)
@@ -239,7 +226,7 @@ TEST_F(ParcelonWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
 
 TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
 {
-    window.DropFiles({Source("fish.cob", std::string(2000, 'c'))});
+    window.DropFiles({testsupport::WriteSandboxFile("fish.cob", std::string(2000, 'c'))});
     Child<QLineEdit>("txtTitle")->setText(QStringLiteral("Fish"));
     const std::string exe = testsupport::SandboxPath("Fish.EXE");
     dialogs.Choose(exe);
@@ -248,7 +235,7 @@ TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
     EXPECT_EQ(dialogs.Last().fileName, "Fish.exe");
     EXPECT_EQ(dialogs.Last().filterIndex, 1);
     const std::string stub(InstallerStub());
-    const std::string built = Read(exe);
+    const std::string built = testsupport::ReadFileOrMissing(exe);
     ASSERT_GT(built.size(), stub.size() + 4);
     EXPECT_EQ(built.substr(0, stub.size()), stub);
     EXPECT_EQ(built.substr(stub.size(), 5), "PKG01");
@@ -263,8 +250,8 @@ TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
     dialogs.Choose(plain, 1);
     ASSERT_TRUE(window.BuildPackage());
     EXPECT_EQ(dialogs.Last().fileName, exe) << "the last package is proposed";
-    EXPECT_EQ(Read(plain).substr(0, 5), "PKG01");
-    EXPECT_EQ(Read(plain), built.substr(stub.size(), built.size() - stub.size() - 4));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(plain).substr(0, 5), "PKG01");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(plain), built.substr(stub.size(), built.size() - stub.size() - 4));
     EXPECT_TRUE(boxes.Empty());
 }
 
@@ -276,7 +263,7 @@ TEST_F(ParcelonWindow, BuildStopsAtASourceThatCannotBeRead)
     dialogs.Choose(out);
     EXPECT_FALSE(window.BuildPackage());
     EXPECT_EQ(boxes.Last().text, "Could not open " + missing + " for reading!");
-    EXPECT_EQ(Read(out), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(out), "<missing>");
     EXPECT_TRUE(Child<QLabel>("lblStatus")->text().isEmpty());
 }
 
@@ -321,17 +308,17 @@ TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
     QTest::mouseClick(Child<QPushButton>("cmdFileExtract"), Qt::LeftButton);
     EXPECT_EQ(dialogs.Last().kind, platform::FileDialogKind::Folder);
     EXPECT_EQ(dialogs.Last().title, "Select folder to extract files into:");
-    EXPECT_EQ(Read(folder + "/b.cob"), "bee") << "b.cob is above c.spr in the list";
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/b.cob"), "bee") << "b.cob is above c.spr in the list";
     EXPECT_EQ(boxes.Last().text, folder + "/c.spr already exists. Overwrite?");
-    EXPECT_EQ(Read(folder + "/c.spr"), "old");
-    EXPECT_EQ(Read(folder + "/a.txt"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/c.spr"), "old");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/a.txt"), "<missing>");
     EXPECT_EQ(ListTexts(), (QStringList{Q(folder + "/b.cob"), QStringLiteral("a.txt"), QStringLiteral("c.spr")}));
 
     Select(QStringLiteral("c.spr"));
     dialogs.Choose(folder);
     boxes.Answer(MessageAnswer::Yes);
     window.ExtractFiles();
-    EXPECT_EQ(Read(folder + "/c.spr"), "sea");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/c.spr"), "sea");
     EXPECT_EQ(window.Definition().Files[2], folder + "/c.spr");
     EXPECT_FALSE(window.Definition().Modified);
 }
@@ -345,8 +332,8 @@ TEST_F(ParcelonWindow, ExtractAfterRemoveStillTakesTheChosenFile)
     Select(QStringLiteral("b.cob"));
     dialogs.Choose(folder);
     window.ExtractFiles();
-    EXPECT_EQ(Read(folder + "/b.cob"), "bee");
-    EXPECT_EQ(Read(folder + "/a.cob"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/b.cob"), "bee");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/a.cob"), "<missing>");
 }
 
 TEST_F(ParcelonWindow, ExtractRefusesNamesThatAreNotPlain)
@@ -359,8 +346,8 @@ TEST_F(ParcelonWindow, ExtractRefusesNamesThatAreNotPlain)
     window.ExtractFiles();
     ASSERT_FALSE(boxes.Empty());
     EXPECT_NE(boxes.Last().text.find("is not a plain file name"), std::string::npos);
-    EXPECT_EQ(Read(folder + "/good.cob"), "<missing>");
-    EXPECT_EQ(Read(testsupport::SandboxPath("evil.cob")), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/good.cob"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("evil.cob")), "<missing>");
 }
 
 TEST_F(ParcelonWindow, NewAsksAboutAChangedDefinition)

@@ -12,13 +12,6 @@ using platform::MessageIcon;
 
 namespace {
 
-std::string Source(const std::string& name, const std::string& bytes)
-{
-    const std::string path = testsupport::SandboxPath(name);
-    EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-    return path;
-}
-
 } // namespace
 
 TEST(PackageBuild, ReadsEverySourceUnderItsBareName)
@@ -27,9 +20,9 @@ TEST(PackageBuild, ReadsEverySourceUnderItsBareName)
     PackageDefinition definition = NewPackageDefinition();
     definition.Title = "Fish";
     definition.Creatures2 = true;
-    const std::string first = Source("fish.cob", "COB bytes");
+    const std::string first = testsupport::WriteSandboxFile("fish.cob", "COB bytes");
     ASSERT_EQ(::mkdir(testsupport::SandboxPath("other").c_str(), 0700), 0);
-    const std::string second = Source("other/fish.cob", "second");
+    const std::string second = testsupport::WriteSandboxFile("other/fish.cob", "second");
     definition.Files = {first, second};
     Package package;
     package.Flags = 0xF0;
@@ -55,7 +48,7 @@ TEST(PackageBuild, BareNameIsTheTextAfterTheLastSeparator)
 TEST(PackageBuild, RelativeEntryIsLookedUpInTheCurrentFolder)
 {
     platform::MessageRecorder boxes;
-    Source("plain.txt", "text");
+    testsupport::WriteSandboxFile("plain.txt", "text");
     ASSERT_EQ(::chdir(testsupport::SandboxFolder().c_str()), 0);
     PackageDefinition definition;
     definition.Files = {"plain.txt"};
@@ -70,8 +63,8 @@ TEST(PackageBuild, EmptySourceIsWarnedAboutAndPackagedEmpty)
 {
     platform::MessageRecorder boxes;
     PackageDefinition definition;
-    const std::string empty = Source("empty.txt", "");
-    definition.Files = {empty, Source("full.txt", "x")};
+    const std::string empty = testsupport::WriteSandboxFile("empty.txt", "");
+    definition.Files = {empty, testsupport::WriteSandboxFile("full.txt", "x")};
     Package package;
     ASSERT_TRUE(BuildPackageFromDefinition(definition, package));
     ASSERT_EQ(boxes.Messages().size(), 1u);
@@ -87,7 +80,7 @@ TEST(PackageBuild, MissingSourceStopsTheBuildAndKeepsThePackage)
     platform::MessageRecorder boxes;
     PackageDefinition definition;
     const std::string missing = testsupport::SandboxPath("missing.cob");
-    definition.Files = {Source("a.cob", "a"), missing, Source("b.cob", "b")};
+    definition.Files = {testsupport::WriteSandboxFile("a.cob", "a"), missing, testsupport::WriteSandboxFile("b.cob", "b")};
     Package package;
     package.Title = "old";
     EXPECT_FALSE(BuildPackageFromDefinition(definition, package));

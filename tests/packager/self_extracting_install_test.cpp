@@ -50,19 +50,6 @@ ProcessRun RunUnattended(const std::string& program)
     return run;
 }
 
-std::string Folder(const std::string& name)
-{
-    const std::string path = testsupport::SandboxPath(name);
-    ::mkdir(path.c_str(), 0700);
-    return path;
-}
-
-std::string Read(const std::string& path)
-{
-    std::string bytes;
-    return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
-}
-
 std::string MixedBytes(std::size_t length, unsigned seed)
 {
     std::string bytes(length, '\0');
@@ -77,9 +64,9 @@ class SelfExtractingInstall : public testing::Test {
 protected:
     SelfExtractingInstall()
     {
-        objects = Folder("c2_objects");
-        images = Folder("c2_images");
-        sounds = Folder("c2_sounds");
+        objects = testsupport::MakeSandboxFolder("c2_objects");
+        images = testsupport::MakeSandboxFolder("c2_images");
+        sounds = testsupport::MakeSandboxFolder("c2_sounds");
         const char* key = "SOFTWARE\\CyberLife Technology\\Creatures 2\\1.0";
         platform::RegistryStore registry(platform::RegistryStore::DefaultDatabasePath());
         registry.CreateKey(platform::RegistryRoot::LocalMachine, key);
@@ -109,11 +96,11 @@ TEST_F(SelfExtractingInstall, InstallsEveryFileByteForByteIntoTheGamesFolders)
     const ProcessRun run = RunUnattended(exe);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("[Deployra] Installation complete."), std::string::npos) << run.errors;
-    EXPECT_EQ(Read(objects + "/fish.cob"), package.Files[0].Data);
-    EXPECT_EQ(Read(images + "/fish.s16"), package.Files[1].Data);
-    EXPECT_EQ(Read(sounds + "/splash.WAV"), package.Files[2].Data);
-    EXPECT_EQ(Read(objects + "/readme.txt"), "Read me.\r\n");
-    EXPECT_EQ(Read(objects + "/empty.rcb"), "");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/fish.cob"), package.Files[0].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(images + "/fish.s16"), package.Files[1].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(sounds + "/splash.WAV"), package.Files[2].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/readme.txt"), "Read me.\r\n");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/empty.rcb"), "");
 }
 
 TEST_F(SelfExtractingInstall, DamagedPackageIsRefusedBeforeAnythingIsWritten)
@@ -134,7 +121,7 @@ TEST_F(SelfExtractingInstall, DamagedPackageIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos);
-    EXPECT_EQ(Read(objects + "/first.cob"), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/first.cob"), "<missing>");
 }
 
 TEST_F(SelfExtractingInstall, TheInstallerAloneInstallsNothing)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -49,6 +51,31 @@ const std::string& SandboxFolder()
 std::string SandboxPath(const std::string& name)
 {
     return SandboxFolder() + "/" + name;
+}
+
+std::string WriteSandboxFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = SandboxPath(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush())
+        throw std::runtime_error("cannot write the fixture " + path);
+    return path;
+}
+
+std::string MakeSandboxFolder(const std::string& name)
+{
+    const std::string path = SandboxPath(name);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string ReadFileOrMissing(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace testsupport

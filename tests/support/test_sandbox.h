@@ -26,4 +26,11 @@ const std::string& SandboxFolder();
 // A path inside the sandbox folder.
 std::string SandboxPath(const std::string& name);
 
+// Small fixtures inside the sandbox; each gives back the path it made.
+std::string WriteSandboxFile(const std::string& name, const std::string& bytes);
+std::string MakeSandboxFolder(const std::string& name);
+
+// A file's bytes, or "<missing>" when it cannot be read, so a comparison shows which.
+std::string ReadFileOrMissing(const std::string& path);
+
 } // namespace testsupport

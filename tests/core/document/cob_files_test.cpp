@@ -12,13 +12,6 @@ namespace {
 using document::COB;
 using namespace testbytes;
 
-std::string WriteRaw(const std::string& name, const std::string& bytes)
-{
-    const std::string path = testsupport::SandboxPath(name);
-    EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-    return path;
-}
-
 std::string ReadRaw(const std::string& path)
 {
     std::string bytes;
@@ -132,7 +125,7 @@ TEST(COBFiles, OtherFirstWordIsRefusedWithoutAMessage)
     platform::MessageRecorder boxes;
     for (const std::string& bytes : {std::string("RIFF...."), std::string(1, '\x01'), std::string()}) {
         COB cob;
-        EXPECT_FALSE(cob.LoadCOBFile(WriteRaw("other.cob", bytes)));
+        EXPECT_FALSE(cob.LoadCOBFile(testsupport::WriteSandboxFile("other.cob", bytes)));
     }
     EXPECT_TRUE(boxes.Empty());
 }
@@ -140,13 +133,13 @@ TEST(COBFiles, OtherFirstWordIsRefusedWithoutAMessage)
 TEST(COBFiles, CoWithoutCob2IsNotAValidCreatures2File)
 {
     platform::MessageRecorder boxes;
-    const std::string path = WriteRaw("bad.cob", "cobX");
+    const std::string path = testsupport::WriteSandboxFile("bad.cob", "cobX");
     COB cob;
     EXPECT_FALSE(cob.LoadCOBFile(path));
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "'" + path + "' is not valid C2 COB file.");
     EXPECT_EQ(boxes.Last().title, "Loading File...");
-    EXPECT_FALSE(cob.LoadC2COBFile(WriteRaw("c1.cob", LE16(1)), false));
+    EXPECT_FALSE(cob.LoadC2COBFile(testsupport::WriteSandboxFile("c1.cob", LE16(1)), false));
     EXPECT_EQ(boxes.Messages().size(), 2u);
 }
 
@@ -158,7 +151,7 @@ TEST(COBFiles, DamagedFileIsRefusedWithAMessageAndTheDocumentKept)
     const std::string bytes = ReadRaw(good);
     for (const std::string& damaged : {bytes.substr(0, bytes.size() - 5), LE16(1) + LE16(255)}) {
         boxes.Clear();
-        const std::string path = WriteRaw("damaged.cob", damaged);
+        const std::string path = testsupport::WriteSandboxFile("damaged.cob", damaged);
         COB cob = C1Document();
         cob.SetbChanged(true);
         EXPECT_FALSE(cob.LoadCOBFile(path));
@@ -179,7 +172,7 @@ TEST(COBFiles, FailedSaveShowsTheMessageAndLeavesTheOldFileWhole)
     EXPECT_EQ(boxes.Last().text, "Error opening file '" + path + "':\r\n\r\n" + platform::SystemErrorText(ENOENT));
     EXPECT_EQ(boxes.Last().title, "Saving File...");
 
-    const std::string old = WriteRaw("old.cob", "old bytes");
+    const std::string old = testsupport::WriteSandboxFile("old.cob", "old bytes");
     COB tooLong = C1Document();
     tooLong.SetsCOBName(std::string(300, 'x'));
     EXPECT_FALSE(tooLong.Save(old));
