@@ -79,9 +79,10 @@ void COB::SetCOBType(std::int32_t vNewValue)
 {
     if (vNewValue == record_.COBType)
         return;
-    if (record_.COBType == 1)
+    // Only a switch between the two games converts; any other value is stored as it is.
+    if (record_.COBType == 1 && vNewValue == 2)
         ConvertToC2();
-    else if (record_.COBType == 2)
+    else if (record_.COBType == 2 && vNewValue == 1)
         ConvertToC1();
     record_.COBType = vNewValue;
 }

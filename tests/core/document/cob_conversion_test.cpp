@@ -64,6 +64,23 @@ TEST(COBConversion, SettingTheSameGameDoesNothing)
     EXPECT_EQ(cob.NumberOfAgents(), 0);
 }
 
+TEST(COBConversion, OnlyASwitchBetweenTheGamesConverts)
+{
+    COB c1 = NewDocument(1);
+    c1.SetsCOBName("Ball");
+    c1.SetCOBType(3);
+    EXPECT_EQ(c1.COBType(), 3);
+    EXPECT_EQ(c1.NumberOfAgents(), 0);
+    EXPECT_EQ(c1.Record().C1.sCOBName, "Ball");
+
+    COB c2 = NewDocument(2);
+    c2.SetSelectedAgent(c2.AddAgent());
+    c2.SetCOBType(0);
+    EXPECT_EQ(c2.NumberOfAgents(), 1);
+    EXPECT_EQ(c2.SelectedAgent(), 0);
+    EXPECT_EQ(c2.Record().C1, document::C1Data{});
+}
+
 TEST(COBConversion, InstallScriptsMergeIntoOneScriptOfTheirCommands)
 {
     struct Case {
