@@ -2,6 +2,7 @@
 #include "cob.h"
 
 #include <string_view>
+#include <utility>
 
 namespace document {
 
@@ -23,11 +24,45 @@ std::string_view TrimBlanksAndLineBreaks(std::string_view text)
     return text;
 }
 
-// The commands of one install script, without its "inst" and "endm" and
-// without the blank lines and commas around them.
-std::string_view InstallCommands(std::string_view script)
+// The part of a script that holds commands: from the first character that is
+// not a blank, a line break or part of a comment, to just past the last one.
+// Comments are found as UnformatScript finds them ("*" or "'" outside square
+// brackets, to the line end). Empty when the script holds no command.
+std::pair<std::size_t, std::size_t> CommandSpan(std::string_view script)
 {
-    std::string_view commands = TrimBlanksAndLineBreaks(script);
+    std::size_t first = std::string_view::npos;
+    std::size_t last = 0;
+    bool inBrackets = false;
+    for (std::size_t i = 0; i < script.size();) {
+        const char c = script[i];
+        if (!inBrackets && (c == '*' || c == '\'')) {
+            i = script.find_first_of("\r\n", i);
+            if (i == std::string_view::npos)
+                break;
+            continue;
+        }
+        if (c == '[')
+            inBrackets = true;
+        else if (c == ']')
+            inBrackets = false;
+        if (!IsBlankOrLineBreak(c)) {
+            if (first == std::string_view::npos)
+                first = i;
+            last = i + 1;
+        }
+        ++i;
+    }
+    return first == std::string_view::npos ? std::pair<std::size_t, std::size_t>{0, 0}
+                                           : std::pair<std::size_t, std::size_t>{first, last};
+}
+
+// The commands of one install script, without its "inst" and "endm" and
+// without the blank lines and commas around them. Comment lines before
+// "inst" or after "endm" are kept with the commands.
+std::string InstallCommands(std::string_view script)
+{
+    const auto [first, last] = CommandSpan(script);
+    std::string_view commands = script.substr(first, last - first);
     if (commands.starts_with("inst"))
         commands.remove_prefix(4);
     if (commands.ends_with("endm"))
@@ -37,7 +72,10 @@ std::string_view InstallCommands(std::string_view script)
         commands.remove_prefix(1);
     if (commands.ends_with(','))
         commands.remove_suffix(1);
-    return TrimBlanksAndLineBreaks(commands);
+    std::string piece(script.substr(0, first));
+    piece += TrimBlanksAndLineBreaks(commands);
+    piece += script.substr(last);
+    return std::string(TrimBlanksAndLineBreaks(piece));
 }
 
 // Several Creatures 1 install scripts become the one install script of an
@@ -52,7 +90,7 @@ std::string MergeInstallScripts(const std::vector<std::string>& scripts)
     std::string merged = "inst";
     merged += kLineBreak;
     for (const std::string& script : scripts) {
-        const std::string_view commands = InstallCommands(script);
+        const std::string commands = InstallCommands(script);
         if (commands.empty())
             continue;
         merged += commands;

@@ -94,6 +94,11 @@ TEST(COBConversion, InstallScriptsMergeIntoOneScriptOfTheirCommands)
         {"last without endm", {"inst\r\na\r\nendm", "inst\r\nb"}, "inst,a,b,endm"},
         {"text after endm", {"inst\r\na\r\nendm\r\n\r\n", "  inst\r\nb\r\nendm  "}, "inst,a,b,endm"},
         {"script of inst and endm only", {"inst\r\nendm", "inst\r\nb\r\nendm"}, "inst,b,endm"},
+        {"comment lines around inst and endm",
+         {"* the ball\r\ninst\r\na\r\nendm\r\n' done\r\n", "inst ' second\r\nb [x*y]\r\nendm * last"},
+         "inst,a,b [x*y],endm"},
+        {"import with headings after endm", {"inst\r\na\r\nendm\r\n\r\n*** Event Script ***\r\n", "inst\r\nb\r\nendm"},
+         "inst,a,b,endm"},
     };
     for (const Case& c : cases) {
         const COB cob = C1WithInstallScripts(c.scripts);
