@@ -19,11 +19,13 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -98,8 +100,15 @@ std::string NameAfterLastSlash(const std::string& path)
 frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPackager"));
+    // A fixed single border without a maximize button.
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildControls();
     BuildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - rect().center());
     setAcceptDrops(true);
     ReadMRUFiles();
     UpdateMRUMenu();

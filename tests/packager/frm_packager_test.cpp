@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -103,6 +105,17 @@ TEST_F(ParcelonWindow, StartsWithANewDefinition)
     EXPECT_FALSE(Child<QCheckBox>("chkCreatures2")->isChecked());
     EXPECT_FALSE(window.Definition().Modified);
     EXPECT_FALSE(Child<QAction>("mnuFileMRUFile0")->isVisible());
+}
+
+TEST_F(ParcelonWindow, HasAFixedBorderWithoutMaximizeAndStartsCentred)
+{
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_GE(window.height(), window.centralWidget()->height() + window.menuBar()->height());
+    // The frame is not known before the window is shown, so it may push it a few pixels.
+    const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
 }
 
 TEST_F(ParcelonWindow, AddTakesEveryChosenFile)
