@@ -211,9 +211,12 @@ void frmAbout::BuildLayout()
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click is a press and a release over the address; the label keeps the
+    // mouse after the press, so a release that ends off it arrives here too.
     if (watched == lblHomepage_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OpenHomePage();
+        if (lblHomepage_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            OpenHomePage();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -184,7 +184,14 @@ TEST(frmAbout, AClickOnTheAddressOpensTheHomePage)
     frmAbout about(QStringLiteral("Zephyd"), BuildVersion());
     const QUrl address(ui_common::HomePageAddress());
     testsupport::UrlCatcher catcher(address.scheme());
-    QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("lblHomepage")), Qt::LeftButton);
+    auto* label = about.findChild<QLabel*>(QStringLiteral("lblHomepage"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(catcher.Opened(), QList<QUrl>{address});
+
+    // Pressed on the address but let go off it: no click.
+    QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(label->width() + 10, 2));
+    QTest::mouseClick(label, Qt::RightButton);
     EXPECT_EQ(catcher.Opened(), QList<QUrl>{address});
 }
 
