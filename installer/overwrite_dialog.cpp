@@ -17,6 +17,8 @@ OverwriteDialog::OverwriteDialog(const QString& fileName, QWidget* owner)
 
     auto* text = new QLabel(this);
     text->setObjectName(QStringLiteral("IDC_OVERWRITETEXT"));
+    // The name comes from the package: shown as it is, never read as markup.
+    text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text->setWordWrap(true);
     QString question = QStringLiteral("%s already exists. Do you wish to overwrite it?");

@@ -145,6 +145,13 @@ TEST(OverwriteQuestion, ButtonsGiveTheirAnswersAndEnterSaysNo)
         EXPECT_EQ(dialog.exec(), answer) << caption;
     }
 
+    for (const QString& name : {QStringLiteral("<b>fish.cob"), QStringLiteral("a&b.cob")}) {
+        OverwriteDialog named(name, nullptr);
+        const auto* text = named.findChild<QLabel*>(QStringLiteral("IDC_OVERWRITETEXT"));
+        EXPECT_EQ(text->text(), name + QStringLiteral(" already exists. Do you wish to overwrite it?"));
+        EXPECT_EQ(text->textFormat(), Qt::PlainText) << "a name is never read as markup";
+    }
+
     OverwriteDialog dialog(QStringLiteral("fish.cob"), nullptr);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("IDC_OVERWRITETEXT"))->text(),
               QStringLiteral("fish.cob already exists. Do you wish to overwrite it?"));
