@@ -34,6 +34,10 @@ bool CheckPrivate(const std::string& folder, const struct stat& info, std::strin
         error = "The game link folder '" + folder + "' may be written by other users.";
         return false;
     }
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        error = "The game link folder '" + folder + "' may be read by other users.";
+        return false;
+    }
     return true;
 }
 

@@ -39,7 +39,7 @@ TEST(GameLinkFolder, LiesInTheRuntimeFolderUnlessOverridden)
     EXPECT_EQ(GameLinkFolderPath(), std::string(std::getenv("XDG_RUNTIME_DIR")) + "/drovane-games");
 }
 
-TEST(GameLinkFolder, RefusesAFolderOthersMayWriteOrALink)
+TEST(GameLinkFolder, RefusesAFolderOthersMayReadOrWriteOrALink)
 {
     struct Case {
         const char* name;
@@ -50,6 +50,7 @@ TEST(GameLinkFolder, RefusesAFolderOthersMayWriteOrALink)
     const Case cases[] = {
         {"open", 0777, false, "' may be written by other users."},
         {"group", 0770, false, "' may be written by other users."},
+        {"readable", 0755, false, "' may be read by other users."},
         {"linked", 0700, true, "' is not a folder."},
     };
     for (const auto& c : cases) {
