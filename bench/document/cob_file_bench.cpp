@@ -138,13 +138,11 @@ void BM_WriteC2ObjectFile(benchmark::State& state)
 }
 BENCHMARK(BM_WriteC2ObjectFile)->Unit(benchmark::kMillisecond);
 
-void PlainFileCopy(benchmark::State& state, bool durable)
-{
-    Setup();
-    benchsupport::PlainFileCopy(state, SourceFile(), BenchFolder() + "/plain.cob", durable);
-}
-
-BENCHMARK_CAPTURE(PlainFileCopy, Unflushed, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PlainFileCopy, FlushedToDisk, true)->Unit(benchmark::kMillisecond);
+const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
+    [] {
+        Setup();
+        return SourceFile();
+    },
+    [] { return BenchFolder() + "/plain.cob"; });
 
 } // namespace

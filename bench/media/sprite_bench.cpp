@@ -128,13 +128,11 @@ void BM_ReadS16AndWriteBack(benchmark::State& state)
 }
 BENCHMARK(BM_ReadS16AndWriteBack)->Unit(benchmark::kMillisecond);
 
-void PlainFileCopy(benchmark::State& state, bool durable)
-{
-    Setup();
-    benchsupport::PlainFileCopy(state, SourceFile(), BenchFolder() + "/plain.s16", durable);
-}
-
-BENCHMARK_CAPTURE(PlainFileCopy, Unflushed, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PlainFileCopy, FlushedToDisk, true)->Unit(benchmark::kMillisecond);
+const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
+    [] {
+        Setup();
+        return SourceFile();
+    },
+    [] { return BenchFolder() + "/plain.s16"; });
 
 } // namespace

@@ -25,4 +25,16 @@ void PlainFileCopy(benchmark::State& state, const std::string& source, const std
     state.SetBytesProcessed(state.iterations() * 2 * static_cast<std::int64_t>(size));
 }
 
+bool RegisterPlainFileCopies(std::function<std::string()> source, std::function<std::string()> target)
+{
+    for (const bool durable : {false, true}) {
+        benchmark::RegisterBenchmark(durable ? "PlainFileCopy/FlushedToDisk" : "PlainFileCopy/Unflushed",
+                                     [=](benchmark::State& state) {
+                                         PlainFileCopy(state, source(), target(), durable);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}
+
 } // namespace benchsupport

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 namespace benchsupport {
@@ -11,5 +12,9 @@ namespace benchsupport {
 // every save of the tool set does.
 void PlainFileCopy(benchmark::State& state, const std::string& source, const std::string& target,
                    bool durable);
+
+// Registers PlainFileCopy/Unflushed and PlainFileCopy/FlushedToDisk beside a
+// benchmark's own: source() prepares and names the file to copy, target() names the copy.
+bool RegisterPlainFileCopies(std::function<std::string()> source, std::function<std::string()> target);
 
 } // namespace benchsupport
