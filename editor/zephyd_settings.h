@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/settings/mru_files.h"
+#include "scripting/game_installations.h"
+#include "scripting/script_editor_settings.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace editor {
+
+// The main editor's process-wide settings and what it found of the games. One
+// object lives as long as the main window; every window of the editor reads and
+// changes it in place, and it is written back to the registry once, at exit.
+struct ZephydSettings {
+    // Stored under HKEY_CURRENT_USER "SOFTWARE\Drovane\Zephyd\1.x".
+    bool CLIAlwaysOnTop = false;
+    int32_t UseCreaturesVersion = 0;
+    scripting::ScriptEditorSettings ScriptEditor;
+    QString DefaultLoadFolder;
+    QString DefaultSaveFolder;
+    settings::MRUFiles RecentFiles;
+
+    // Set at start-up, never stored.
+    QString CurrentLoadFolder;
+    QString CurrentSaveFolder;
+    scripting::GameInstallations Games;
+    QString PaletteFile;
+};
+
+// Asked once, at a first start that finds both games: lets the user choose the
+// game of new documents (the Preferences dialog on its Defaults tab) and stores
+// the choice in the settings. Leaving them unchanged means "no choice".
+using ChooseDefaultGame = std::function<void(ZephydSettings&)>;
+
+void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefaultGame);
+void SaveSettings(const ZephydSettings& settings);
+void FindCreaturesInstallations(scripting::GameInstallations& games);
+// Starts Creatures 1 from its command line; false (after a box) when it cannot start.
+bool StartCreatures1(const scripting::GameInstallations& games);
+
+} // namespace editor
