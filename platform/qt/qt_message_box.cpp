@@ -62,6 +62,8 @@ MessageAnswer ShowQtBox(const MessageBoxRequest& request)
 {
     QMessageBox box(QtIcon(request.icon), FromUtf8(request.title), FromUtf8(request.text),
                     QMessageBox::NoButton, QApplication::activeWindow());
+    // Texts name files and entries that came from outside; markup in them must show as typed.
+    box.setTextFormat(Qt::PlainText);
     const auto choices = ChoicesOf(request.buttons);
     for (const auto& choice : choices)
         box.addButton(choice.button);
