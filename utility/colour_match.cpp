@@ -1,54 +1,68 @@
 #include "utility/colour_match.h"
 
-#include "utility/built_in_palette.h"
+#include "utility/worker_pool.h"
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <vector>
 
 namespace corvisk {
-namespace {
 
-constexpr int kSearched = kLastSearchedEntry - kFirstSearchedEntry + 1; // 232
-constexpr int kLanes = 8;
-constexpr int kPadded = (kSearched + kLanes - 1) / kLanes * kLanes;
+// The table of 24-bit results is 16 MiB, zero-filled by the system on first
+// touch, so only the parts for colours that occur cost memory. Large pages
+// make that touch and the look-ups far cheaper where the system offers them.
+class MappedTable {
+public:
+    MappedTable()
+    {
+        constexpr size_t size = size_t{1} << 24;
+        constexpr size_t largePage = size_t{1} << 21;
+        mappedSize_ = size + largePage;
+        mapping_ = mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping_ == MAP_FAILED) {
+            mapping_ = nullptr;
+            return;
+        }
+        const uintptr_t aligned = (reinterpret_cast<uintptr_t>(mapping_) + largePage - 1) & ~uintptr_t{largePage - 1};
+        bytes_ = reinterpret_cast<uint8_t*>(aligned);
+#if defined(MADV_HUGEPAGE)
+        madvise(bytes_, size, MADV_HUGEPAGE);
+#endif
+    }
+    ~MappedTable()
+    {
+        if (mapping_)
+            munmap(mapping_, mappedSize_);
+    }
+    MappedTable(const MappedTable&) = delete;
+    MappedTable& operator=(const MappedTable&) = delete;
 
-// The searched entries one component per array, for eight at a time; the
-// padding lanes carry a key no entry can beat.
-struct SearchTable {
-    alignas(16) int16_t red[kPadded];
-    alignas(16) int16_t green[kPadded];
-    alignas(16) int16_t blue[kPadded];
-    alignas(16) uint16_t index[kPadded];
-    alignas(16) uint16_t padding[kPadded];
+    uint8_t* Bytes() const { return bytes_; }
+
+private:
+    uint8_t* bytes_ = nullptr;
+    void* mapping_ = nullptr;
+    size_t mappedSize_ = 0;
 };
 
-SearchTable MakeSearchTable()
-{
-    SearchTable table{};
-    const Palette& palette = BuiltInPalette();
-    for (int lane = 0; lane < kPadded; ++lane) {
-        const bool real = lane < kSearched;
-        const PaletteEntry& entry = palette[static_cast<size_t>(real ? kFirstSearchedEntry + lane : 0)];
-        table.red[lane] = entry.red;
-        table.green[lane] = entry.green;
-        table.blue[lane] = entry.blue;
-        table.index[lane] = static_cast<uint16_t>(kFirstSearchedEntry + lane);
-        table.padding[lane] = real ? 0 : 0xFFFF;
-    }
-    return table;
-}
+struct ColourMatcher::Memory {
+    std::unique_ptr<uint8_t[]> found555{new uint8_t[1 << 15]()};
+    std::unique_ptr<uint8_t[]> found565{new uint8_t[1 << 16]()};
+    MappedTable found24;
+};
 
-const SearchTable& TheSearchTable()
-{
-    static const SearchTable table = MakeSearchTable();
-    return table;
-}
+namespace {
+
+using LastMatch = ColourMatcher::LastMatch;
+using Memory = ColourMatcher::Memory;
+
+struct Colour {
+    int red;
+    int green;
+    int blue;
+};
 
 // Bits of a component spread to every third place, so that colours close to
 // each other lie close in the table of remembered results.
@@ -62,153 +76,282 @@ constexpr std::array<uint32_t, 256> MakeSpread()
 }
 constexpr std::array<uint32_t, 256> kSpread = MakeSpread();
 
-} // namespace
-
-// The scan's answer is the lowest index among the entries of the smallest
-// distance (the early end at a distance of 0 finds the same entry), so all
-// entries are compared at once by the key distance x 256 + index.
-uint8_t SearchPalette(int red, int green, int blue)
+// Where a colour's search result is remembered (0: not searched yet, since a
+// search never gives 0); null when there is no memory for it. Threads that
+// match at once share the memory; they can only ever write the same result
+// for the same colour.
+uint8_t* Slot24(const Memory& memory, const Colour& c)
 {
-    const SearchTable& table = TheSearchTable();
-#if defined(__SSE2__)
-    const __m128i r = _mm_set1_epi16(static_cast<int16_t>(red));
-    const __m128i g = _mm_set1_epi16(static_cast<int16_t>(green));
-    const __m128i b = _mm_set1_epi16(static_cast<int16_t>(blue));
-    const __m128i third = _mm_set1_epi16(21846); // x * 21846 >> 16 == x / 3 for x <= 765
-    const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
-    __m128i best = _mm_set1_epi16(0x7FFF);
-    auto absDiff = [](__m128i x, __m128i y) { return _mm_max_epi16(_mm_sub_epi16(x, y), _mm_sub_epi16(y, x)); };
-    for (int lane = 0; lane < kPadded; lane += kLanes) {
-        const auto* red8 = reinterpret_cast<const __m128i*>(table.red + lane);
-        const auto* green8 = reinterpret_cast<const __m128i*>(table.green + lane);
-        const auto* blue8 = reinterpret_cast<const __m128i*>(table.blue + lane);
-        const __m128i sum =
-            _mm_add_epi16(_mm_add_epi16(absDiff(_mm_load_si128(red8), r), absDiff(_mm_load_si128(green8), g)),
-                          absDiff(_mm_load_si128(blue8), b));
-        const __m128i distance = _mm_mulhi_epu16(sum, third);
-        __m128i key = _mm_or_si128(_mm_slli_epi16(distance, 8),
-                                   _mm_load_si128(reinterpret_cast<const __m128i*>(table.index + lane)));
-        key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<const __m128i*>(table.padding + lane)));
-        best = _mm_min_epi16(best, _mm_xor_si128(key, signFlip)); // unsigned order via signed min
+    uint8_t* table = memory.found24.Bytes();
+    if (!table)
+        return nullptr;
+    return table + (kSpread[static_cast<size_t>(c.red)] | kSpread[static_cast<size_t>(c.green)] << 1 |
+                    kSpread[static_cast<size_t>(c.blue)] << 2);
+}
+
+template <PixelForm Form>
+struct Pixels;
+
+template <>
+struct Pixels<PixelForm::Rgb555> {
+    static constexpr size_t kBytes = 2;
+    static unsigned Word(const uint8_t* p) { return p[0] | p[1] << 8; }
+    static Colour Decode(const uint8_t* p)
+    {
+        const unsigned v = Word(p);
+        return {static_cast<int>(((v >> 10) & 31) << 3), static_cast<int>(((v >> 5) & 31) << 3),
+                static_cast<int>((v & 31) << 3)};
     }
-    best = _mm_min_epi16(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
-    best = _mm_min_epi16(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(2, 3, 0, 1)));
-    best = _mm_min_epi16(best, _mm_shufflelo_epi16(best, _MM_SHUFFLE(2, 3, 0, 1)));
-    const int key = (_mm_cvtsi128_si32(best) & 0xFFFF) ^ 0x8000;
-    return static_cast<uint8_t>(key & 0xFF);
-#else
-    int bestDistance = 768;
-    int bestIndex = 255;
-    for (int lane = 0; lane < kSearched; ++lane) {
-        const int distance =
-            (std::abs(table.red[lane] - red) + std::abs(table.green[lane] - green) + std::abs(table.blue[lane] - blue)) / 3;
-        if (distance == 0)
-            return static_cast<uint8_t>(table.index[lane]);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            bestIndex = table.index[lane];
+    static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&)
+    {
+        return memory.found555.get() + (Word(p) & 0x7FFF);
+    }
+};
+
+template <>
+struct Pixels<PixelForm::Rgb565> {
+    static constexpr size_t kBytes = 2;
+    static unsigned Word(const uint8_t* p) { return p[0] | p[1] << 8; }
+    static Colour Decode(const uint8_t* p)
+    {
+        const unsigned v = Word(p);
+        return {static_cast<int>(((v >> 11) & 31) << 3), static_cast<int>(((v >> 5) & 63) << 2),
+                static_cast<int>((v & 31) << 3)};
+    }
+    static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&) { return memory.found565.get() + Word(p); }
+};
+
+template <>
+struct Pixels<PixelForm::Bgr24> {
+    static constexpr size_t kBytes = 3;
+    static Colour Decode(const uint8_t* p) { return {p[2], p[1], p[0]}; }
+    static uint8_t* Slot(const Memory& memory, const uint8_t*, const Colour& c) { return Slot24(memory, c); }
+};
+
+uint8_t Remembered(const uint8_t* slot)
+{
+    return slot ? __atomic_load_n(slot, __ATOMIC_RELAXED) : 0;
+}
+
+void Remember(uint8_t* slot, uint8_t index)
+{
+    if (slot)
+        __atomic_store_n(slot, index, __ATOMIC_RELAXED);
+}
+
+// One pixel of the rule; took: the pixel became the cached colour.
+inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
+{
+    // dR + dG + floor(dB / 3) < 8, without the division.
+    const int distance = 3 * (std::abs(c.red - last.red) + std::abs(c.green - last.green)) + std::abs(c.blue - last.blue);
+    // Masks rather than branches: whether a pixel is near the last one
+    // follows no pattern a processor could predict. All bits set: take this
+    // colour as the new cached one.
+    const int notNear = (23 - distance) >> 31;
+    const int notBlack = -static_cast<int>((c.red | c.green | c.blue) != 0);
+    const int take = notNear & notBlack;
+    uint8_t index = Remembered(slot);
+    if (index == 0 && take != 0) [[unlikely]] {
+        index = SearchPalette(c.red, c.green, c.blue);
+        Remember(slot, index);
+    }
+    last.red = (c.red & take) | (last.red & ~take);
+    last.green = (c.green & take) | (last.green & ~take);
+    last.blue = (c.blue & take) | (last.blue & ~take);
+    last.index = static_cast<uint8_t>((index & take) | (last.index & ~take));
+    took = take != 0;
+    return static_cast<uint8_t>(last.index & notBlack);
+}
+
+// The runs of one call as one stream of positions.
+struct Stream {
+    Stream(const PixelRun* runs, size_t runCount) : runs(runs)
+    {
+        starts.reserve(runCount);
+        for (size_t r = 0; r < runCount; ++r) {
+            starts.push_back(total);
+            total += runs[r].count;
         }
     }
-    return static_cast<uint8_t>(bestIndex);
-#endif
-}
-
-// The table of 24-bit results is 16 MiB, zero-filled by the system on first
-// touch, so only the parts for colours that occur cost memory. Large pages
-// make that touch and the look-ups far cheaper where the system offers them.
-ColourMatcher::MappedTable::MappedTable()
-{
-    constexpr size_t size = size_t{1} << 24;
-    constexpr size_t largePage = size_t{1} << 21;
-    mappedSize = size + largePage;
-    mapping = mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) {
-        mapping = nullptr;
-        return;
+    // The run that holds position (before total).
+    size_t RunAt(size_t position) const
+    {
+        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
     }
-    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(mapping) + largePage - 1) & ~uintptr_t{largePage - 1};
-    bytes = reinterpret_cast<uint8_t*>(aligned);
-#if defined(MADV_HUGEPAGE)
-    madvise(bytes, size, MADV_HUGEPAGE);
-#endif
-}
 
-ColourMatcher::MappedTable::~MappedTable()
-{
-    if (mapping)
-        munmap(mapping, mappedSize);
-}
+    const PixelRun* runs;
+    std::vector<size_t> starts;
+    size_t total = 0;
+};
 
-ColourMatcher::ColourMatcher()
-    : found555_(new uint8_t[1 << 15]()), found565_(new uint8_t[1 << 16]())
+// Calls visit(colour, slot, index output, position) for the positions begin to
+// end in order, until visit gives false.
+template <PixelForm Form, class Visit>
+void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, Visit visit)
 {
-}
-
-// Without the memory for 24-bit colours every such colour is searched each
-// time, with the same results.
-uint8_t& ColourMatcher::Remembered24(int red, int green, int blue)
-{
-    if (!found24_.bytes) {
-        unremembered_ = 0;
-        return unremembered_;
+    using P = Pixels<Form>;
+    // Photographs bring a new colour at nearly every pixel, and the results of
+    // colours lie spread over the table: asking for those a few pixels ahead
+    // keeps the memory busy while the cache test runs.
+    constexpr size_t kAhead = 16;
+    size_t position = begin;
+    for (size_t r = begin < end ? stream.RunAt(begin) : 0; position < end; ++r) {
+        const PixelRun& run = stream.runs[r];
+        const size_t stop = std::min(run.count, end - stream.starts[r]);
+        const uint8_t* p = run.pixels + (position - stream.starts[r]) * P::kBytes;
+        for (size_t i = position - stream.starts[r]; i < stop; ++i, p += P::kBytes, ++position) {
+            if constexpr (Form == PixelForm::Bgr24) {
+                if (i + kAhead < stop) {
+                    const uint8_t* ahead = p + kAhead * P::kBytes;
+                    __builtin_prefetch(P::Slot(memory, ahead, P::Decode(ahead)));
+                }
+            }
+            const Colour c = P::Decode(p);
+            if (!visit(c, P::Slot(memory, p, c), run.indices + i, position))
+                return;
+        }
     }
-    return found24_.bytes[kSpread[static_cast<size_t>(red)] | kSpread[static_cast<size_t>(green)] << 1 |
-                          kSpread[static_cast<size_t>(blue)] << 2];
 }
+
+// Which pixels of a stretch became the cached colour, one bit each.
+class TookBits {
+public:
+    explicit TookBits(size_t count) : words_((count + 63) / 64) {}
+    void Set(size_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
+    bool Test(size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
+
+private:
+    std::vector<uint64_t> words_;
+};
+
+template <PixelForm Form>
+void MatchInOrder(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& last)
+{
+    Walk<Form>(stream, memory, begin, end, [&](const Colour& c, uint8_t* slot, uint8_t* out, size_t) {
+        bool took;
+        *out = Step(last, c, slot, took);
+        return true;
+    });
+}
+
+// The first match of a stretch, from a cache that holds nothing.
+template <PixelForm Form>
+LastMatch MatchFromNothing(const Stream& stream, const Memory& memory, size_t begin, size_t end, TookBits& took)
+{
+    LastMatch last;
+    Walk<Form>(stream, memory, begin, end, [&](const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+        bool tookThis;
+        *out = Step(last, c, slot, tookThis);
+        if (tookThis)
+            took.Set(position - begin);
+        return true;
+    });
+    return last;
+}
+
+// Matches a stretch again from the cache its predecessor left, until the cache
+// is the one the first match had at the same pixel: from there on the first
+// match stands. Gives whether that happened; last is then left as it is.
+template <PixelForm Form>
+bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t begin, size_t end, const TookBits& took,
+                           LastMatch& last)
+{
+    bool guessKnown = false; // before its first search the first match held nothing
+    Colour guess{};
+    bool agreed = false;
+    Walk<Form>(stream, memory, begin, end, [&](const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+        bool tookThis;
+        *out = Step(last, c, slot, tookThis);
+        if (took.Test(position - begin)) {
+            guess = c;
+            guessKnown = true;
+        }
+        // The cached index follows from the cached colour: equal colours are equal caches.
+        agreed = guessKnown && last.red == guess.red && last.green == guess.green && last.blue == guess.blue;
+        return !agreed;
+    });
+    return agreed;
+}
+
+} // namespace
+
+ColourMatcher::ColourMatcher() : ColourMatcher(nullptr) {}
+
+ColourMatcher::ColourMatcher(WorkerPool* pool) : pool_(pool), memory_(std::make_unique<Memory>()) {}
+
+ColourMatcher::~ColourMatcher() = default;
 
 uint8_t ColourMatcher::Match(uint32_t colour)
 {
-    const int red = colour & 0xFF;
-    const int green = (colour >> 8) & 0xFF;
-    const int blue = (colour >> 16) & 0xFF;
-    return Step(last_, red, green, blue, Remembered24(red, green, blue));
+    const Colour c{static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                   static_cast<int>((colour >> 16) & 0xFF)};
+    bool took;
+    return Step(last_, c, Slot24(*memory_, c), took);
+}
+
+template <PixelForm Form>
+void ColourMatcher::MatchStream(const PixelRun* runs, size_t runCount)
+{
+    const Stream stream(runs, runCount);
+    const size_t stretches = pool_ ? std::min(pool_->Width(), stream.total / kPixelsPerStretch) : 1;
+    if (stretches <= 1) {
+        MatchInOrder<Form>(stream, *memory_, 0, stream.total, last_);
+        return;
+    }
+    std::vector<size_t> bounds(stretches + 1);
+    for (size_t k = 0; k <= stretches; ++k)
+        bounds[k] = stream.total / stretches * k + std::min(k, stream.total % stretches);
+    std::vector<LastMatch> ends(stretches);
+    std::vector<TookBits> took;
+    took.reserve(stretches);
+    for (size_t k = 0; k < stretches; ++k)
+        took.emplace_back(k == 0 ? 0 : bounds[k + 1] - bounds[k]);
+
+    pool_->Run(stretches, [&](size_t k) {
+        if (k == 0) {
+            ends[0] = last_;
+            MatchInOrder<Form>(stream, *memory_, bounds[0], bounds[1], ends[0]);
+        } else {
+            ends[k] = MatchFromNothing<Form>(stream, *memory_, bounds[k], bounds[k + 1], took[k]);
+        }
+    });
+    LastMatch last = ends[0];
+    for (size_t k = 1; k < stretches; ++k)
+        if (MatchAgainUntilAgreed<Form>(stream, *memory_, bounds[k], bounds[k + 1], took[k], last))
+            last = ends[k];
+    last_ = last;
+}
+
+void ColourMatcher::MatchRuns(PixelForm form, const PixelRun* runs, size_t runCount)
+{
+    switch (form) {
+    case PixelForm::Rgb555: MatchStream<PixelForm::Rgb555>(runs, runCount); break;
+    case PixelForm::Rgb565: MatchStream<PixelForm::Rgb565>(runs, runCount); break;
+    case PixelForm::Bgr24: MatchStream<PixelForm::Bgr24>(runs, runCount); break;
+    }
 }
 
 void ColourMatcher::Match555(const uint8_t* words, size_t count, uint8_t* indices)
 {
-    LastMatch last = last_;
-    uint8_t* found = found555_.get();
-    for (size_t i = 0; i < count; ++i, words += 2) {
-        const unsigned v = words[0] | words[1] << 8;
-        indices[i] = Step(last, ((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3, found[v & 0x7FFF]);
-    }
-    last_ = last;
+    const PixelRun run{words, indices, count};
+    MatchRuns(PixelForm::Rgb555, &run, 1);
 }
 
 void ColourMatcher::Match565(const uint8_t* words, size_t count, uint8_t* indices)
 {
-    LastMatch last = last_;
-    uint8_t* found = found565_.get();
-    for (size_t i = 0; i < count; ++i, words += 2) {
-        const unsigned v = words[0] | words[1] << 8;
-        indices[i] = Step(last, ((v >> 11) & 31) << 3, ((v >> 5) & 63) << 2, (v & 31) << 3, found[v]);
-    }
-    last_ = last;
+    const PixelRun run{words, indices, count};
+    MatchRuns(PixelForm::Rgb565, &run, 1);
 }
 
 void ColourMatcher::Match24(const uint8_t* pixels, size_t count, uint8_t* indices)
 {
-    // Photographs bring a new colour at nearly every pixel, and the results
-    // of colours lie spread over the table: asking for those a few pixels
-    // ahead keeps the memory busy while the cache test runs.
-    constexpr size_t kAhead = 16;
-    LastMatch last = last_;
-    for (size_t i = 0; i < count; ++i, pixels += 3) {
-        if (i + kAhead < count) {
-            const uint8_t* ahead = pixels + kAhead * 3;
-            __builtin_prefetch(&Remembered24(ahead[2], ahead[1], ahead[0]));
-        }
-        const int red = pixels[2];
-        const int green = pixels[1];
-        const int blue = pixels[0];
-        indices[i] = Step(last, red, green, blue, Remembered24(red, green, blue));
-    }
-    last_ = last;
+    const PixelRun run{pixels, indices, count};
+    MatchRuns(PixelForm::Bgr24, &run, 1);
 }
 
 ColourMatcher& TheColourMatcher()
 {
-    static ColourMatcher matcher;
+    static ColourMatcher matcher(&TheWorkerPool());
     return matcher;
 }
 

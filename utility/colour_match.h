@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utility/palette_search.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +9,18 @@
 
 namespace corvisk {
 
-// The full search of the built-in palette over entries 11 to 242: the first
-// entry whose summed difference is below 3, else the nearest (ties to the
-// lower index).
-uint8_t SearchPalette(int red, int green, int blue);
+class WorkerPool;
+
+// The pixel forms the matcher reads: little-endian 5-5-5 or 5-6-5 words, or
+// 24-bit pixels as blue, green, red bytes.
+enum class PixelForm { Rgb555, Rgb565, Bgr24 };
+
+// A run of pixels and where their palette indices go.
+struct PixelRun {
+    const uint8_t* pixels;
+    uint8_t* indices;
+    size_t count;
+};
 
 // Matches colours to the built-in palette with a cache of one entry: the
 // colour of the last search and its result. A colour close to it (red and
@@ -20,70 +30,53 @@ uint8_t SearchPalette(int red, int green, int blue);
 //
 // The result of each search is remembered per colour as well, so a colour
 // that comes back costs no second search; that changes no result.
+//
+// Long streams of pixels are matched on every core: each thread takes a
+// stretch of the stream from a guess of the cache, and each stretch is then
+// matched again from the cache its predecessor really left, until the two
+// matches agree (after the next full search, usually within a few pixels).
+// Results and the cache afterwards are those of matching one pixel after
+// another.
 class ColourMatcher {
 public:
     ColourMatcher();
+    // pool: the threads for long streams; null matches on the caller's thread only.
+    explicit ColourMatcher(WorkerPool* pool);
+    ~ColourMatcher();
     ColourMatcher(const ColourMatcher&) = delete;
     ColourMatcher& operator=(const ColourMatcher&) = delete;
 
     // colour: red in bits 0-7, green 8-15, blue 16-23.
     uint8_t Match(uint32_t colour);
 
-    // Runs of pixels, matched in order: little-endian 5-5-5 or 5-6-5 words,
-    // or 24-bit pixels as blue, green, red bytes.
     void Match555(const uint8_t* words, size_t count, uint8_t* indices);
     void Match565(const uint8_t* words, size_t count, uint8_t* indices);
     void Match24(const uint8_t* pixels, size_t count, uint8_t* indices);
+    // The runs one after another, as one stream.
+    void MatchRuns(PixelForm form, const PixelRun* runs, size_t runCount);
 
-private:
-    // The one-entry cache. Before the first search it holds a colour no
-    // colour is near, which keeps the test for it free of a special case.
+    // The cached colour and its index, for comparing matchers.
     struct LastMatch {
-        int red = -1000;
+        int red = -1000; // before the first search, a colour no colour is near
         int green = -1000;
         int blue = -1000;
         uint8_t index = 0;
+        bool operator==(const LastMatch&) const = default;
     };
+    const LastMatch& Cache() const { return last_; }
 
-    // remembered: where this colour's search result is kept (0: not searched
-    // yet, since a search never gives 0).
-    static uint8_t Step(LastMatch& last, int red, int green, int blue, uint8_t& remembered)
-    {
-        // dR + dG + floor(dB / 3) < 8, without the division.
-        const int distance = 3 * (std::abs(red - last.red) + std::abs(green - last.green)) + std::abs(blue - last.blue);
-        // Masks rather than branches: whether a pixel is near the last one
-        // follows no pattern a processor could predict. All bits set: take
-        // this colour as the new cached one.
-        const int notNear = (23 - distance) >> 31;
-        const int notBlack = -static_cast<int>((red | green | blue) != 0);
-        const int take = notNear & notBlack;
-        uint8_t index = remembered;
-        if (index == 0 && take != 0) [[unlikely]]
-            index = remembered = SearchPalette(red, green, blue);
-        last.red = (red & take) | (last.red & ~take);
-        last.green = (green & take) | (last.green & ~take);
-        last.blue = (blue & take) | (last.blue & ~take);
-        last.index = static_cast<uint8_t>((index & take) | (last.index & ~take));
-        return static_cast<uint8_t>(last.index & notBlack);
-    }
+    // Streams shorter than this stay on one thread.
+    static constexpr size_t kPixelsPerStretch = 32 * 1024;
 
-    uint8_t& Remembered24(int red, int green, int blue);
+    struct Memory; // the remembered results, per pixel form
 
+private:
+    template <PixelForm Form>
+    void MatchStream(const PixelRun* runs, size_t runCount);
+
+    WorkerPool* pool_;
     LastMatch last_;
-    std::unique_ptr<uint8_t[]> found555_;
-    std::unique_ptr<uint8_t[]> found565_;
-    // One byte per 24-bit colour; see Remembered24.
-    struct MappedTable {
-        MappedTable();
-        ~MappedTable();
-        MappedTable(const MappedTable&) = delete;
-        MappedTable& operator=(const MappedTable&) = delete;
-        uint8_t* bytes = nullptr;
-        void* mapping = nullptr;
-        size_t mappedSize = 0;
-    };
-    MappedTable found24_;
-    uint8_t unremembered_ = 0;
+    std::unique_ptr<Memory> memory_;
 };
 
 // The process's one matcher, which MatchRGB and the converters share.

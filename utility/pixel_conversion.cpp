@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace corvisk {
 namespace {
@@ -103,11 +104,14 @@ void Convert16BitTo16Bit(int width, int height, int sourceType, int destinationT
 void Convert24BitToPaletted(int width, int height, const uint8_t* source, uint8_t* destination,
                             ColourMatcher& matcher)
 {
+    // Rows are stored bottom-up; they are matched top-down, as one stream.
     const int64_t stride = Stride24(width);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = source + (height - 1 - y) * stride;
-        matcher.Match24(row, static_cast<size_t>(width), destination + static_cast<size_t>(y) * static_cast<size_t>(width));
-    }
+    std::vector<PixelRun> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = {source + (height - 1 - y) * stride,
+                                        destination + static_cast<size_t>(y) * static_cast<size_t>(width),
+                                        static_cast<size_t>(width)};
+    matcher.MatchRuns(PixelForm::Bgr24, rows.data(), rows.size());
 }
 
 void Convert24BitTo16Bit(int width, int height, int destinationType, const uint8_t* source, uint8_t* destination)

@@ -1,5 +1,6 @@
 #include "core/media/sprite.h"
 
+#include "core/media/image_list_conversion.h"
 #include "core/media/sprite_file.h"
 
 #include "platform/file_io.h"
@@ -67,11 +68,10 @@ bool Sprite::ConvertAllImages(int32_t eNewType)
 {
     std::vector<Bitmap> converted;
     converted.reserve(images_.size());
-    for (const auto& image : images_) {
+    for (const auto& image : images_)
         converted.push_back(*image);
-        if (!converted.back().ConvertToImageType(eNewType))
-            return false;
-    }
+    if (!ConvertImagesToImageType(converted, eNewType))
+        return false;
     for (size_t i = 0; i < images_.size(); ++i)
         *images_[i] = std::move(converted[i]);
     return true;

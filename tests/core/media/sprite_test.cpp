@@ -137,3 +137,50 @@ TEST_F(SpriteImages, ImageThatCannotBeConvertedIsNotAdded)
 }
 
 } // namespace
+
+namespace {
+
+// 16-bit words of a shaded picture with grain, different in every image.
+std::vector<uint8_t> ShadedWords(int seed, int width, int height, int greenBits)
+{
+    std::vector<uint8_t> words;
+    uint32_t state = 2463534242u + uint32_t(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            const unsigned red = unsigned(x * 31 / width), blue = unsigned((y + seed) % 32);
+            const unsigned green = (unsigned(x + y) * ((1u << greenBits) - 1) / unsigned(width + height) + (state & 1))
+                                 & ((1u << greenBits) - 1);
+            const unsigned word = red << (5 + greenBits) | green << 5 | blue;
+            words.push_back(uint8_t(word & 0xFF));
+            words.push_back(uint8_t(word >> 8));
+        }
+    return words;
+}
+
+// A sprite converted to the palette as a whole gives the bytes of its images
+// converted one by one, the matcher's cache carried from image to image; images
+// without pixels keep their depth, as a single image's conversion leaves them.
+TEST_F(SpriteImages, ConvertingToThePaletteEqualsConvertingEachImageInTurn)
+{
+    for (const auto& [type, depth, greenBits] : {std::tuple{3, 16, 6}, std::tuple{2, 15, 5}}) {
+        Sprite sprite;
+        ASSERT_TRUE(sprite.SetSpriteType(type));
+        std::vector<Bitmap> oneByOne;
+        for (int i = 0; i < 60; ++i) {
+            const int16_t width = int16_t(i == 7 ? 0 : 90 + i % 13), height = int16_t(70 + i % 5);
+            Bitmap image = Image(int16_t(depth), width, height, ShadedWords(i, width, height, greenBits));
+            oneByOne.push_back(image);
+            ASSERT_TRUE(sprite.AddSpriteImage(Shared(image)));
+        }
+        corvisk::MatchRGB(0xFF00FF); // both start from the same cached colour
+        ASSERT_TRUE(sprite.SetSpriteType(1));
+        corvisk::MatchRGB(0xFF00FF);
+        for (Bitmap& image : oneByOne)
+            ASSERT_TRUE(image.ConvertToImageType(1));
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(*sprite.SpriteImages(i + 1) == oneByOne[size_t(i)]) << "image " << i + 1;
+    }
+}
+
+} // namespace

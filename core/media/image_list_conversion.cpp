@@ -1,0 +1,77 @@
+#include "core/media/image_list_conversion.h"
+
+#include "core/media/pixel_layout.h"
+#include "utility/corvisk_binding.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace media {
+namespace {
+
+bool IsSixteenBit(int imageType)
+{
+    return imageType == kImageType555 || imageType == kImageType565;
+}
+
+// An image that joins a stream of 16-bit pixels of sourceType.
+bool JoinsStream(const Bitmap& image, int sourceType)
+{
+    return ImageTypeForDepth(image.BitsPerPixel()) == sourceType && image.Width() > 0 && image.Height() > 0
+        && image.PixelBytes().size() >= PixelBytesFor(sourceType, image.Width(), image.Height());
+}
+
+size_t PixelCount(const Bitmap& image)
+{
+    return size_t(image.Width()) * size_t(image.Height());
+}
+
+// Matches images[first, last) to the palette with one call of the library: a
+// stream of pixels is one row as wide as all of them together.
+bool ConvertStreamToPalette(std::vector<Bitmap>& images, size_t first, size_t last, int sourceType, size_t pixels)
+{
+    std::vector<uint8_t> words(pixels * 2);
+    uint8_t* into = words.data();
+    for (size_t i = first; i < last; ++i) {
+        std::memcpy(into, images[i].PixelBytes().data(), PixelCount(images[i]) * 2);
+        into += PixelCount(images[i]) * 2;
+    }
+    std::vector<uint8_t> indices(pixels);
+    if (!corvisk::ConvertImage(int32_t(pixels), 1, sourceType, words.data(), kImageTypeIndexed8, indices.data()))
+        return false;
+    const uint8_t* from = indices.data();
+    for (size_t i = first; i < last; ++i) {
+        images[i].SetPixelArray(std::vector<uint8_t>(from, from + PixelCount(images[i])));
+        images[i].SetBitsPerPixel(DepthForImageType(kImageTypeIndexed8));
+        from += PixelCount(images[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ConvertImagesToImageType(std::vector<Bitmap>& images, int eNewType)
+{
+    size_t i = 0;
+    while (i < images.size()) {
+        const int sourceType = ImageTypeForDepth(images[i].BitsPerPixel());
+        if (eNewType != kImageTypeIndexed8 || !IsSixteenBit(sourceType) || !JoinsStream(images[i], sourceType)) {
+            if (!images[i].ConvertToImageType(eNewType))
+                return false;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        size_t pixels = 0;
+        while (end < images.size() && JoinsStream(images[end], sourceType)
+               && pixels + PixelCount(images[end]) <= size_t(std::numeric_limits<int32_t>::max()))
+            pixels += PixelCount(images[end++]);
+        if (!ConvertStreamToPalette(images, i, end, sourceType, pixels))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+} // namespace media

@@ -1,0 +1,214 @@
+// The matcher on many threads against the same matcher on one: every index and
+// the cache afterwards must be the same, whatever the pixels.
+#include "utility/colour_match.h"
+#include "utility/palette_search.h"
+#include "utility/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using corvisk::ColourMatcher;
+using corvisk::PixelForm;
+using corvisk::PixelRun;
+
+constexpr size_t kStretch = ColourMatcher::kPixelsPerStretch;
+
+struct Rgb {
+    int red, green, blue;
+};
+
+// Pixel i of an image, as a colour.
+using Picture = std::function<Rgb(size_t i, std::mt19937& random)>;
+
+std::vector<uint8_t> Encode(PixelForm form, const std::vector<Rgb>& colours)
+{
+    std::vector<uint8_t> bytes;
+    for (const Rgb& c : colours) {
+        if (form == PixelForm::Bgr24) {
+            bytes.insert(bytes.end(), {uint8_t(c.blue), uint8_t(c.green), uint8_t(c.red)});
+            continue;
+        }
+        const unsigned word = form == PixelForm::Rgb555 ? (c.red >> 3) << 10 | (c.green >> 3) << 5 | (c.blue >> 3)
+                                                        : (c.red >> 3) << 11 | (c.green >> 2) << 5 | (c.blue >> 3);
+        bytes.insert(bytes.end(), {uint8_t(word & 0xFF), uint8_t(word >> 8)});
+    }
+    return bytes;
+}
+
+std::vector<Rgb> Paint(const Picture& picture, size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<Rgb> colours(count);
+    for (size_t i = 0; i < count; ++i)
+        colours[i] = picture(i, random);
+    return colours;
+}
+
+int Clamp(double v)
+{
+    return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v);
+}
+
+// Smooth shading with a little grain, as in a photograph of 1024 columns.
+Rgb Photo(size_t i, std::mt19937& random)
+{
+    const double x = double(i % 1024) / 1024, y = double(i / 1024) / 1024;
+    std::normal_distribution<double> grain(0, 3);
+    return {Clamp(128 + 100 * std::sin(6 * x + 2 * y) + grain(random)),
+            Clamp(128 + 90 * std::cos(4 * y - 3 * x) + grain(random)),
+            Clamp(100 + 80 * std::sin(9 * x * y) + grain(random))};
+}
+
+Rgb Noise(size_t, std::mt19937& random)
+{
+    return {int(random() & 255), int(random() & 255), int(random() & 255)};
+}
+
+// Long runs of one colour, black among them, whose edges fall anywhere.
+Rgb Runs(size_t i, std::mt19937&)
+{
+    static const Rgb colours[] = {{200, 40, 40}, {0, 0, 0}, {204, 44, 41}, {10, 200, 90}, {0, 0, 0}, {255, 255, 255}};
+    return colours[(i / 9973) % 6];
+}
+
+// One colour across every stretch boundary, so no second search ever happens.
+Rgb OneColour(size_t, std::mt19937&)
+{
+    return {90, 120, 150};
+}
+
+// Colours that each stay near the one before, drifting slowly: the cache keeps
+// its colour for long stretches.
+Rgb Drift(size_t i, std::mt19937&)
+{
+    return {int((i / 3000) % 256), int((i / 7000) % 256), 128};
+}
+
+struct Case {
+    std::string name;
+    Picture picture;
+    size_t count;
+};
+
+std::vector<Case> Cases()
+{
+    return {
+        {"photo", Photo, 1024 * 300},
+        {"noise", Noise, 5 * kStretch + 17},
+        {"runs", Runs, 9 * kStretch + 1},
+        {"one colour", OneColour, 8 * kStretch},
+        {"drift", Drift, 8 * kStretch + 3},
+        {"one pixel", Noise, 1},
+        {"just short of two stretches", Photo, 2 * kStretch - 1},
+        {"two stretches", Photo, 2 * kStretch},
+        {"odd size", Photo, 3 * kStretch + 333},
+    };
+}
+
+struct Outcome {
+    std::vector<uint8_t> indices;
+    ColourMatcher::LastMatch cache;
+};
+
+// Matches the pixels in pieces, as consecutive calls of one matcher would.
+Outcome MatchAll(ColourMatcher& matcher, PixelForm form, const std::vector<uint8_t>& bytes, size_t count,
+                 int calls)
+{
+    const size_t width = form == PixelForm::Bgr24 ? 3 : 2;
+    Outcome outcome;
+    outcome.indices.assign(count, 0xEE);
+    for (int call = 0; call < calls; ++call) {
+        const size_t begin = count * call / calls, end = count * (call + 1) / calls;
+        const PixelRun run{bytes.data() + begin * width, outcome.indices.data() + begin, end - begin};
+        matcher.MatchRuns(form, &run, 1);
+    }
+    outcome.cache = matcher.Cache();
+    return outcome;
+}
+
+TEST(ParallelColourMatch, EveryIndexAndTheCacheEqualMatchingOnePixelAfterAnother)
+{
+    corvisk::WorkerPool pool(7);
+    for (const PixelForm form : {PixelForm::Rgb555, PixelForm::Rgb565, PixelForm::Bgr24}) {
+        for (const Case& c : Cases()) {
+            const auto bytes = Encode(form, Paint(c.picture, c.count, 7));
+            for (const int calls : {1, 3}) {
+                ColourMatcher alone(nullptr);
+                ColourMatcher together(&pool);
+                const Outcome expected = MatchAll(alone, form, bytes, c.count, calls);
+                const Outcome got = MatchAll(together, form, bytes, c.count, calls);
+                SCOPED_TRACE(c.name + ", form " + std::to_string(int(form)) + ", calls " + std::to_string(calls));
+                EXPECT_TRUE(got.indices == expected.indices);
+                EXPECT_TRUE(got.cache == expected.cache);
+            }
+        }
+    }
+}
+
+// The runs of one call form one stream: the cache carries from run to run,
+// and empty runs change nothing.
+TEST(ParallelColourMatch, RunsOfOneCallAreOneStream)
+{
+    corvisk::WorkerPool pool(7);
+    const size_t count = 6 * kStretch + 5;
+    const auto bytes = Encode(PixelForm::Bgr24, Paint(Photo, count, 3));
+    ColourMatcher alone(nullptr);
+    const Outcome expected = MatchAll(alone, PixelForm::Bgr24, bytes, count, 1);
+
+    std::vector<uint8_t> indices(count, 0xEE);
+    std::vector<PixelRun> runs;
+    for (size_t begin = 0; begin < count;) {
+        const size_t length = std::min<size_t>(count - begin, 1 + begin % 50000);
+        runs.push_back({bytes.data() + begin * 3, indices.data() + begin, length});
+        runs.push_back({bytes.data(), nullptr, 0});
+        begin += length;
+    }
+    ColourMatcher together(&pool);
+    together.MatchRuns(PixelForm::Bgr24, runs.data(), runs.size());
+    EXPECT_TRUE(indices == expected.indices);
+    EXPECT_TRUE(together.Cache() == expected.cache);
+}
+
+TEST(ParallelColourMatch, SingleColoursBetweenStreamsSeeTheCacheTheStreamsLeft)
+{
+    corvisk::WorkerPool pool(7);
+    const size_t count = 4 * kStretch;
+    const auto bytes = Encode(PixelForm::Bgr24, Paint(Noise, count, 11));
+    ColourMatcher alone(nullptr), together(&pool);
+    for (ColourMatcher* matcher : {&alone, &together}) {
+        MatchAll(*matcher, PixelForm::Bgr24, bytes, count, 1);
+    }
+    for (const uint32_t colour : {0u, 0x102030u, 0x112131u, 0xFFFFFFu, 0x405060u})
+        EXPECT_EQ(together.Match(colour), alone.Match(colour)) << colour;
+}
+
+TEST(PaletteSearch, TheVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
+{
+    std::mt19937 random(5);
+    for (int i = 0; i < 200000; ++i) {
+        const int red = int(random() & 255), green = int(random() & 255), blue = int(random() & 255);
+        ASSERT_EQ(corvisk::SearchPalette(red, green, blue), corvisk::SearchPaletteInOrder(red, green, blue))
+            << red << " " << green << " " << blue;
+    }
+    for (int v = 0; v < 256; ++v)
+        ASSERT_EQ(corvisk::SearchPalette(v, v, v), corvisk::SearchPaletteInOrder(v, v, v)) << v;
+}
+
+TEST(WorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
+{
+    corvisk::WorkerPool pool(3);
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{4}, size_t{37}}) {
+        std::vector<int> runs(count, 0);
+        pool.Run(count, [&](size_t i) { ++runs[i]; });
+        EXPECT_EQ(std::vector<int>(count, 1), runs) << count;
+    }
+}
+
+} // namespace

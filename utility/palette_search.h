@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace corvisk {
+
+// The full search of the built-in palette over entries 11 to 242: the first
+// entry whose summed difference, divided by 3, is 0, else the nearest (ties to
+// the lower index). Uses the widest vector unit the processor has.
+uint8_t SearchPalette(int red, int green, int blue);
+
+// The same search one entry at a time, as the rule reads; tests compare the
+// vector forms with it.
+uint8_t SearchPaletteInOrder(int red, int green, int blue);
+
+} // namespace corvisk

@@ -1,0 +1,91 @@
+#include "utility/worker_pool.h"
+
+#include <algorithm>
+
+namespace corvisk {
+
+WorkerPool::WorkerPool(size_t threads) : threadCount_(threads) {}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+void WorkerPool::StartThreads()
+{
+    threads_.reserve(threadCount_);
+    for (size_t i = 0; i < threadCount_; ++i)
+        threads_.emplace_back([this] { WorkerLoop(); });
+}
+
+void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
+{
+    if (count == 0)
+        return;
+    std::lock_guard call(callMutex_);
+    if (count == 1 || threadCount_ == 0) {
+        for (size_t i = 0; i < count; ++i)
+            task(i);
+        return;
+    }
+    if (threads_.empty())
+        StartThreads();
+    {
+        std::lock_guard lock(mutex_);
+        task_ = &task;
+        count_ = count;
+        next_ = 0;
+        running_ = 0;
+        ++generation_;
+    }
+    wake_.notify_all();
+    WorkOnTasks();
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return next_ == count_ && running_ == 0; });
+    task_ = nullptr;
+}
+
+void WorkerPool::WorkOnTasks()
+{
+    std::unique_lock lock(mutex_);
+    while (task_ && next_ < count_) {
+        const size_t index = next_++;
+        ++running_;
+        const auto* task = task_;
+        lock.unlock();
+        (*task)(index);
+        lock.lock();
+        --running_;
+    }
+    if (next_ == count_ && running_ == 0)
+        finished_.notify_all();
+}
+
+void WorkerPool::WorkerLoop()
+{
+    size_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && task_ && next_ < count_); });
+            if (stopping_)
+                return;
+            seen = generation_;
+        }
+        WorkOnTasks();
+    }
+}
+
+WorkerPool& TheWorkerPool()
+{
+    static WorkerPool pool(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 32) - 1);
+    return pool;
+}
+
+} // namespace corvisk

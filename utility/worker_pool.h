@@ -1,0 +1,52 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace corvisk {
+
+// A fixed set of threads, started on first use, that share out numbered tasks.
+// The caller works on the tasks too and returns once every task has run.
+class WorkerPool {
+public:
+    explicit WorkerPool(size_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The threads that work on a call's tasks, the caller's included.
+    size_t Width() const { return threadCount_ + 1; }
+
+    // Runs task(0) .. task(count - 1), each once, in any order and on any of
+    // the threads. One call at a time; a second caller waits for the first.
+    void Run(size_t count, const std::function<void(size_t)>& task);
+
+private:
+    void StartThreads();
+    void WorkerLoop();
+    // Takes tasks of the current call until none is left.
+    void WorkOnTasks();
+
+    const size_t threadCount_;
+    std::vector<std::thread> threads_;
+    std::mutex callMutex_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    const std::function<void(size_t)>* task_ = nullptr;
+    size_t count_ = 0;
+    size_t next_ = 0;
+    size_t running_ = 0;  // tasks taken and not yet done
+    size_t generation_ = 0;
+    bool stopping_ = false;
+};
+
+// The library's pool: one thread a core, less the caller.
+WorkerPool& TheWorkerPool();
+
+} // namespace corvisk
