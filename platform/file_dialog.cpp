@@ -25,12 +25,44 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
+std::string Joined(const std::vector<std::string>& parts, char separator)
+{
+    std::string text;
+    for (const auto& part : parts) {
+        if (!text.empty())
+            text += separator;
+        text += part;
+    }
+    return text;
+}
+
+bool NamesItsPatterns(const FileFilter& filter)
+{
+    for (const auto& pattern : filter.patterns) {
+        if (filter.description.find(pattern) == std::string::npos)
+            return false;
+    }
+    return !filter.patterns.empty();
+}
+
+// A typed name keeps its own extension, as the platform's save dialog does.
+void AddDefaultExtension(FileDialogResult& result, const FileDialogRequest& request)
+{
+    if (request.kind != FileDialogKind::Save || request.defaultExtension.empty())
+        return;
+    for (auto& path : result.paths)
+        path = WithDefaultExtension(path, request.defaultExtension);
+}
+
 } // namespace
 
 FileDialogResult ShowFileDialog(const FileDialogRequest& request)
 {
     const auto& handler = InstalledHandler();
-    return handler ? handler(request) : FileDialogResult{};
+    FileDialogResult result = handler ? handler(request) : FileDialogResult{};
+    if (result.accepted)
+        AddDefaultExtension(result, request);
+    return result;
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
@@ -47,6 +79,40 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter)
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
         filters.push_back(FileFilter{parts[i], Split(parts[i + 1], ';')});
     return filters;
+}
+
+std::string FilterLabel(const FileFilter& filter)
+{
+    if (NamesItsPatterns(filter) || filter.patterns.empty())
+        return filter.description;
+    return filter.description + " (" + Joined(filter.patterns, ';') + ")";
+}
+
+std::string FilterName(const FileFilter& filter)
+{
+    std::string name = filter.description;
+    const auto open = name.rfind('(');
+    if (NamesItsPatterns(filter) && open != std::string::npos && name.back() == ')')
+        name.erase(open);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+std::vector<std::string> MatchingPatterns(const FileFilter& filter)
+{
+    std::vector<std::string> patterns;
+    for (const auto& pattern : filter.patterns)
+        patterns.push_back(pattern == "*.*" ? std::string("*") : pattern);
+    return patterns;
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension)
+{
+    const auto nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    if (extension.empty() || nameStart == path.size() || path.find('.', nameStart) != std::string::npos)
+        return path;
+    return path + (extension.front() == '.' ? extension : "." + extension);
 }
 
 } // namespace platform

@@ -35,6 +35,7 @@ struct FileDialogRequest {
     int filterIndex = 1;      // 1-based
     std::string initialFolder; // empty: the process's current folder
     std::string fileName;      // proposed name (save) or start folder (folder picker)
+    // Without a dot, as "pkd": added to a name saved without an extension.
     std::string defaultExtension;
     unsigned flags = 0;
 };
@@ -61,5 +62,17 @@ struct FileFilter {
     std::vector<std::string> patterns;
 };
 std::vector<FileFilter> ParseFileFilter(const std::string& filter);
+
+// What a filter shows: its description when that already names every one of
+// its patterns, as "COB Files (*.cob)", else the description and the patterns.
+std::string FilterLabel(const FileFilter& filter);
+// The description without the patterns it names at its end.
+std::string FilterName(const FileFilter& filter);
+// The patterns that files are matched with here: "*.*" means every file, also
+// one without a dot in its name.
+std::vector<std::string> MatchingPatterns(const FileFilter& filter);
+
+// The path with ".extension" added when its file name has no extension.
+std::string WithDefaultExtension(const std::string& path, const std::string& extension);
 
 } // namespace platform

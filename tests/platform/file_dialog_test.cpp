@@ -49,4 +49,73 @@ TEST(FileDialog, ParsesTheFilterIntoPairs)
     EXPECT_TRUE(platform::ParseFileFilter("dangling").empty());
 }
 
+TEST(FileDialog, EachFilterShowsItsPatternsOnce)
+{
+    const struct {
+        const char* filter;
+        const char* label;
+        const char* name;
+    } cases[] = {
+        {"COB Files (*.cob)|*.cob", "COB Files (*.cob)", "COB Files"},
+        {"All Files (*.*)|*.*", "All Files (*.*)", "All Files"},
+        {"Creatures Files (*.cob;*.rcb;*.txt)|*.cob;*.rcb;*.txt", "Creatures Files (*.cob;*.rcb;*.txt)",
+         "Creatures Files"},
+        {"Sprites|*.spr;*.s16", "Sprites (*.spr;*.s16)", "Sprites"},
+        // Naming only some of its patterns is not naming them.
+        {"SPR Files (*.spr)|*.spr;*.s16", "SPR Files (*.spr) (*.spr;*.s16)", "SPR Files (*.spr)"},
+    };
+    for (const auto& each : cases) {
+        const auto filters = platform::ParseFileFilter(each.filter);
+        ASSERT_EQ(filters.size(), 1u) << each.filter;
+        EXPECT_EQ(platform::FilterLabel(filters[0]), each.label) << each.filter;
+        EXPECT_EQ(platform::FilterName(filters[0]), each.name) << each.filter;
+    }
+}
+
+TEST(FileDialog, AllFilesMatchesNamesWithoutADot)
+{
+    const auto filters = platform::ParseFileFilter("All Files (*.*)|*.*|Text (*.txt)|*.txt;*.*");
+    EXPECT_EQ(platform::MatchingPatterns(filters[0]), (std::vector<std::string>{"*"}));
+    EXPECT_EQ(platform::MatchingPatterns(filters[1]), (std::vector<std::string>{"*.txt", "*"}));
+}
+
+TEST(FileDialog, DefaultExtensionGoesOnlyOnANameWithoutOne)
+{
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"/home/me/mydef", "pkd", "/home/me/mydef.pkd"},
+        {"/home/me/mydef", ".pkd", "/home/me/mydef.pkd"},
+        {"/home/me/my.def", "pkd", "/home/me/my.def"},
+        {"/home/me/mydef.PKD", "pkd", "/home/me/mydef.PKD"},
+        {"/home/v1.2/mydef", "pkd", "/home/v1.2/mydef.pkd"},
+        {"mydef", "pkd", "mydef.pkd"},
+        {"/home/me/mydef", "", "/home/me/mydef"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(platform::WithDefaultExtension(each.path, each.extension), each.expected) << each.path;
+}
+
+TEST(FileDialog, SaveDialogsAddTheirDefaultExtensionToTheAnswer)
+{
+    platform::FileDialogAnswerer answerer;
+    FileDialogRequest save;
+    save.kind = FileDialogKind::Save;
+    save.defaultExtension = "pkd";
+    answerer.Choose("/tmp/mydef");
+    EXPECT_EQ(platform::ShowFileDialog(save).Path(), "/tmp/mydef.pkd");
+
+    FileDialogRequest saveAsTyped = save;
+    saveAsTyped.defaultExtension.clear();
+    answerer.Choose("/tmp/mydef");
+    EXPECT_EQ(platform::ShowFileDialog(saveAsTyped).Path(), "/tmp/mydef");
+
+    FileDialogRequest open = save;
+    open.kind = FileDialogKind::Open;
+    answerer.Choose("/tmp/README");
+    EXPECT_EQ(platform::ShowFileDialog(open).Path(), "/tmp/README") << "an existing file is opened as named";
+}
+
 } // namespace
