@@ -2,6 +2,8 @@
 
 #include "core/settings/registry_key.h"
 #include "core/ui_common/frm_about.h"
+#include "core/ui_common/path_routines.h"
+#include "core/ui_common/sorted_list.h"
 #include "format/package_builder.h"
 #include "format/package_file_kind.h"
 #include "format/package_files.h"
@@ -90,11 +92,6 @@ void FitCaption(QWidget& widget, int clientWidth)
     widget.setGeometry(area);
 }
 
-std::string NameAfterLastSlash(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
 } // namespace
 
 frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
@@ -130,6 +127,8 @@ void frmPackager::BuildControls()
     titleLimit_ = new TitleLengthValidator(kTypedTitleLimit, txtTitle_);
     txtTitle_->setValidator(titleLimit_);
     txtTitle_->installEventFilter(this);
+    // A file dropped on the title is a file for the list, not text for the title.
+    txtTitle_->setAcceptDrops(false);
     lblPackageTitle_->setBuddy(txtTitle_);
     connect(txtTitle_, &QLineEdit::editingFinished, this, &frmPackager::UpdateTitle);
 
@@ -148,7 +147,7 @@ void frmPackager::BuildControls()
     lstFiles_ = new QListWidget(fraFiles_);
     lstFiles_->setObjectName(QStringLiteral("lstFiles"));
     lstFiles_->setGeometry(Twips(120, 240, 5175, 2790));
-    lstFiles_->setSortingEnabled(true);
+    ui_common::MakeSortedList(*lstFiles_);
     lstFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cmdFileAdd_ = new QPushButton(QStringLiteral("&Add..."), fraFiles_);
     cmdFileAdd_->setObjectName(QStringLiteral("cmdFileAdd"));
@@ -266,7 +265,7 @@ void frmPackager::NewPackageDefinition()
 void frmPackager::DisplayPackageDefinition()
 {
     setWindowTitle((definitionPath_.empty() ? QStringLiteral("UntitledPackage")
-                                            : platform::FromUtf8(NameAfterLastSlash(definitionPath_))) +
+                                            : ui_common::GetFileNameFromPath(platform::FromUtf8(definitionPath_))) +
                    QStringLiteral(" - Parcelon"));
     const QString title = platform::FromCp1252(definition_.Title);
     titleLimit_->AllowLength(static_cast<int>(title.size()));
@@ -282,11 +281,8 @@ void frmPackager::DisplayPackageDefinition()
 void frmPackager::FillFileList()
 {
     lstFiles_->clear();
-    for (int i = 0; i < definition_.FileCount(); ++i) {
-        auto* item = new QListWidgetItem(platform::FromCp1252(definition_.Files[i]));
-        item->setData(Qt::UserRole, i);
-        lstFiles_->addItem(item);
-    }
+    for (int i = 0; i < definition_.FileCount(); ++i)
+        ui_common::AddSortedItem(*lstFiles_, platform::FromCp1252(definition_.Files[i]), i);
 }
 
 void frmPackager::UpdatePackageDefinition()
@@ -508,9 +504,7 @@ void frmPackager::AddFile(const std::string& path)
     const int entry = definition_.FileCount();
     definition_.Files.push_back(platform::Utf8ToCp1252(path));
     packageFileOfEntry_.push_back(-1);
-    auto* item = new QListWidgetItem(platform::FromCp1252(definition_.Files.back()));
-    item->setData(Qt::UserRole, entry);
-    lstFiles_->addItem(item);
+    ui_common::AddSortedItem(*lstFiles_, platform::FromCp1252(definition_.Files.back()), entry);
     definition_.Modified = true;
 }
 
@@ -569,6 +563,7 @@ void frmPackager::ExtractFiles()
         Say("\"" + platform::Cp1252ToUtf8(package_.Files[file].Name) +
             "\" is not a plain file name, so it cannot be extracted. Nothing was extracted.");
         DisplayPackageDefinition();
+        SelectEntries(entries);
         return;
     }
     for (const int entry : entries) {
@@ -576,6 +571,18 @@ void frmPackager::ExtractFiles()
             break;
     }
     DisplayPackageDefinition();
+    SelectEntries(entries);
+}
+
+// The list is filled anew, and extracted entries may sort elsewhere by their
+// new paths; the same entries stay chosen.
+void frmPackager::SelectEntries(const std::vector<int>& entries)
+{
+    for (int row = 0; row < lstFiles_->count(); ++row) {
+        QListWidgetItem* item = lstFiles_->item(row);
+        const int entry = item->data(Qt::UserRole).toInt();
+        item->setSelected(std::find(entries.begin(), entries.end(), entry) != entries.end());
+    }
 }
 
 // False when the command stops here.

@@ -75,6 +75,7 @@ private:
     bool WritePackageFile(const std::string& path);
     bool ExtractEntry(int entry, const std::string& folder);
     std::vector<int> SelectedEntries() const;
+    void SelectEntries(const std::vector<int>& entries);
     void AddRecentFile(const std::string& path);
 
     PackageDefinition definition_;

@@ -41,8 +41,11 @@ FileDialogRequest OpenRequest()
 
 FileDialogRequest SaveDefinitionAsRequest()
 {
-    return Request(FileDialogKind::Save, "Save Package Definition As...",
-                   "Package Definition Files (*.pkd)|*.pkd|All Files (*.*)|*.*", kSaveFlags);
+    auto request = Request(FileDialogKind::Save, "Save Package Definition As...",
+                           "Package Definition Files (*.pkd)|*.pkd|All Files (*.*)|*.*", kSaveFlags);
+    // A definition saved under a name without ".pkd" could not be opened again.
+    request.defaultExtension = "pkd";
+    return request;
 }
 
 FileDialogRequest BuildRequest(const std::string& proposedName)

@@ -63,18 +63,20 @@ protected:
         items.front()->setSelected(true);
     }
 
-    void Drop(const std::vector<std::string>& paths)
+    void Drop(const std::vector<std::string>& paths, QWidget* target = nullptr)
     {
+        if (target == nullptr)
+            target = &window;
         QMimeData data;
         QList<QUrl> urls;
         for (const auto& path : paths)
             urls << QUrl::fromLocalFile(Q(path));
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &enter);
+        QApplication::sendEvent(target, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &drop);
+        QApplication::sendEvent(target, &drop);
     }
 
     // A package on disk, as a plain file.
@@ -143,6 +145,14 @@ TEST_F(ParcelonWindow, DropAddsGameFilesAndIgnoresOthers)
     EXPECT_TRUE(window.Definition().Modified);
 }
 
+TEST_F(ParcelonWindow, ADropOnTheTitleBoxAddsTheFileAndLeavesTheTitle)
+{
+    const std::string cob = testsupport::SandboxPath("fish.cob");
+    Drop({cob}, Child<QLineEdit>("txtTitle"));
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{cob}));
+    EXPECT_TRUE(Child<QLineEdit>("txtTitle")->text().isEmpty());
+}
+
 TEST_F(ParcelonWindow, RemoveTakesTheChosenItemOfTheSortedList)
 {
     window.DropFiles({"/x/c.cob", "/x/a.cob", "/x/b.cob"});
@@ -169,6 +179,27 @@ TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
     auto* recent = Child<QAction>("mnuFileMRUFile0");
     EXPECT_TRUE(recent->isVisible());
     EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
+}
+
+TEST_F(ParcelonWindow, SaveAsGivesANameWithoutExtensionTheDefinitionsOwn)
+{
+    window.DropFiles({"/x/fish.cob"});
+    dialogs.Choose(testsupport::SandboxPath("mydef"));
+    EXPECT_TRUE(window.SaveDefinitionAs());
+    EXPECT_EQ(dialogs.Last().defaultExtension, "pkd");
+    EXPECT_EQ(window.DefinitionPath(), testsupport::SandboxPath("mydef.pkd"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("mydef.pkd - Parcelon"));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("mydef")), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(window.DefinitionPath()), PackageDefinitionText(window.Definition()));
+}
+
+TEST_F(ParcelonWindow, CaptionTakesTheNameAfterEitherSeparator)
+{
+    window.DropFiles({"/x/fish.cob"});
+    const std::string folder = testsupport::MakeSandboxFolder("from windows");
+    dialogs.Choose(folder + "/old\\fish.pkd");
+    ASSERT_TRUE(window.SaveDefinition());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
 }
 
 TEST_F(ParcelonWindow, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
@@ -334,6 +365,27 @@ TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/c.spr"), "sea");
     EXPECT_EQ(window.Definition().Files[2], folder + "/c.spr");
     EXPECT_FALSE(window.Definition().Modified);
+}
+
+TEST_F(ParcelonWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
+{
+    window.OpenFileByExtension(
+        SavedPackage("fish.pkg", {{"FISH_REMOVER.RCB", "rcb"}, {"bubble.wav", "wav"}, {"Zebra.cob", "cob"}}));
+    EXPECT_EQ(ListTexts(), (QStringList{QStringLiteral("bubble.wav"), QStringLiteral("FISH_REMOVER.RCB"),
+                                        QStringLiteral("Zebra.cob")}));
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    Select(QStringLiteral("Zebra.cob"));
+    Select(QStringLiteral("bubble.wav"));
+    dialogs.Choose(folder);
+    window.ExtractFiles();
+    // The extracted entries are full paths now and sort above the bare name.
+    EXPECT_EQ(ListTexts(), (QStringList{Q(folder + "/bubble.wav"), Q(folder + "/Zebra.cob"),
+                                        QStringLiteral("FISH_REMOVER.RCB")}));
+    QStringList chosen;
+    for (const QListWidgetItem* item : List()->selectedItems())
+        chosen << item->text();
+    chosen.sort();
+    EXPECT_EQ(chosen, (QStringList{Q(folder + "/Zebra.cob"), Q(folder + "/bubble.wav")}));
 }
 
 TEST_F(ParcelonWindow, ExtractAfterRemoveStillTakesTheChosenFile)
