@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/settings/mru_files.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace frambly {
+
+// The sprite file editor's settings. They are read from the registry once when
+// the main window loads and written back once when it unloads; in between every
+// window reads and changes them here. Folders are UTF-8 paths.
+struct FramblySettings {
+    // Stored under HKEY_CURRENT_USER "SOFTWARE\Drovane\Frambly\1.x", in this order.
+    int16_t InsertImageBeforeAfter = -1; // > 0: after the focused image, else before it
+    int16_t SpriteNumbering = 0;         // number of the first thumbnail
+    int32_t DefaultSpriteType = 0;       // 0 none, 1 SPR, 2 S16 5-5-5, 3 S16 5-6-5
+    int16_t ThumbnailSize = 64;
+    int16_t ThumbnailSpacing = 8;
+    bool ThumbnailShowImages = true;
+    bool ThumbnailShowCaptions = true;
+    std::string DefaultLoadFolder;
+    std::string DefaultSaveFolder;
+    std::string DefaultImportFolder;
+    std::string DefaultExportFolder;
+    settings::MRUFiles RecentFiles;
+
+    // Where the file dialogs start; set at start-up, never stored.
+    std::string CurrentLoadFolder;
+    std::string CurrentSaveFolder;
+    std::string CurrentImportFolder;
+    std::string CurrentExportFolder;
+};
+
+inline constexpr const char* kFramblyKey = "SOFTWARE\\Drovane\\Frambly\\1.x";
+
+// Reads the key (creating it), then sets the current folders: each default
+// folder that is set, else the process's current folder. Values the grid
+// cannot lay out, or that are not numbers, read as their defaults.
+void LoadSettings(FramblySettings& settings);
+void SaveSettings(const FramblySettings& settings);
+
+// A decimal whole number of 16 bits, blanks around it allowed.
+std::optional<int16_t> ParseInt16(const std::string& text);
+// "True" or "False" in any case, or a number (true when not zero).
+std::optional<bool> ParseBoolean(const std::string& text);
+
+// The ranges with which the grid can be laid out.
+inline bool IsUsableThumbnailSize(int value) { return value > 0; }
+inline bool IsUsableThumbnailSpacing(int value) { return value >= 0; }
+inline bool IsUsableSpriteType(int value) { return value >= 0 && value <= 3; }
+
+} // namespace frambly

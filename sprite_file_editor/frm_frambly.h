@@ -1,0 +1,112 @@
+#pragma once
+
+#include "frambly_settings.h"
+#include "sprite_document.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <optional>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMimeData;
+class QRadioButton;
+
+namespace frambly {
+
+class SpriteView;
+
+// The sprite file editor's main window: one sprite document at a time, its file
+// commands, the sprite type with conversion of the whole document, recent
+// files, and the picture area (SpriteView).
+//
+// The import, export, clipboard, animation and converter commands are present
+// and reach their menu items; their behaviour connects to those items, to the
+// document, the view (selection, insert position, redraw) and the animation frame.
+class frmFrambly : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmFrambly(QWidget* parent = nullptr);
+
+    // Start-up: settings, palette, the window shown, then a file named on the
+    // command line (the program's arguments, the program first).
+    void Start(const QStringList& arguments);
+    // Reads a sprite file and, when that succeeds, makes it the document.
+    void OpenSpriteFile(const QString& sFilename);
+
+    SpriteDocument& Document() { return document_; }
+    FramblySettings& Settings() { return settings_; }
+    SpriteView* View() const { return view_; }
+    QGroupBox* AnimationFrame() const { return fraAnimation_; }
+    QLabel* StatusLine() const { return lblStatus_; }
+
+    // The document was changed: the title gets its "*".
+    void MarkChanged();
+    // Every control in line with the document; the current view redrawn.
+    void RefreshDisplay();
+    void UpdateWindowTitle();
+    void SetStatus(const QString& text);
+
+    // The menu items, by their names (mnuEditImport, mnuEditCopy, ...).
+    QAction* MenuItem(const char* name) const;
+
+signals:
+    // A document was opened or made new (after the view was reset).
+    void documentReplaced();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                         const QKeySequence& shortcut = QKeySequence());
+
+    bool IsSpriteTypeChosen() const;
+    void UpdateMRUMenu();
+    bool QuerySaveChanges();
+    bool SaveFile();
+    bool SaveFileAs();
+    bool RefuseUnsavable();
+    bool SaveTo(const QString& fileName);
+    void ConvertTo(int spriteType);
+    void ShowSpriteTypeOption();
+
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileMRUFile_Click(int index);
+    void mnuHelpTopics_Click();
+    void mnuHelpAbout_Click();
+    void mnuToolsPreferences_Click();
+
+    void BeginBusy(const QString& status);
+    void EndBusy();
+
+    SpriteDocument document_;
+    FramblySettings settings_;
+    QString helpFile_;
+
+    SpriteView* view_ = nullptr;
+    QGroupBox* fraSpriteType_ = nullptr;
+    QButtonGroup* spriteTypeGroup_ = nullptr;
+    std::array<QRadioButton*, 3> typeOptions_{}; // optSPR, optS16555, optS16565
+    QGroupBox* fraAnimation_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    std::array<QAction*, settings::MRUFiles::kCount> mnuFileMRUFile_{};
+    QAction* mnuFileSeparator2_ = nullptr;
+    QAction* mnuViewZoom_ = nullptr;
+};
+
+// A drop the window opens: exactly one local file named ".spr" or ".s16" (any case).
+std::optional<QString> DroppedSpriteFile(const QMimeData* data);
+
+} // namespace frambly

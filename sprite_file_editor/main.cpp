@@ -1,0 +1,16 @@
+#include "frm_frambly.h"
+
+#include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_message_box.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::InstallQtMessageBox();
+    platform::InstallQtFileDialog();
+    frambly::frmFrambly window;
+    window.Start(QCoreApplication::arguments());
+    return app.exec();
+}
