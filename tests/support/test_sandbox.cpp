@@ -19,11 +19,12 @@ TestSandbox::TestSandbox()
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create the test sandbox");
     folder_ = pattern;
-    for (const char* sub : {"config", "runtime", "games"}) {
+    for (const char* sub : {"config", "data", "runtime", "games"}) {
         std::filesystem::create_directories(folder_ + "/" + sub);
         chmod((folder_ + "/" + sub).c_str(), 0700);
     }
     setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder_ + "/runtime").c_str(), 1);
     setenv("DROVANE_REGISTRY", (folder_ + "/registry.sqlite3").c_str(), 1);
     setenv("DROVANE_GAME_LINK_DIR", (folder_ + "/games").c_str(), 1);

@@ -5,7 +5,7 @@
 namespace testsupport {
 
 // Each test process gets a fresh folder of its own and points the registry,
-// the game links and the configuration into it, so tests never touch the
+// the game links, the configuration and the desktop data into it, so tests never touch the
 // user's settings and never see each other's.
 class TestSandbox {
 public:

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "editor/zephyd_settings.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace platform {
+class RegistryStore;
+}
+
+namespace editor {
+
+// The programs that the file associations open.
+struct AssociationPrograms {
+    QString zephyd;  // this program's own file
+    QString frambly; // the sprite file editor beside it
+
+    static AssociationPrograms BesideThisProgram();
+};
+
+// The main editor's Preferences: the shell file associations of the games'
+// files, the games' privilege values, the default folders and the game of new
+// documents. OK checks the folders first and writes only when they are valid;
+// Cancel writes nothing.
+class frmPreferences : public QDialog {
+    Q_OBJECT
+
+public:
+    enum Tab { FileAssociationsTab = 0, CheatsTab = 1, DefaultsTab = 2 };
+
+    frmPreferences(ZephydSettings& settings, QWidget* owner = nullptr,
+                   AssociationPrograms programs = AssociationPrograms::BesideThisProgram());
+
+    void SelectTab(Tab tab);
+
+private:
+    void BuildControls();
+    QWidget* BuildAssociationsTab();
+    QWidget* BuildCheatsTab();
+    QWidget* BuildDefaultsTab();
+    void Form_Load();
+    void ShowAssociationSettings();
+    void ShowPrivilegeSettings();
+    void ShowDefaultSettings();
+    void cmdOK_Click();
+    // Trims both folder boxes; false, after the message, when one names no folder.
+    bool CheckDefaultFolders();
+    void ApplyAssociationSettings();
+    void ApplyPrivilegeSettings();
+    void ApplyDefaultSettings();
+    bool ApplyAssociation(std::size_t index, bool wanted);
+    void BrowseForFolder(QLineEdit* box, const char* title);
+
+    ZephydSettings& settings_;
+    AssociationPrograms programs_;
+
+    QTabWidget* tabPreferences_ = nullptr;
+    std::array<QCheckBox*, 4> associationBoxes_{}; // chkCOB, chkRCB, chkSPR, chkS16
+    QPushButton* cmdSetAll_ = nullptr;
+    QPushButton* cmdClearAll_ = nullptr;
+    QButtonGroup* c1Cheats_ = nullptr;
+    QButtonGroup* c2Cheats_ = nullptr;
+    QLineEdit* txtLoadFolder_ = nullptr;
+    QLineEdit* txtSaveFolder_ = nullptr;
+    QPushButton* cmdBrowseForLoadFolder_ = nullptr;
+    QPushButton* cmdBrowseForSaveFolder_ = nullptr;
+    QRadioButton* optVersionCreatures1_ = nullptr;
+    QRadioButton* optVersionCreatures2_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+};
+
+// The first-start choice of the game for new documents: Preferences, modally,
+// on its Defaults tab.
+void ChooseDefaultGameInPreferences(ZephydSettings& settings);
+
+} // namespace editor
