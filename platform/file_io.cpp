@@ -1,9 +1,12 @@
 #include "file_io.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +15,22 @@ namespace platform {
 
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = ".drovane-save-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+// A save takes seconds; a temporary this old belongs to a save that was killed.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
+
 bool Fail(std::string* error, int errorNumber)
 {
     if (error != nullptr)
         *error = SystemErrorText(errorNumber);
+    return false;
+}
+
+bool FailWith(std::string* error, const char* text)
+{
+    if (error != nullptr)
+        *error = text;
     return false;
 }
 
@@ -41,6 +56,101 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+mode_t UsualMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The mode a saved file gets: that of the regular file it replaces, without
+// setuid, setgid or sticky bits; a link or anything else is not followed.
+mode_t ModeForReplacing(const std::string& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 0777;
+    return UsualMode();
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporarySuffixLength || name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix)
+        return false;
+    for (const char c : name.substr(kTemporaryPrefix.size())) {
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            return false;
+    }
+    return true;
+}
+
+// Removes our own temporaries that saves killed part-way left in a folder.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    const int folderFd = ::dirfd(directory);
+    while (const dirent* entry = ::readdir(directory)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+        if (now - modified > kStaleTemporaryAge)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(directory);
+}
+
+std::string TemporaryPath(const std::string& folder)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string name(kTemporaryPrefix);
+    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
+        name += kLetters[pick(random)];
+    return folder + "/" + name;
+}
+
+std::string DescriptorPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool CanNameDescriptors()
+{
+    return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+// Gives an unnamed file a hidden temporary name in its folder.
+bool LinkUnderTemporaryName(int fd, const std::string& folder, std::string& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryPath(folder);
+        if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+void FlushFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The file is in place whatever this says; it only makes the rename last.
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 std::string SystemErrorText(int errorNumber)
@@ -48,17 +158,40 @@ std::string SystemErrorText(int errorNumber)
     return std::strerror(errorNumber);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error)
+int OpenRegularFile(const std::string& path, std::uint64_t maxSize, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(error, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return Fail(error, code);
+    // Without O_NONBLOCK opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        Fail(error, errno);
+        return -1;
     }
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    const int code = errno;
+    if (!known || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        ::close(fd);
+        if (!known)
+            Fail(error, code);
+        else if (S_ISDIR(info.st_mode))
+            Fail(error, EISDIR);
+        else if (!S_ISREG(info.st_mode))
+            FailWith(error, "Not a regular file");
+        else
+            Fail(error, EFBIG);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, std::uint64_t maxSize)
+{
+    const int fd = OpenRegularFile(path, maxSize, error);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    ::fstat(fd, &info);
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
@@ -73,6 +206,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
         }
         if (got == 0)
             break;
+        // A file that grows while it is read is held to the same bound.
+        if (content.size() + static_cast<std::size_t>(got) > maxSize) {
+            ::close(fd);
+            return Fail(error, EFBIG);
+        }
         content.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -80,32 +218,78 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     return true;
 }
 
+ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)), folder_(FolderOf(target_))
+{
+    RemoveStaleTemporaries(folder_);
+    if (CanNameDescriptors()) {
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            return;
+        // Only a file system without unnamed files falls back to a named temporary.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            error_ = SystemErrorText(errno);
+            return;
+        }
+    }
+    namedTemporary_ = folder_ + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    fd_ = ::mkstemp(namedTemporary_.data());
+    if (fd_ < 0) {
+        error_ = SystemErrorText(errno);
+        namedTemporary_.clear();
+    }
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    Discard(0, nullptr);
+}
+
+std::string ReplacementFile::ReopenPath() const
+{
+    return namedTemporary_.empty() ? DescriptorPath(fd_) : namedTemporary_;
+}
+
+bool ReplacementFile::Discard(int errorNumber, std::string* error)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!namedTemporary_.empty())
+        ::unlink(namedTemporary_.c_str());
+    namedTemporary_.clear();
+    return errorNumber == 0 || Fail(error, errorNumber);
+}
+
+bool ReplacementFile::Commit(std::string* error)
+{
+    if (fd_ < 0)
+        return FailWith(error, error_.empty() ? "No file to save" : error_.c_str());
+    if (::fchmod(fd_, ModeForReplacing(target_)) != 0 || ::fsync(fd_) != 0)
+        return Discard(errno, error);
+    if (namedTemporary_.empty() && !LinkUnderTemporaryName(fd_, folder_, namedTemporary_))
+        return Discard(errno, error);
+    if (::close(fd_) != 0) {
+        fd_ = -1;
+        return Discard(errno, error);
+    }
+    fd_ = -1;
+    if (::rename(namedTemporary_.c_str(), target_.c_str()) != 0)
+        return Discard(errno, error);
+    namedTemporary_.clear();
+    FlushFolder(folder_);
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
 {
-    std::string temporary = FolderOf(path) + "/.drovane-save-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return Fail(error, errno);
-    // Keep the target's permissions when it exists, else the usual ones.
-    struct stat info {};
-    const mode_t mode = ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }();
-    ::fchmod(fd, mode);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    ReplacementFile file(path);
+    if (file.Descriptor() < 0)
+        return FailWith(error, file.Error().c_str());
+    if (!WriteAll(file.Descriptor(), bytes)) {
         const int code = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
         return Fail(error, code);
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int code = errno;
-        ::unlink(temporary.c_str());
-        return Fail(error, code);
-    }
-    return true;
+    return file.Commit(error);
 }
 
 bool IsPlainFileName(std::string_view name)

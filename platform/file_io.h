@@ -6,12 +6,57 @@
 
 namespace platform {
 
-// Reads a whole file. On failure gives false and, in error, the system's text.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// The largest file of each kind that the programs read.
+inline constexpr std::uint64_t kMaxDocumentFileSize = std::uint64_t{1} << 30;
+inline constexpr std::uint64_t kMaxPackageFileSize = std::uint64_t{4} << 30;
 
-// Writes a file so that it is never half-written: the bytes go to a temporary
-// file in the target's folder, which is flushed and renamed over the target.
-// A failure leaves the old file whole and gives the system's text in error.
+// Opens a file for reading only when it is a regular file of at most maxSize
+// bytes; a FIFO or device is refused without waiting on it. Gives the open
+// descriptor, or -1 with a clear text in error.
+int OpenRegularFile(const std::string& path, std::uint64_t maxSize, std::string* error = nullptr);
+
+// Reads a whole regular file of at most maxSize bytes. On failure gives false
+// and, in error, the system's text.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
+                   std::uint64_t maxSize = kMaxDocumentFileSize);
+
+// A new file that takes a target's place only when it is complete. Where the
+// file system allows it the file has no name until then, so a process killed
+// while writing leaves nothing behind; elsewhere it has a hidden temporary
+// name, and temporaries of that kind left by earlier saves are cleared away
+// once they are a few minutes old. Dropped without Commit, it leaves the
+// target as it was.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::string target);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // -1 when the file could not be made; error then holds why.
+    int Descriptor() const { return fd_; }
+    const std::string& Error() const { return error_; }
+    // A path that opens this same file again while it is being written.
+    std::string ReopenPath() const;
+
+    // Flushes the file, gives it the mode of the regular file it replaces
+    // (permission bits only) or the usual one, puts it in the target's place
+    // and flushes the folder. False with the system's text in error.
+    bool Commit(std::string* error = nullptr);
+
+private:
+    bool Discard(int errorNumber, std::string* error);
+
+    std::string target_;
+    std::string folder_;
+    std::string namedTemporary_; // empty while the file has no name
+    int fd_ = -1;
+    std::string error_;
+};
+
+// Writes a file so that it is never half-written: the bytes go to a
+// ReplacementFile, which is flushed and put in the target's place. A failure
+// leaves the old file whole and gives the system's text in error.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // A name that comes from a file may become a path only when it is a plain file

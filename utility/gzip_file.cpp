@@ -1,5 +1,7 @@
 #include "utility/gzip_file.h"
 
+#include "platform/file_io.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,23 +17,6 @@ namespace {
 constexpr size_t kChunkSize = 16384;
 // The output name with its terminating zero fits a buffer of this size.
 constexpr size_t kMaxPathBuffer = 260;
-
-// A fresh, empty file beside target that nobody else uses.
-std::string CreateTemporaryBeside(const std::string& target)
-{
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return {};
-}
 
 // Copies source into the open gzip file in chunks; false on a read or write error.
 bool CopyInChunks(const ZlibFunctions& zlib, std::FILE* source, void* output)
@@ -84,24 +69,24 @@ bool WriteGZipCopy(const ZlibFunctions& zlib, const char* path, int32_t level)
         return false;
     const char mode[] = {'w', 'b', static_cast<char>('0' + level), '\0'};
 
-    std::FILE* source = std::fopen(path, "rb");
-    if (!source)
+    const int sourceFd = platform::OpenRegularFile(path, platform::kMaxDocumentFileSize);
+    std::FILE* source = sourceFd < 0 ? nullptr : fdopen(sourceFd, "rb");
+    if (!source) {
+        if (sourceFd >= 0)
+            close(sourceFd);
         return false;
-    const std::string temporary = CreateTemporaryBeside(target);
-    void* output = temporary.empty() ? nullptr : zlib.gzopen(temporary.c_str(), mode);
+    }
+    platform::ReplacementFile copy(target);
+    void* output = copy.Descriptor() < 0 ? nullptr : zlib.gzopen(copy.ReopenPath().c_str(), mode);
     if (!output) {
         std::fclose(source);
-        if (!temporary.empty())
-            unlink(temporary.c_str());
         return false;
     }
     const bool copied = CopyInChunks(zlib, source, output);
     std::fclose(source);
     const bool closed = zlib.gzclose(output) == 0;
-    if (!copied || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
+    if (!copied || !closed || !copy.Commit())
         return false;
-    }
     return true;
 }
 

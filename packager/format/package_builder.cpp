@@ -48,7 +48,7 @@ bool ReadSource(const std::string& entry, PackageFile& file)
         Refuse(path + " is larger than " + std::to_string(kMaxFileSize) + " bytes and cannot be packaged.");
         return false;
     }
-    if (!platform::ReadWholeFile(path, file.Data)) {
+    if (!platform::ReadWholeFile(path, file.Data, nullptr, kMaxFileSize)) {
         Refuse("Could not open " + path + " for reading!");
         return false;
     }

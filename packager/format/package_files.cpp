@@ -24,9 +24,9 @@ PackageWriteResult WriteBytes(const std::string& path, const std::string& bytes)
 void MarkExecutable(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
-    const mode_t mode = info.st_mode & 07777;
+    const mode_t mode = info.st_mode & 0777;
     ::chmod(path.c_str(), mode | ((mode & 0444) >> 2));
 }
 
@@ -36,14 +36,15 @@ class MappedFile {
 public:
     explicit MappedFile(const std::string& path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string problem;
+        const int fd = platform::OpenRegularFile(path, platform::kMaxPackageFileSize, &problem);
         if (fd < 0) {
-            error_ = errno;
+            error_ = std::move(problem);
             return;
         }
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            error_ = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        if (::fstat(fd, &info) != 0) {
+            error_ = platform::SystemErrorText(errno);
             ::close(fd);
             return;
         }
@@ -51,7 +52,7 @@ public:
         if (size_ > 0) {
             void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
             if (address == MAP_FAILED) {
-                error_ = errno;
+                error_ = platform::SystemErrorText(errno);
                 size_ = 0;
             } else {
                 data_ = static_cast<const char*>(address);
@@ -69,21 +70,21 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    int Error() const { return error_; }
+    const std::string& Error() const { return error_; }
     std::string_view Bytes() const { return {data_ != nullptr ? data_ : "", size_}; }
 
 private:
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    int error_ = 0;
+    std::string error_; // empty when the file is mapped
 };
 
 template <typename Reader>
 PackageReadResult ReadMapped(const std::string& path, Reader read)
 {
     const MappedFile file(path);
-    if (file.Error() != 0)
-        return {PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(file.Error())};
+    if (!file.Error().empty())
+        return {PackageReadStatus::CannotOpen, 0, file.Error()};
     return read(file.Bytes());
 }
 

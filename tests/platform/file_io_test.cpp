@@ -6,6 +6,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +72,105 @@ TEST(FileIo, KeepsThePermissionsOfTheFileItReplaces)
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
+TEST(FileIo, ASavedFileNeverCarriesSetIdBitsNorFollowsALink)
+{
+    const std::string program = testsupport::WriteSandboxFile("program", "elf");
+    ASSERT_EQ(chmod(program.c_str(), 06755), 0);
+    const std::string replaced = testsupport::WriteSandboxFile("replaced", "old");
+    ASSERT_EQ(chmod(replaced.c_str(), 06755), 0);
+    const std::string link = testsupport::SandboxPath("link.cob");
+    ASSERT_EQ(symlink(program.c_str(), link.c_str()), 0);
+    const mode_t mask = umask(022);
+
+    ASSERT_TRUE(platform::WriteFileAtomically(link, "package bytes"));
+    ASSERT_TRUE(platform::WriteFileAtomically(replaced, "new"));
+    umask(mask);
+
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0644u) << "a link's target lends its mode to nothing";
+    ASSERT_EQ(lstat(replaced.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(program), "elf");
+}
+
+void AgeFile(const std::string& path, int seconds)
+{
+    const timeval then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimes(path.c_str(), then), 0);
+}
+
+TEST(FileIo, ASaveClearsOnlyOldTemporariesOfItsOwn)
+{
+    const std::string old = testsupport::WriteSandboxFile(".drovane-save-a1B2c3", "killed");
+    AgeFile(old, 3600);
+    const std::string fresh = testsupport::WriteSandboxFile(".drovane-save-x9Y8z7", "in use");
+    const std::string foreign = testsupport::WriteSandboxFile(".drovane-save-notes.txt", "mine");
+    AgeFile(foreign, 3600);
+
+    ASSERT_TRUE(platform::WriteFileAtomically(testsupport::SandboxPath("doc.cob"), "x"));
+
+    EXPECT_EQ(testsupport::ReadFileOrMissing(old), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(fresh), "in use");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(foreign), "mine");
+}
+
+int EntriesIn(const std::string& folder)
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+TEST(FileIo, AFileBeingWrittenHasNoNameUntilItIsCommitted)
+{
+    const std::string folder = testsupport::MakeSandboxFolder("saves");
+    const std::string target = folder + "/doc.cob";
+    {
+        platform::ReplacementFile file(target);
+        ASSERT_GE(file.Descriptor(), 0) << file.Error();
+        ASSERT_EQ(write(file.Descriptor(), "abandoned", 9), 9);
+        EXPECT_EQ(EntriesIn(folder), 0);
+    }
+    EXPECT_EQ(EntriesIn(folder), 0);
+
+    platform::ReplacementFile file(target);
+    ASSERT_EQ(write(file.Descriptor(), "kept", 4), 4);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(testsupport::ReadFileOrMissing(target), "kept");
+    EXPECT_EQ(EntriesIn(folder), 1);
+}
+
+TEST(FileIo, ReadsOnlyRegularFilesWithinTheirBound)
+{
+    const std::string fifo = testsupport::SandboxPath("pipe.cob");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = testsupport::SandboxPath("zero.cob");
+    ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+    const std::string big = testsupport::WriteSandboxFile("big.spr", "12345");
+
+    struct Case {
+        std::string path;
+        std::uint64_t bound;
+        std::string error;
+    };
+    const Case cases[] = {
+        {fifo, platform::kMaxDocumentFileSize, "Not a regular file"},
+        {device, platform::kMaxDocumentFileSize, "Not a regular file"},
+        {big, 4, "File too large"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "kept", error;
+        EXPECT_FALSE(platform::ReadWholeFile(c.path, bytes, &error, c.bound)) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_EQ(bytes, "kept");
+    }
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(big, bytes, nullptr, 5));
 }
 
 TEST(FileIo, PlainFileNames)
