@@ -1,0 +1,214 @@
+#include "frambly_window_fixture.h"
+
+#include "test_sandbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QUrl>
+
+using namespace frambly_test;
+using platform::MessageAnswer;
+
+namespace {
+
+bool DropIsAccepted(QWidget* target, const std::vector<std::string>& paths, bool drop = false)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& path : paths)
+        urls << QUrl::fromLocalFile(Q(path));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (drop) {
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    return enter.isAccepted();
+}
+
+} // namespace
+
+TEST_F(FramblyWindow, StartsUntitledWithoutATypeOrRecentFiles)
+{
+    Start();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [Untitled]"));
+    for (const char* option : {"optSPR", "optS16555", "optS16565"})
+        EXPECT_FALSE(Child<QRadioButton>(option)->isChecked()) << option;
+    EXPECT_FALSE(window.MenuItem("mnuFileMRUFile0")->isVisible());
+    EXPECT_FALSE(Child<QAction>("mnuFileSeparator2")->isVisible());
+    EXPECT_EQ(Child<QLabel>("lblStatus")->text(), QStringLiteral("Ready..."));
+    EXPECT_TRUE(boxes.Empty());
+
+    Trigger("mnuFileNew");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly"));
+}
+
+TEST_F(FramblyWindow, CommandLineOpensTheFileAfterTheSwitch)
+{
+    const std::string path = SavedSprite("fish.s16", media::kSpriteTypeCreatures2565, 5);
+    Start({QStringLiteral("-LOADSPR"), Q(path)}); // the reader follows the name, not the switch
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16]"));
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 5);
+    EXPECT_TRUE(Child<QRadioButton>("optS16565")->isChecked());
+    EXPECT_EQ(View()->Selection().Focused(), 0);
+    EXPECT_EQ(Selected(), (std::vector<int>{0}));
+    EXPECT_EQ(window.MenuItem("mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(path));
+    EXPECT_TRUE(window.MenuItem("mnuFileMRUFile0")->isVisible());
+}
+
+TEST_F(FramblyWindow, QuotedCommandLinePathIsNotOpened)
+{
+    const std::string path = SavedSprite("fish.s16", media::kSpriteTypeCreatures2555, 2);
+    Start({QStringLiteral("-loads16"), QStringLiteral("\"") + Q(path) + QStringLiteral("\"")});
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [Untitled]"));
+}
+
+TEST_F(FramblyWindow, OpenTakesTheChosenFilesOwnFolder)
+{
+    Start();
+    const std::string folder = testsupport::MakeSandboxFolder("fish.spr");
+    const std::string path = SavedSprite("fish.spr/fish.spr", media::kSpriteTypeCreatures1, 3);
+    dialogs.Choose(path);
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(dialogs.Last().title, "Open Sprite File...");
+    EXPECT_EQ(dialogs.Last().filterIndex, 1);
+    EXPECT_EQ(window.Settings().CurrentLoadFolder, folder);
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 3);
+    EXPECT_TRUE(Child<QRadioButton>("optSPR")->isChecked());
+
+    testsupport::MakeSandboxFolder("elsewhere");
+    const std::string picture = testsupport::WriteSandboxFile("elsewhere/picture.bmp", "BM");
+    dialogs.Choose(picture);
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(window.Settings().CurrentLoadFolder, testsupport::SandboxPath("elsewhere"));
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 3);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.spr]"));
+}
+
+TEST_F(FramblyWindow, ConvertsAndSavesInEachTypeAndReadsBack)
+{
+    const std::string path = SavedSprite("fish.spr", media::kSpriteTypeCreatures1, 4);
+    StartWith(path);
+    const media::Sprite original = Sprite();
+
+    Child<QRadioButton>("optS16565")->click();
+    EXPECT_EQ(Sprite().SpriteType(), media::kSpriteTypeCreatures2565);
+    EXPECT_EQ(Sprite().SpriteImages(1)->BitsPerPixel(), 16);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16*]"));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("fish.s16")), "<missing>");
+
+    Trigger("mnuFileSave");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16]"));
+    media::Sprite s16;
+    ASSERT_TRUE(s16.LoadS16File(testsupport::SandboxPath("fish.s16")));
+    EXPECT_EQ(s16.SpriteType(), media::kSpriteTypeCreatures2565);
+    EXPECT_EQ(Order(s16), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(*s16.SpriteImages(2), *Sprite().SpriteImages(2));
+
+    Child<QRadioButton>("optS16555")->click();
+    Trigger("mnuFileSave");
+    ASSERT_TRUE(s16.LoadS16File(testsupport::SandboxPath("fish.s16")));
+    EXPECT_EQ(s16.SpriteType(), media::kSpriteTypeCreatures2555);
+
+    Child<QRadioButton>("optSPR")->click();
+    Trigger("mnuFileSave");
+    media::Sprite spr;
+    ASSERT_TRUE(spr.LoadSpriteFile(path));
+    EXPECT_EQ(spr.NumberOfSpritesInFile(), 4);
+    EXPECT_EQ(*spr.SpriteImages(3), *Sprite().SpriteImages(3));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(FramblyWindow, ClickingTheDocumentsOwnTypeChangesNothing)
+{
+    StartWith(SavedSprite("fish.s16", media::kSpriteTypeCreatures2555, 2));
+    Child<QRadioButton>("optS16555")->click();
+    EXPECT_FALSE(window.Document().FileChanged);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16]"));
+}
+
+TEST_F(FramblyWindow, SaveAsAddsTheTypesExtensionAndBecomesTheFirstRecentFile)
+{
+    Start();
+    Child<QRadioButton>("optSPR")->click();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [Untitled*]"));
+    window.Document().CurrentSprite = NumberedSprite(media::kSpriteTypeCreatures1, 2);
+    const std::string chosen = testsupport::SandboxPath("saved");
+    dialogs.Choose(chosen);
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.Last().title, "Save File As...");
+    EXPECT_EQ(dialogs.Last().fileName, "");
+    EXPECT_EQ(dialogs.Last().filter, "Creatures 1 Sprite Files (*.spr)|*.spr");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [saved.spr]"));
+    EXPECT_EQ(window.Settings().RecentFiles.Item(0), chosen + ".spr");
+    EXPECT_EQ(window.Settings().CurrentSaveFolder, testsupport::SandboxFolder());
+    media::Sprite back;
+    EXPECT_TRUE(back.LoadSpriteFile(chosen + ".spr"));
+}
+
+TEST_F(FramblyWindow, RefusesToSaveWithoutATypeOrWithoutImages)
+{
+    Start();
+    Trigger("mnuFileSave");
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Please select a sprite type first.");
+    EXPECT_EQ(boxes.Last().title, "Frambly");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+
+    Child<QRadioButton>("optS16565")->click();
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(boxes.Last().text, "The sprite file has no images, so it cannot be saved.");
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_TRUE(window.Document().FileChanged);
+}
+
+TEST_F(FramblyWindow, CloseAsksAndCancellingSaveAsKeepsTheWindow)
+{
+    Start();
+    Child<QRadioButton>("optSPR")->click();
+    window.Document().CurrentSprite = NumberedSprite(media::kSpriteTypeCreatures1, 1);
+    boxes.Answer(MessageAnswer::Yes);
+    dialogs.Cancel();
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(boxes.Last().text, "Save changes to sprite file?");
+    EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNoCancel);
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Question);
+    EXPECT_TRUE(window.isVisible());
+
+    boxes.Answer(MessageAnswer::Cancel);
+    Trigger("mnuFileNew");
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 1);
+
+    boxes.Answer(MessageAnswer::No);
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(FramblyWindow, ClosingWritesTheSettings)
+{
+    Start();
+    window.Settings().ThumbnailSize = 32;
+    ASSERT_TRUE(window.close());
+    frambly::FramblySettings again;
+    frambly::LoadSettings(again);
+    EXPECT_EQ(again.ThumbnailSize, 32);
+}
+
+TEST_F(FramblyWindow, TakesOneDroppedSpriteFile)
+{
+    Start();
+    const std::string first = SavedSprite("a.S16", media::kSpriteTypeCreatures2555, 2);
+    const std::string second = SavedSprite("b.spr", media::kSpriteTypeCreatures1, 1);
+    const std::string picture = testsupport::WriteSandboxFile("c.bmp", "BM");
+    QWidget* frame = Child<QWidget>("fraSpriteType");
+    EXPECT_FALSE(DropIsAccepted(frame, {first, second}));
+    EXPECT_FALSE(DropIsAccepted(frame, {picture}));
+    EXPECT_TRUE(DropIsAccepted(frame, {first}, true));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [a.S16]"));
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 2);
+}

@@ -1,0 +1,238 @@
+#include "frambly_window_fixture.h"
+
+#include "sprite_file_editor/drag_cursors.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace frambly_test;
+using platform::MessageAnswer;
+
+namespace {
+
+class FramblyGrid : public FramblyWindow {
+protected:
+    void Open(int count)
+    {
+        StartWith(SavedSprite("grid.s16", media::kSpriteTypeCreatures2565, count));
+        ASSERT_GE(View()->Geometry().Columns(), 3);
+    }
+    // Drags image `from` to a point, with the steps a pointer makes.
+    void Drag(int from, QPoint to)
+    {
+        const QPoint start = PointInCell(from);
+        Press(start);
+        MoveWithLeftButton(start + QPoint(3, 4));
+        MoveWithLeftButton(to);
+    }
+    QString Status() { return Child<QLabel>("lblStatus")->text(); }
+};
+
+} // namespace
+
+TEST_F(FramblyGrid, ClicksSelectWithTheAnchor)
+{
+    Open(8);
+    ClickImage(2);
+    ClickImage(5, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4, 5}));
+    ClickImage(0, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
+    ClickImage(4, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2, 4}));
+    ClickImage(6, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(View()->Selection().Focused(), 6);
+}
+
+TEST_F(FramblyGrid, APressOnNoImageChangesNothingAndStartsNoDrag)
+{
+    Open(4);
+    ClickImage(1);
+    const frambly::GridGeometry grid = View()->Geometry();
+    const QPoint belowTheLast(5, grid.RowOf(3) * grid.CellHeight() + grid.CellHeight() + 5);
+    const QPoint rightOfTheColumns(grid.Columns() * grid.CellWidth() + 2, 5);
+    for (const QPoint miss : {belowTheLast, rightOfTheColumns}) {
+        if (!Picture()->rect().contains(miss))
+            continue;
+        Press(miss);
+        MoveWithLeftButton(miss + QPoint(20, 0));
+        EXPECT_FALSE(View()->Dragging());
+        Release(miss + QPoint(20, 0));
+        EXPECT_EQ(Selected(), (std::vector<int>{1}));
+    }
+}
+
+TEST_F(FramblyGrid, DraggingMovesOneImageBeforeTheMarker)
+{
+    Open(5);
+    const QPoint start = PointInCell(0);
+    Press(start);
+    MoveWithLeftButton(start + QPoint(3, 3));
+    EXPECT_FALSE(View()->Dragging());
+    Drag(0, PointInCell(2, 0.75));
+    EXPECT_TRUE(View()->Dragging());
+    EXPECT_EQ(View()->InsertPosition(), 3);
+    Release(PointInCell(2, 0.75));
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{1, 2, 0, 3, 4}));
+    EXPECT_EQ(View()->Selection().Focused(), 2);
+    EXPECT_TRUE(View()->Selection().IsSelected(2));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [grid.s16*]"));
+
+    Drag(3, PointInCell(1, 0.25));
+    Release(PointInCell(1, 0.25));
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{1, 3, 2, 0, 4}));
+    EXPECT_EQ(View()->Selection().Focused(), 1);
+}
+
+TEST_F(FramblyGrid, DraggingAfterTheLastImage)
+{
+    Open(5);
+    const frambly::GridGeometry grid = View()->Geometry();
+    const QPoint afterTheLast = PointInCell(4) + QPoint(grid.CellWidth(), 0);
+    ASSERT_TRUE(Picture()->rect().contains(afterTheLast));
+    Drag(1, afterTheLast);
+    EXPECT_EQ(View()->InsertPosition(), 5);
+    Release(afterTheLast);
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 2, 3, 4, 1}));
+    EXPECT_EQ(View()->Selection().Focused(), 4);
+}
+
+TEST_F(FramblyGrid, DroppingOnItsOwnPlaceOrOutsideMovesNothing)
+{
+    Open(5);
+    for (const QPoint to : {PointInCell(2, 0.25), PointInCell(3, 0.25)}) {
+        Drag(2, to);
+        Release(to);
+    }
+    const QPoint outside(-30, -30);
+    Drag(2, outside);
+    EXPECT_EQ(View()->InsertPosition(), -1);
+    EXPECT_EQ(Picture()->cursor().hotSpot(), frambly::MoveOutsideGridCursor().hotSpot());
+    Release(outside);
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(window.Document().FileChanged);
+    EXPECT_FALSE(View()->Dragging());
+}
+
+TEST_F(FramblyGrid, DeleteRemovesTheSelectedImages)
+{
+    Open(6);
+    ClickImage(1);
+    ClickImage(4, Qt::ControlModifier);
+    ClickImage(5, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(View()->Selection().Focused(), 2);
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(window.Document().FileChanged);
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Trigger("mnuEditDeleteImage");
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 0);
+    EXPECT_EQ(View()->Selection().Focused(), -1);
+    EXPECT_EQ(View()->Selection().CountSelected(), 0);
+}
+
+TEST_F(FramblyGrid, DeleteWithNothingSelectedOnlyMarksTheDocument)
+{
+    Open(3);
+    ClickImage(0, Qt::ControlModifier); // deselects image 0
+    ASSERT_EQ(View()->Selection().CountSelected(), 0);
+    Trigger("mnuEditDeleteImage");
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 3);
+    EXPECT_TRUE(window.Document().FileChanged);
+}
+
+TEST_F(FramblyGrid, DeleteInTheZoomViewShowsTheNextOrTheNewLast)
+{
+    Open(3);
+    ClickImage(2);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(View()->ZoomedImage(), 3);
+    Trigger("mnuEditDeleteImage");
+    EXPECT_EQ(View()->ZoomedImage(), 2);
+    EXPECT_EQ(View()->Selection().Focused(), 1);
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1}));
+}
+
+TEST_F(FramblyGrid, KeysMoveTheFocus)
+{
+    Open(10);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(View()->Selection().Focused(), 1);
+    EXPECT_EQ(Selected(), (std::vector<int>{0}));
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
+    Key(Qt::Key_End);
+    EXPECT_EQ(View()->Selection().Focused(), 9);
+    EXPECT_EQ(Selected(), (std::vector<int>{9}));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(View()->Selection().Focused(), 9);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(View()->Selection().Focused(), View()->Geometry().Columns());
+    Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(View()->Selection().CountSelected(), 1);
+}
+
+TEST_F(FramblyGrid, KeysDoNothingOnAnEmptyGrid)
+{
+    Start();
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Delete})
+        Key(key);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(View()->Selection().Focused(), -1);
+    EXPECT_FALSE(window.Document().FileChanged);
+}
+
+TEST_F(FramblyGrid, ManyImagesScrollTheFocusIntoView)
+{
+    Open(200);
+    QScrollBar* bar = View()->VerticalScrollBar();
+    EXPECT_TRUE(bar->isEnabled());
+    const frambly::GridGeometry grid = View()->Geometry();
+    EXPECT_EQ(bar->maximum(), grid.TotalHeight(200) - Picture()->height());
+    Key(Qt::Key_PageDown);
+    const int page = grid.PageSize(Picture()->height());
+    EXPECT_EQ(View()->Selection().Focused(), page);
+    EXPECT_GT(bar->value(), 0);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(Selected(), (std::vector<int>{page}));
+}
+
+TEST_F(FramblyGrid, ZoomViewShowsOneImageAndThePointerPosition)
+{
+    Open(3);
+    ClickImage(2);
+    QTest::mouseDClick(Picture(), Qt::LeftButton, Qt::NoModifier, PointInCell(2));
+    EXPECT_FALSE(View()->ThumbnailMode());
+    EXPECT_EQ(View()->ZoomedImage(), 3);
+    EXPECT_EQ(window.MenuItem("mnuViewZoom")->text(), QStringLiteral("Show thumbnails"));
+    EXPECT_FALSE(View()->VerticalScrollBar()->isEnabled());
+    QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Picture()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Picture(), &move);
+    EXPECT_EQ(Status(), QStringLiteral("(0, 0)"));
+    QMouseEvent beyond(QEvent::MouseMove, QPointF(3, 0), Picture()->mapToGlobal(QPointF(3, 0)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Picture(), &beyond);
+    EXPECT_EQ(Status(), QStringLiteral("Ready..."));
+
+    Trigger("mnuViewZoom");
+    EXPECT_TRUE(View()->ThumbnailMode());
+    EXPECT_EQ(window.MenuItem("mnuViewZoom")->text(), QStringLiteral("Zoom to image"));
+}
+
+TEST_F(FramblyGrid, ZoomingFromAnEmptyGridStaysInTheGrid)
+{
+    Start();
+    Trigger("mnuViewZoom");
+    EXPECT_TRUE(View()->ThumbnailMode());
+    EXPECT_EQ(window.MenuItem("mnuViewZoom")->text(), QStringLiteral("Zoom to image"));
+}
