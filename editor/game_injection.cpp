@@ -1,0 +1,178 @@
+#include "game_injection.h"
+
+#include "core/document/cob.h"
+#include "core/document/script_forms.h"
+#include "platform/file_io.h"
+#include "platform/message_box.h"
+#include "platform/qt/text_codec.h"
+#include "scripting/game_link.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace editor {
+
+namespace {
+
+const char* const kTitle = "Zephyd";
+
+void Send(int game, const std::string& macro)
+{
+    QString reply;
+    scripting::SendMacroToCreatures(game, platform::FromCp1252(macro), reply);
+}
+
+void SendScript(int game, const std::optional<std::string>& script)
+{
+    Send(game, document::UnformatScript(script.value_or(std::string())));
+}
+
+std::string Shown(const std::string& name)
+{
+    return platform::ToUtf8(platform::FromCp1252(name));
+}
+
+bool EndsWithLower(const std::string& name, const char* ending)
+{
+    std::string lower = name.substr(name.size() >= 3 ? name.size() - 3 : 0);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower == ending;
+}
+
+// Where one required file belongs, and the copy the document carries of it (-1: none).
+struct RequiredFilePlace {
+    std::string name;
+    QString path;
+    int embedded = -1;
+};
+
+// The folder a required file belongs in, by its embedded kind or else by its
+// name; nullopt for a name of neither kind that the document does not carry.
+std::optional<bool> IsSound(const document::COB& cob, const std::string& name, int embedded)
+{
+    if (embedded >= 0)
+        return cob.EmbeddedFileType(embedded) == document::kFileKindSound;
+    if (EndsWithLower(name, "wav"))
+        return true;
+    if (EndsWithLower(name, "s16"))
+        return false;
+    return std::nullopt;
+}
+
+// Checks every name and folder before anything is written.
+std::optional<std::vector<RequiredFilePlace>> PlaceRequiredFiles(const document::COB& cob,
+                                                                 const scripting::GameInstallations& games)
+{
+    std::vector<RequiredFilePlace> places;
+    for (int index = 0; index < cob.NumberOfRequiredFiles(); ++index) {
+        const std::string required = cob.RequiredFiles(index);
+        const int embedded = cob.EmbeddedFileByName(required);
+        const std::string name = embedded >= 0 ? cob.EmbeddedFileName(embedded) : required;
+        const std::optional<bool> sound = IsSound(cob, name, embedded);
+        if (!sound)
+            continue; // no game folder holds files of this kind
+        if (!platform::IsPlainFileName(name)) {
+            platform::ShowMessageBox("The required file '" + Shown(name) +
+                                         "' is not a plain file name, so it cannot be installed.",
+                                     kTitle, platform::MessageIcon::Exclamation);
+            return std::nullopt;
+        }
+        const QString& folder = *sound ? games.Creatures2SoundsDirectory : games.Creatures2ImagesDirectory;
+        if (folder.isEmpty()) {
+            platform::ShowMessageBox(std::string("The Creatures 2 ") + (*sound ? "sounds" : "images") +
+                                         " folder is not known, so '" + Shown(name) + "' cannot be installed.",
+                                     kTitle, platform::MessageIcon::Exclamation);
+            return std::nullopt;
+        }
+        places.push_back({name, QDir(folder).filePath(platform::FromCp1252(name)), embedded});
+    }
+    return places;
+}
+
+bool WriteCarriedCopy(const document::COB& cob, const RequiredFilePlace& place)
+{
+    std::vector<std::uint8_t> data;
+    cob.GetEmbeddedFileDataArray(place.embedded, data);
+    std::string error;
+    const std::string path = platform::ToUtf8(place.path);
+    if (platform::WriteFileAtomically(path, {reinterpret_cast<const char*>(data.data()), data.size()}, &error))
+        return true;
+    platform::ShowMessageBox("Could not extract agent data to '" + path + "':\n\n" + error, "Extracting File...",
+                             platform::MessageIcon::Exclamation);
+    return false;
+}
+
+bool IsCreatures2(const document::COB& cob)
+{
+    return cob.COBType() == 2;
+}
+
+} // namespace
+
+bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstallations& games)
+{
+    const auto places = PlaceRequiredFiles(cob, games);
+    if (!places)
+        return false;
+    for (const RequiredFilePlace& place : *places) {
+        if (QFileInfo::exists(place.path))
+            continue;
+        if (place.embedded >= 0) {
+            if (!WriteCarriedCopy(cob, place))
+                return false;
+            continue;
+        }
+        platform::ShowMessageBox("Could not find required file: " + Shown(place.name), kTitle,
+                                 platform::MessageIcon::None);
+        return false;
+    }
+    return true;
+}
+
+void InjectScripts(const document::COB& cob, ScriptList list, std::vector<int> selectedRows, int lineCount,
+                   const scripting::GameInstallations& games)
+{
+    const int game = cob.COBType();
+    if (IsCreatures2(cob) && !InstallRequiredFiles(cob, games))
+        return;
+    if (list == ScriptList::Remover) {
+        SendScript(game, cob.sRemoverScript());
+        return;
+    }
+    const bool install = list == ScriptList::Install;
+    const int scripts = (install ? cob.nNumberOfInstallScripts() : cob.nNumberOfObjectScripts()).value_or(0);
+    if (scripts <= 0 || lineCount <= 0 || selectedRows.empty())
+        return;
+    std::sort(selectedRows.begin(), selectedRows.end());
+    selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
+    for (const int row : selectedRows)
+        SendScript(game, install ? cob.aInstallScripts(row) : cob.aObjectScripts(row));
+}
+
+void InjectCOB(const document::COB& cob, const scripting::GameInstallations& games)
+{
+    const int game = cob.COBType();
+    if (IsCreatures2(cob) && !InstallRequiredFiles(cob, games))
+        return;
+    for (int index = 0; index < cob.nNumberOfObjectScripts().value_or(0); ++index)
+        SendScript(game, cob.aObjectScripts(index));
+    for (int index = 0; index < cob.nNumberOfInstallScripts().value_or(0); ++index)
+        SendScript(game, cob.aInstallScripts(index));
+    BringGameToTop(game);
+}
+
+void SendRemover(const document::COB& cob)
+{
+    if (const std::optional<std::string> remover = cob.sRemoverScript())
+        SendScript(cob.COBType(), remover);
+}
+
+void BringGameToTop(int game)
+{
+    Send(game, "sys: wtop");
+}
+
+} // namespace editor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "scripting/game_installations.h"
+
+#include <vector>
+
+namespace document {
+class COB;
+}
+
+namespace editor {
+
+// Sending the open document, or scripts of it, to the game its COBType names.
+// Every send goes through the game link, which reports its own failures; the
+// results and replies are not used, and an injection goes on with its next send.
+
+// Makes sure every file the selected agent requires is in the Creatures 2
+// folders, writing the copies the document carries where one is missing.
+// False, after a message, when a name cannot be a file name, its folder is not
+// known, a file is neither there nor carried, or a copy cannot be written.
+bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstallations& games);
+
+enum class ScriptList { Install, Object, Remover };
+
+// The Inject button of a script list: the selected lines (list rows) of the
+// install or object list, each once and top to bottom, or the remover. A
+// Creatures 2 document installs its required files first.
+void InjectScripts(const document::COB& cob, ScriptList list, std::vector<int> selectedRows, int lineCount,
+                   const scripting::GameInstallations& games);
+
+// The object (or event) scripts, then the install scripts, then "sys: wtop".
+void InjectCOB(const document::COB& cob, const scripting::GameInstallations& games);
+
+// The remover alone: no required files, no "sys: wtop".
+void SendRemover(const document::COB& cob);
+
+// Sends "sys: wtop", with which every game start ends.
+void BringGameToTop(int game);
+
+} // namespace editor

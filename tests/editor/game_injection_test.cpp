@@ -1,0 +1,232 @@
+#include "editor/game_injection.h"
+
+#include "core/document/cob.h"
+#include "platform/message_recorder.h"
+#include "scripting/game_link.h"
+#include "standin_game_process.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using editor::ScriptList;
+using testsupport::ReadFileOrMissing;
+using testsupport::StandinGameProcess;
+using Macros = std::vector<std::string>;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+// Sends go to the stand-in game without the reconnect wait; boxes are recorded.
+class Injection : public testing::Test {
+protected:
+    Injection()
+    {
+        scripting::SetReconnectWait([](int) {});
+        previousTimeouts = scripting::SetGameLinkTimeouts({2000, 2000});
+        games.Creatures2Installed = true;
+        games.Creatures2SoundsDirectory = QString::fromStdString(testsupport::MakeSandboxFolder("c2/Sounds"));
+        games.Creatures2ImagesDirectory = QString::fromStdString(testsupport::MakeSandboxFolder("c2/Images"));
+    }
+    ~Injection() override
+    {
+        scripting::DisconnectFromCreatures();
+        scripting::SetGameLinkTimeouts(previousTimeouts);
+        scripting::SetReconnectWait({});
+    }
+
+    void StartGame(int number)
+    {
+        ASSERT_TRUE(game.Start({QStringLiteral("--game"), QString::number(number), QStringLiteral("--world"),
+                                testsupport::WriteWorldFile("world.txt", "")}));
+    }
+
+    static document::COB Creatures1Document()
+    {
+        document::COB cob;
+        cob.Initialise();
+        cob.SetCOBType(1);
+        cob.AddObjectScript("scrp 2 1 1 1\r\nwait 1\r\nendm");
+        cob.AddObjectScript("scrp 2 1 1 2\r\nendm");
+        cob.AddInstallScript("inst\r\nnew: simp 1");
+        cob.AddInstallScript("* a comment\r\ninst 2");
+        cob.AddInstallScript("inst 3");
+        return cob;
+    }
+
+    // One agent with two event scripts, an install and a remover script.
+    static document::COB Creatures2Document()
+    {
+        document::COB cob;
+        cob.Initialise();
+        cob.SetCOBType(2);
+        cob.SetSelectedAgent(cob.AddAgent());
+        cob.AddObjectScript("scrp 2 21 1 1\r\nsndc snd1");
+        cob.AddObjectScript("scrp 2 21 1 2");
+        cob.SetsInjectionScript("new: simp snd1");
+        cob.SetsRemoverScript("enum 2 21 1\r\nkill targ\r\nnext");
+        return cob;
+    }
+
+    std::string SoundPath(const std::string& name) { return testsupport::SandboxPath("c2/Sounds/" + name); }
+
+    platform::MessageRecorder boxes;
+    scripting::GameLinkTimeouts previousTimeouts;
+    scripting::GameInstallations games;
+    StandinGameProcess game;
+};
+
+const Macros kCreatures2Injection{"scrp 2 21 1 1,sndc snd1", "scrp 2 21 1 2", "new: simp snd1", "sys: wtop"};
+
+} // namespace
+
+TEST_F(Injection, SelectedInstallLinesGoOnceEachInListOrder)
+{
+    StartGame(1);
+    editor::InjectScripts(Creatures1Document(), ScriptList::Install, {2, 0, 2, 1}, 3, games);
+    EXPECT_EQ(game.LoggedMacros(), (Macros{"inst,new: simp 1", "inst 2", "inst 3"}));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(Injection, NothingGoesWithoutScriptsLinesOrASelection)
+{
+    StartGame(1);
+    document::COB empty;
+    empty.Initialise();
+    empty.SetCOBType(1);
+    editor::InjectScripts(empty, ScriptList::Object, {0}, 1, games);
+    editor::InjectScripts(Creatures1Document(), ScriptList::Object, {}, 2, games);
+    editor::InjectScripts(Creatures1Document(), ScriptList::Object, {0}, 0, games);
+    EXPECT_TRUE(game.LoggedMacros().empty());
+}
+
+TEST_F(Injection, InjectCOBSendsObjectScriptsThenInstallScriptsThenWtop)
+{
+    StartGame(1);
+    games.Creatures2SoundsDirectory.clear(); // a Creatures 1 document has no required-file step
+    editor::InjectCOB(Creatures1Document(), games);
+    EXPECT_EQ(game.LoggedMacros(),
+              (Macros{"scrp 2 1 1 1,wait 1,endm", "scrp 2 1 1 2,endm", "inst,new: simp 1", "inst 2", "inst 3",
+                      "sys: wtop"}));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(Injection, ACarriedRequiredFileIsWrittenOnceThenTheAgentGoes)
+{
+    StartGame(2);
+    document::COB cob = Creatures2Document();
+    cob.AddEmbeddedFile("Snd1.wav", Bytes("RIFF sound"));
+    cob.AddRequiredFile("snd1.WAV");
+    editor::InjectCOB(cob, games);
+    EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), "RIFF sound") << "under the carried file's name";
+    EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection);
+
+    testsupport::WriteSandboxFile("c2/Sounds/Snd1.wav", "the player's own");
+    editor::InjectCOB(cob, games);
+    EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), "the player's own") << "a file that is there stays";
+    EXPECT_EQ(game.LoggedMacros().size(), 2 * kCreatures2Injection.size());
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(Injection, ARequiredFileAlreadyInItsFolderNeedsNoCopy)
+{
+    StartGame(2);
+    testsupport::WriteSandboxFile("c2/Images/back.s16", "S");
+    document::COB cob = Creatures2Document();
+    cob.AddRequiredFile("back.s16");
+    editor::InjectCOB(cob, games);
+    EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection);
+}
+
+TEST_F(Injection, RefusedRequiredFilesStopTheInjectionBeforeAnythingIsSent)
+{
+    StartGame(2);
+    struct Case {
+        std::string required;
+        std::string embedded; // "" for none
+        bool imagesKnown;
+        std::string text;
+        platform::MessageIcon icon;
+    };
+    const Case cases[] = {
+        {"back.s16", "", true, "Could not find required file: back.s16", platform::MessageIcon::None},
+        {"../evil.wav", "../evil.wav", true,
+         "The required file '../evil.wav' is not a plain file name, so it cannot be installed.",
+         platform::MessageIcon::Exclamation},
+        {"..\\evil.wav", "", true,
+         "The required file '..\\evil.wav' is not a plain file name, so it cannot be installed.",
+         platform::MessageIcon::Exclamation},
+        {"back.s16", "back.s16", false,
+         "The Creatures 2 images folder is not known, so 'back.s16' cannot be installed.",
+         platform::MessageIcon::Exclamation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.required);
+        boxes.Clear();
+        games.Creatures2ImagesDirectory =
+            c.imagesKnown ? QString::fromStdString(testsupport::SandboxPath("c2/Images")) : QString();
+        document::COB cob = Creatures2Document();
+        cob.AddRequiredFile("snd1.wav");
+        cob.AddEmbeddedFile("snd1.wav", Bytes("W"));
+        if (!c.embedded.empty())
+            cob.AddEmbeddedFile(c.embedded, Bytes("X"));
+        cob.AddRequiredFile(c.required);
+        EXPECT_FALSE(editor::InstallRequiredFiles(cob, games));
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.text);
+        EXPECT_EQ(boxes.Last().title, "Zephyd");
+        EXPECT_EQ(boxes.Last().icon, c.icon);
+        if (c.icon == platform::MessageIcon::Exclamation) {
+            EXPECT_EQ(ReadFileOrMissing(SoundPath("snd1.wav")), "<missing>") << "checked before anything is written";
+        }
+        editor::InjectCOB(cob, games);
+        editor::InjectScripts(cob, ScriptList::Remover, {}, 1, games);
+        std::remove(SoundPath("snd1.wav").c_str());
+    }
+    EXPECT_TRUE(game.LoggedMacros().empty());
+    EXPECT_EQ(ReadFileOrMissing(testsupport::SandboxPath("c2/evil.wav")), "<missing>");
+}
+
+TEST_F(Injection, ACopyThatCannotBeWrittenIsReported)
+{
+    games.Creatures2SoundsDirectory = QString::fromStdString(testsupport::SandboxPath("c2/NoSuchFolder"));
+    document::COB cob = Creatures2Document();
+    cob.AddEmbeddedFile("snd1.wav", Bytes("W"));
+    cob.AddRequiredFile("snd1.wav");
+    EXPECT_FALSE(editor::InstallRequiredFiles(cob, games));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, "Extracting File...");
+    const std::string start = "Could not extract agent data to '" + testsupport::SandboxPath("c2/NoSuchFolder/snd1.wav") + "':\n\n";
+    EXPECT_EQ(boxes.Last().text.rfind(start, 0), 0u) << boxes.Last().text;
+}
+
+TEST_F(Injection, TheRemoverGoesAlone)
+{
+    StartGame(2);
+    document::COB cob = Creatures2Document();
+    cob.AddRequiredFile("gone.wav");
+    editor::SendRemover(cob);
+    EXPECT_EQ(game.LoggedMacros(), (Macros{"enum 2 21 1,kill targ,next"}));
+    EXPECT_TRUE(boxes.Empty()) << "no required-file step";
+
+    // The remover list's Inject button installs the required files first.
+    editor::InjectScripts(cob, ScriptList::Remover, {}, 1, games);
+    EXPECT_EQ(game.LoggedMacros().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not find required file: gone.wav");
+}
+
+TEST_F(Injection, WithoutAGameEverySendReportsAndTheInjectionGoesOn)
+{
+    document::COB cob;
+    cob.Initialise();
+    cob.SetCOBType(1);
+    cob.AddObjectScript("scrp 2 1 1 1");
+    cob.AddInstallScript("inst");
+    editor::InjectCOB(cob, games);
+    EXPECT_EQ(boxes.Messages().size(), 3u);
+}
