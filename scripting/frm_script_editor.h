@@ -1,0 +1,55 @@
+#pragma once
+
+#include "script_editor_context.h"
+
+#include <QDialog>
+
+class QAction;
+class QMenuBar;
+class QPlainTextEdit;
+
+namespace scripting {
+
+// The modal script editor: a plain text box with block indent and outdent,
+// automatic indent, help on the word at the caret and the insert dialogs.
+class frmScriptEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmScriptEditor(const ScriptEditorContext& context);
+
+    // Edits sScript under the caption; true after a save, sScript then holding
+    // the edited text; false leaves it alone.
+    bool Display(const QString& sCaption, QString& sScript);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildMenus(QMenuBar* menus);
+    QAction* AddAction(QMenu* menu, const QString& text, const char* name, const QKeySequence& shortcut = {});
+    void LoadPlacement();
+    void ApplyFormatting();
+    bool HandleKey(const QKeyEvent& key);
+    void IndentSelection(bool outdent);
+    void NewLineWithIndent();
+    void ShowHelpForWordAtCaret();
+    void InsertText(const QString& text);
+    void InsertAttributes();
+    void InsertBehaviour();
+    void InsertClass();
+    void InsertStim();
+    void ShowOptions();
+    void SaveAndClose();
+    void SavePlacement();
+
+    ScriptEditorContext context_;
+    QPlainTextEdit* txtScript = nullptr;
+    QAction* mnuBehaviour = nullptr;
+    bool saved_ = false;
+    bool changed_ = false;
+    QString handBack_;
+};
+
+} // namespace scripting

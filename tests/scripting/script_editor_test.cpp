@@ -1,0 +1,294 @@
+#include "scripting/edit_script.h"
+#include "scripting/frm_attributes.h"
+#include "scripting/frm_behaviour.h"
+#include "scripting/frm_class.h"
+#include "scripting/frm_script_editor.h"
+#include "scripting/frm_script_editor_options.h"
+
+#include "modal_windows.h"
+#include "platform/message_recorder.h"
+#include "platform/qt/help_viewer.h"
+#include "test_sandbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace scripting;
+using platform::MessageAnswer;
+using testsupport::ChildOf;
+using testsupport::WhenModal;
+
+namespace {
+
+class ScriptEditor : public testing::Test {
+protected:
+    ScriptEditor()
+    {
+        owner.setGeometry(100, 80, 800, 600);
+        owner.show();
+    }
+
+    ScriptEditorContext Context(int32_t cobType = 2)
+    {
+        return {&owner, settings, cobType, helpFile, games};
+    }
+
+    static QPlainTextEdit* Box(QWidget* editor) { return ChildOf<QPlainTextEdit>(editor, "txtScript"); }
+    static QAction* Action(QWidget* editor, const char* name) { return ChildOf<QAction>(editor, name); }
+
+    // Edits script in a new editor window, acting on it once it is up.
+    bool Edit(std::string& script, std::function<void(frmScriptEditor*)> act, int32_t cobType = 2)
+    {
+        WhenModal<frmScriptEditor>(std::move(act));
+        return EditScript(Context(cobType), QStringLiteral("Install Script"), script);
+    }
+
+    static void Select(QPlainTextEdit* box, int start, int end)
+    {
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+    }
+
+    QWidget owner;
+    ScriptEditorSettings settings;
+    GameInstallations games;
+    QString helpFile;
+    platform::MessageRecorder boxes;
+};
+
+TEST_F(ScriptEditor, CloseWithoutAChangeAsksNothing)
+{
+    std::string script = "inst\r\nendm";
+    EXPECT_FALSE(Edit(script, [](frmScriptEditor* e) {
+        EXPECT_EQ(e->windowTitle(), QStringLiteral("Install Script"));
+        EXPECT_EQ(Box(e)->toPlainText(), QStringLiteral("inst\nendm"));
+        Action(e, "mnuClose")->trigger();
+    }));
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(script, "inst\r\nendm");
+
+    EXPECT_TRUE(Edit(script, [](frmScriptEditor* e) { Action(e, "mnuSaveAndClose")->trigger(); }));
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(script, "inst\r\nendm");
+}
+
+TEST_F(ScriptEditor, AChangedScriptAsksOnClose)
+{
+    struct Case {
+        MessageAnswer answer;
+        bool result;
+        std::string script;
+    };
+    for (const Case& c : {Case{MessageAnswer::Yes, true, "inst\r\nendm\r\n\xe9"}, Case{MessageAnswer::No, false, "inst"}}) {
+        boxes.Clear();
+        boxes.Answer(c.answer);
+        std::string script = "inst";
+        EXPECT_EQ(Edit(script, [](frmScriptEditor* e) {
+            Box(e)->moveCursor(QTextCursor::End);
+            Box(e)->insertPlainText(QStringLiteral(u"\nendm\né"));
+            e->close();
+        }), c.result);
+        EXPECT_EQ(script, c.script);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Save changes to this script?");
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Question);
+        EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNoCancel);
+    }
+}
+
+TEST_F(ScriptEditor, CancelKeepsTheWindowAndTheText)
+{
+    boxes.Answer(MessageAnswer::Cancel);
+    boxes.Answer(MessageAnswer::No);
+    std::string script;
+    EXPECT_FALSE(Edit(script, [](frmScriptEditor* e) {
+        QTest::keyClicks(Box(e), QStringLiteral("setv"));
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(Box(e)->toPlainText(), QStringLiteral("setv"));
+        Action(e, "mnuClose")->trigger();
+        EXPECT_FALSE(e->isVisible());
+    }));
+    EXPECT_EQ(boxes.Messages().size(), 2u);
+}
+
+TEST_F(ScriptEditor, TabIndentsAndShiftTabOutdentsTheSelectedLines)
+{
+    std::string script = "inst\r\nsetv\r\nendm";
+    EXPECT_TRUE(Edit(script, [](frmScriptEditor* e) {
+        QPlainTextEdit* box = Box(e);
+        Select(box, 6, 8);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("inst\n\tsetv\nendm"));
+        EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral(u"\tsetv\u2029"));
+        Select(box, 0, 15);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("inst\nsetv\nendm"));
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("inst\nsetv\nendm\t")) << "nothing selected: a tab is typed";
+        Action(e, "mnuSaveAndClose")->trigger();
+    }));
+    EXPECT_EQ(script, "inst\r\nsetv\r\nendm\t");
+}
+
+TEST_F(ScriptEditor, EnterKeepsTheLinesLeadingTabs)
+{
+    std::string script = "\t\tsetv";
+    EXPECT_TRUE(Edit(script, [](frmScriptEditor* e) {
+        QPlainTextEdit* box = Box(e);
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("endm"));
+        QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->textCursor().selectedText().size(), box->toPlainText().size());
+        Action(e, "mnuSaveAndClose")->trigger();
+    }));
+    EXPECT_EQ(script, "\t\tsetv\r\n\t\tendm\r\nx");
+}
+
+TEST_F(ScriptEditor, F1LooksUpTheWordAtTheCaret)
+{
+    helpFile = QString::fromStdString(testsupport::WriteSandboxFile("Zephyd.html", "<html></html>"));
+    QList<QUrl> opened;
+    platform::SetHelpUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    std::string script = "new, lnum";
+    EXPECT_FALSE(Edit(script, [](frmScriptEditor* e) {
+        Box(e)->moveCursor(QTextCursor::End);
+        QTest::keyClick(Box(e), Qt::Key_F1);
+        e->close();
+    }));
+    platform::SetHelpUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().fragment(), QStringLiteral("lnum"));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ScriptEditor, InsertsTheDialogsResultsAtTheCaret)
+{
+    std::string script = "setv obv0 X";
+    EXPECT_TRUE(Edit(script, [](frmScriptEditor* e) {
+        QPlainTextEdit* box = Box(e);
+        Select(box, 10, 11);
+        WhenModal<frmClass>([](frmClass* d) {
+            ChildOf<QLineEdit>(d, "txtFamilyNumber")->setText(QStringLiteral("2"));
+            ChildOf<QLineEdit>(d, "txtGenusNumber")->setText(QStringLiteral("6"));
+            ChildOf<QLineEdit>(d, "txtSpeciesNumber")->setText(QStringLiteral("1"));
+            QTest::mouseClick(ChildOf<QPushButton>(d, "cmdInsertClass"), Qt::LeftButton);
+        });
+        Action(e, "mnuClass")->trigger();
+        box->insertPlainText(QStringLiteral(" "));
+        WhenModal<frmBehaviour>([](frmBehaviour* d) {
+            QTest::mouseClick(ChildOf<QAbstractButton>(d, "optClicks3"), Qt::LeftButton);
+            QTest::mouseClick(ChildOf<QAbstractButton>(d, "chkTouch0"), Qt::LeftButton);
+            QTest::mouseClick(ChildOf<QAbstractButton>(d, "chkTouch4"), Qt::LeftButton);
+            QTest::mouseClick(ChildOf<QPushButton>(d, "cmdInsert"), Qt::LeftButton);
+        });
+        Action(e, "mnuBehaviour")->trigger();
+        WhenModal<frmAttributes>([](frmAttributes* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        Action(e, "mnuAttributes")->trigger();
+        Action(e, "mnuSaveAndClose")->trigger();
+    }));
+    EXPECT_EQ(script, "setv obv0 33947904 3 17");
+}
+
+TEST_F(ScriptEditor, BehaviourIsForCreatures2DocumentsOnly)
+{
+    std::string script;
+    EXPECT_FALSE(Edit(script, [](frmScriptEditor* e) {
+        QAction* behaviour = Action(e, "mnuBehaviour");
+        EXPECT_FALSE(behaviour->isEnabled());
+        behaviour->trigger();
+        QTest::keyClick(Box(e), Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::activeModalWidget(), e);
+        EXPECT_EQ(Box(e)->toPlainText(), QString());
+        e->close();
+    }, 1));
+}
+
+TEST_F(ScriptEditor, PlacementIsStoredAndRestored)
+{
+    std::string script;
+    Edit(script, [this](frmScriptEditor* e) {
+        // The frame is not known before the window is shown, so it may push it a few pixels.
+        const QPoint centre = e->frameGeometry().center() - owner.frameGeometry().center();
+        EXPECT_LE(centre.manhattanLength(), 8) << "centred on the main window";
+        e->move(30, 40);
+        e->resize(500, 400);
+        e->close();
+    });
+    EXPECT_EQ(settings.ScriptEditorLeft, 30 * 15);
+    EXPECT_EQ(settings.ScriptEditorTop, 40 * 15);
+    EXPECT_EQ(settings.ScriptEditorWidth, 500 * 15);
+    EXPECT_EQ(settings.ScriptEditorHeight, 400 * 15);
+    EXPECT_FALSE(settings.ScriptEditorMaximised);
+
+    Edit(script, [](frmScriptEditor* e) {
+        EXPECT_EQ(e->pos(), QPoint(30, 40));
+        EXPECT_EQ(e->size(), QSize(500, 400));
+        e->close();
+    });
+
+    settings.ScriptEditorMaximised = true;
+    Edit(script, [](frmScriptEditor* e) {
+        EXPECT_TRUE(e->isMaximized());
+        e->close();
+    });
+    EXPECT_TRUE(settings.ScriptEditorMaximised);
+}
+
+TEST_F(ScriptEditor, OptionsChangeTheSettingsOnlyOnOK)
+{
+    settings.ScriptEditorTabSize = 40;
+    std::string script;
+    Edit(script, [](frmScriptEditor* e) {
+        WhenModal<frmScriptEditorOptions>([](frmScriptEditorOptions* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Script Editor Options"));
+            EXPECT_EQ(ChildOf<QSpinBox>(d, "txtTabSize")->value(), 32) << "read back within 1-32";
+            ChildOf<QSpinBox>(d, "txtTabSize")->setValue(2);
+            d->close();
+        });
+        Action(e, "mnuOptions")->trigger();
+        e->close();
+    });
+    EXPECT_EQ(settings.ScriptEditorTabSize, 32);
+
+    Edit(script, [](frmScriptEditor* e) {
+        WhenModal<frmScriptEditorOptions>([](frmScriptEditorOptions* d) {
+            auto* sizes = ChildOf<QComboBox>(d, "cboSize");
+            ASSERT_EQ(sizes->count(), 9);
+            EXPECT_EQ(sizes->currentText(), QStringLiteral("9"));
+            EXPECT_EQ(sizes->itemText(8), QStringLiteral("24"));
+            sizes->setCurrentText(QStringLiteral("14"));
+            ChildOf<QSpinBox>(d, "txtTabSize")->setValue(8);
+            QTest::mouseClick(ChildOf<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        });
+        Action(e, "mnuOptions")->trigger();
+        EXPECT_EQ(Box(e)->font().pointSize(), 14);
+        e->close();
+    });
+    EXPECT_EQ(settings.ScriptEditorTabSize, 8);
+    EXPECT_EQ(settings.ScriptEditorFontSize, 14);
+    EXPECT_EQ(settings.ScriptEditorFontName, QStringLiteral("Courier New")) << "a font not offered stays";
+    EXPECT_TRUE(boxes.Empty()) << "the options change no script";
+}
+
+} // namespace
