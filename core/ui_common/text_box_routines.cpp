@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +40,21 @@ private:
             return false;
         const char16_t code = key.text().at(0).unicode();
         return code == 8 || (code >= 0x20 && code != 0x7f);
+    }
+};
+
+class SelectAllOnEntryFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            // A mouse press places the caret after the focus arrives: select once it has.
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -154,6 +170,11 @@ void InstallNumericKeyFilter(QWidget* box)
 void SelectAllText(QLineEdit* box)
 {
     box->setSelection(0, static_cast<int>(box->text().size()));
+}
+
+void InstallSelectAllOnEntry(QLineEdit* box)
+{
+    box->installEventFilter(new SelectAllOnEntryFilter(box));
 }
 
 void SelectAllText(QPlainTextEdit* box)

@@ -22,6 +22,8 @@ void InstallNumericKeyFilter(QWidget* box);
 void SelectAllText(QLineEdit* box);
 void SelectAllText(QPlainTextEdit* box);
 void SelectAllText(QTextEdit* box);
+// Selects the whole text each time the box is entered, by key or by mouse.
+void InstallSelectAllOnEntry(QLineEdit* box);
 
 // The word context help looks up: the selection without its surrounding
 // blanks, else the word at the caret or the one just before it on its line.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace frambly {
+
+// How a converted file is named after its source.
+enum class ConvertedNaming { OriginalName, Prefix, Suffix };
+
+// The name a source file is converted to: the output folder (ending in "/"),
+// or the source's own folder when it is empty; the prefix, with that option;
+// the source's name without its last extension, then the suffix, with that
+// option (a name without an extension keeps its whole name and takes no
+// suffix); last ".spr" for SPR or ".s16" for both S16 types.
+std::string ConvertedFileName(const std::string& sourcePath, const std::string& outputFolder,
+                              ConvertedNaming naming, const std::string& prefix, const std::string& suffix,
+                              int32_t spriteType);
+
+// Whether a path's last three characters, in any case, are "spr" or "s16".
+bool IsSpriteFilePath(const std::string& path);
+
+enum class ConversionResult { Converted, LoadFailed, ConvertFailed, SaveFailed };
+
+// Reads one sprite file (by its ending), converts every image to the sprite
+// type and writes it under the target name, which may be the source itself:
+// the file is read whole first and replaced only by a complete new one. The
+// reader and the writer report their own failures.
+ConversionResult ConvertSpriteFile(const std::string& sourcePath, int32_t spriteType, const std::string& targetPath);
+
+} // namespace frambly

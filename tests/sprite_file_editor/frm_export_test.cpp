@@ -1,0 +1,155 @@
+#include "sprite_file_editor/frm_export.h"
+
+#include "platform/file_dialog_answerer.h"
+#include "test_sandbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace frambly;
+
+namespace {
+
+class ExportDialog : public testing::Test {
+protected:
+    ExportDialog() : dialog(nullptr)
+    {
+        start.sPrefix = "/tmp/Export";
+        dialog.ShowChoices(start);
+        dialog.show();
+    }
+
+    template <typename T>
+    T* Child(const char* name)
+    {
+        T* child = dialog.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    bool Enabled(const char* name) { return Child<QWidget>(name)->isEnabled(); }
+
+    ExportChoices start;
+    frmExport dialog;
+};
+
+} // namespace
+
+TEST_F(ExportDialog, OpensWithTheStartValuesAndTheNamingControlsGreyed)
+{
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export"));
+    EXPECT_EQ(Child<QComboBox>("cboFileType")->currentText(), QStringLiteral("Windows Bitmap"));
+    EXPECT_EQ(Child<QComboBox>("cboFileType")->count(), 4);
+    EXPECT_TRUE(Child<QRadioButton>("optAskForFilename")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>("txtPrefix")->text(), QStringLiteral("/tmp/Export"));
+    EXPECT_EQ(Child<QLineEdit>("txtStartSuffixAt")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(Child<QCheckBox>("chkPadWithZeros")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>("txtHowManyZeroes")->text(), QStringLiteral("3"));
+    EXPECT_TRUE(Child<QPushButton>("cmdExport")->isDefault());
+    for (const char* name : {"lblPrefix", "txtPrefix", "cmdBrowsePrefix", "lblStartSuffixAt", "txtStartSuffixAt",
+                             "chkPadWithZeros", "lblHowManyZeroes", "txtHowManyZeroes"})
+        EXPECT_FALSE(Enabled(name)) << name;
+    EXPECT_TRUE(Enabled("optAutmaticallyName"));
+}
+
+TEST_F(ExportDialog, NamingControlsFollowTheOptionThePaddingAndTheType)
+{
+    Child<QRadioButton>("optAutmaticallyName")->click();
+    for (const char* name : {"lblPrefix", "txtPrefix", "cmdBrowsePrefix", "txtStartSuffixAt", "chkPadWithZeros"})
+        EXPECT_TRUE(Enabled(name)) << name;
+    EXPECT_FALSE(Enabled("txtHowManyZeroes"));
+
+    Child<QCheckBox>("chkPadWithZeros")->click();
+    EXPECT_TRUE(Enabled("lblHowManyZeroes"));
+    EXPECT_TRUE(Enabled("txtHowManyZeroes"));
+    EXPECT_EQ(dialog.focusWidget(), Child<QLineEdit>("txtHowManyZeroes"));
+
+    Child<QComboBox>("cboFileType")->setCurrentIndex(2);
+    EXPECT_FALSE(Enabled("fraFileNaming"));
+    EXPECT_FALSE(Enabled("optAskForFilename"));
+    EXPECT_FALSE(Enabled("txtPrefix"));
+    Child<QComboBox>("cboFileType")->setCurrentIndex(0);
+    EXPECT_TRUE(Enabled("txtPrefix"));
+    EXPECT_TRUE(Enabled("txtHowManyZeroes"));
+}
+
+TEST_F(ExportDialog, NumberBoxesTakeDigitsOnly)
+{
+    Child<QRadioButton>("optAutmaticallyName")->click();
+    QLineEdit* start = Child<QLineEdit>("txtStartSuffixAt");
+    start->clear();
+    QTest::keyClicks(start, QStringLiteral("1-a2.5"));
+    EXPECT_EQ(start->text(), QStringLiteral("125"));
+    EXPECT_EQ(dialog.ReadChoices().nStartSuffixAt, 125);
+}
+
+TEST_F(ExportDialog, ExportGivesTheChoicesAndCancelKeepsThem)
+{
+    ExportChoices choices = start;
+    QTimer::singleShot(0, [this] {
+        Child<QRadioButton>("optAutmaticallyName")->click();
+        Child<QLineEdit>("txtPrefix")->setText(QStringLiteral("/out/Walk"));
+        Child<QLineEdit>("txtStartSuffixAt")->setText(QStringLiteral("1"));
+        Child<QCheckBox>("chkPadWithZeros")->click();
+        Child<QLineEdit>("txtHowManyZeroes")->setText(QStringLiteral("4"));
+        Child<QPushButton>("cmdExport")->click();
+    });
+    ASSERT_TRUE(dialog.Display(choices));
+    EXPECT_EQ(choices.nFileType, 0);
+    EXPECT_EQ(choices.nOption, 2);
+    EXPECT_EQ(choices.sPrefix, "/out/Walk");
+    EXPECT_EQ(choices.nStartSuffixAt, 1);
+    EXPECT_TRUE(choices.bPadWithZeroes);
+    EXPECT_EQ(choices.nHowManyZeros, 4);
+
+    ExportChoices kept = start;
+    QTimer::singleShot(0, [this] {
+        Child<QComboBox>("cboFileType")->setCurrentIndex(3);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.Display(kept));
+    EXPECT_EQ(kept.nFileType, 0);
+    EXPECT_EQ(kept.sPrefix, "/tmp/Export");
+}
+
+TEST_F(ExportDialog, BrowseStartsInAFolderPrefixOrProposesThePrefix)
+{
+    platform::FileDialogAnswerer dialogs;
+    Child<QRadioButton>("optAutmaticallyName")->click();
+    const std::string folder = testsupport::MakeSandboxFolder("Out");
+    Child<QLineEdit>("txtPrefix")->setText(QString::fromStdString(folder));
+    dialogs.Choose(folder + "/Walk");
+    Child<QPushButton>("cmdBrowsePrefix")->click();
+    EXPECT_EQ(dialogs.Last().title, "Browse for export prefix...");
+    EXPECT_EQ(dialogs.Last().initialFolder, folder);
+    EXPECT_EQ(dialogs.Last().fileName, "");
+    EXPECT_EQ(Child<QLineEdit>("txtPrefix")->text().toStdString(), folder + "/Walk");
+
+    dialogs.Cancel();
+    Child<QPushButton>("cmdBrowsePrefix")->click();
+    EXPECT_EQ(dialogs.Last().fileName, folder + "/Walk");
+    EXPECT_EQ(Child<QLineEdit>("txtPrefix")->text().toStdString(), folder + "/Walk");
+}
+
+TEST_F(ExportDialog, ShowsEveryCaptionWhole)
+{
+    dialog.adjustSize();
+    dialog.grab().save(QStringLiteral("/tmp/framblyio-export.png"));
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+        // The browse button is a small square that shows only an ellipsis.
+        if (control->objectName() == QStringLiteral("cmdBrowsePrefix"))
+            continue;
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+        }
+    }
+}

@@ -1,0 +1,225 @@
+#include "sprite_file_editor/frm_multiple_file_converter.h"
+
+#include "core/media/sprite.h"
+#include "platform/file_dialog_answerer.h"
+#include "platform/message_recorder.h"
+#include "test_sandbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace frambly;
+using platform::MessageAnswer;
+using platform::MessageIcon;
+using testsupport::ReadFileOrMissing;
+using testsupport::SandboxPath;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A sprite file of two small images of the given type, with colours that
+// differ per file.
+std::string WriteSprite(const std::string& name, int32_t type, int seed)
+{
+    media::Sprite sprite;
+    sprite.SetSpriteType(type);
+    const int bytesPerPixel = type == media::kSpriteTypeCreatures1 ? 1 : 2;
+    for (int16_t width : {4, 3}) {
+        std::vector<uint8_t> pixels(size_t(width) * 3 * bytesPerPixel);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uint8_t(i * 37 + seed * 11);
+        EXPECT_TRUE(sprite.AddSpriteImage(sprite.NewSpriteImage(pixels, width, 3)));
+    }
+    const std::string path = SandboxPath(name);
+    EXPECT_TRUE(sprite.Save(path));
+    return path;
+}
+
+// What converting one file with the sprite classes writes.
+std::string ConvertedBytes(const std::string& source, int32_t type)
+{
+    media::Sprite sprite;
+    const bool spr = source.ends_with(".spr");
+    EXPECT_TRUE(spr ? sprite.LoadSpriteFile(source) : sprite.LoadS16File(source));
+    EXPECT_TRUE(sprite.SetSpriteType(type));
+    const std::string path = SandboxPath("expected.tmp");
+    EXPECT_TRUE(sprite.Save(path));
+    return ReadFileOrMissing(path);
+}
+
+class ConverterWindow : public testing::Test {
+protected:
+    ConverterWindow() : window(nullptr) { window.show(); }
+
+    template <typename T>
+    T* Child(const char* name)
+    {
+        T* child = window.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    void Add(const std::vector<std::string>& paths)
+    {
+        dialogs.ChooseMany(paths);
+        Child<QPushButton>("cmdAddFile")->click();
+    }
+
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.Messages())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    platform::MessageRecorder boxes;
+    platform::FileDialogAnswerer dialogs;
+    frmMultipleFileConverter window;
+};
+
+} // namespace
+
+TEST_F(ConverterWindow, OpensEmptyWithNothingChosen)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
+    EXPECT_EQ(Child<QListWidget>("lstFiles")->count(), 0);
+    for (const char* option : {"optSPR", "optS16555", "optS16565", "optOriginalFilename", "optPrefix", "optSuffix"})
+        EXPECT_FALSE(Child<QRadioButton>(option)->isChecked()) << option;
+    EXPECT_FALSE(Child<QLineEdit>("txtPrefix")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>("txtSuffix")->isEnabled());
+    Child<QRadioButton>("optSuffix")->click();
+    EXPECT_TRUE(Child<QLineEdit>("txtSuffix")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>("txtPrefix")->isEnabled());
+    window.grab().save(QStringLiteral("/tmp/framblyio-converter.png"));
+}
+
+TEST_F(ConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)
+{
+    window.Convert();
+    Add({SandboxPath("a.spr")});
+    window.Convert();
+    Child<QRadioButton>("optSPR")->click();
+    window.Convert();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Please select some files to convert.",
+                                                 "Please select a format to convert to.",
+                                                 "Please select an output option."}));
+    EXPECT_EQ(dialogs.Last().title, "Add Sprite File...");
+    EXPECT_EQ(Child<QListWidget>("lstFiles")->item(0)->text(), Q(SandboxPath("a.spr")));
+}
+
+TEST_F(ConverterWindow, ConvertsAFolderFileByFileAndGoesOnPastADamagedSource)
+{
+    const std::string walk = WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1);
+    const std::string run = WriteSprite("run.s16", media::kSpriteTypeCreatures2555, 2);
+    const std::string damaged = testsupport::WriteSandboxFile("damaged.spr", std::string("\x09\x00\x02\x00", 4));
+    const std::string jump = WriteSprite("jump.spr", media::kSpriteTypeCreatures1, 3);
+    const std::string out = testsupport::MakeSandboxFolder("out");
+    const std::string expectedWalk = ConvertedBytes(walk, 1);
+    const std::string expectedRun = ConvertedBytes(run, 1);
+    const std::string expectedJump = ConvertedBytes(jump, 1);
+    Add({walk, run, damaged, jump});
+    Child<QRadioButton>("optSPR")->click();
+    Child<QRadioButton>("optPrefix")->click();
+    Child<QLineEdit>("txtPrefix")->setText(QStringLiteral("new_"));
+    Child<QLineEdit>("txtOutputFolder")->setText(Q("  " + out + "  "));
+
+    window.Convert();
+
+    EXPECT_EQ(ReadFileOrMissing(out + "/new_walk.spr"), expectedWalk);
+    EXPECT_EQ(ReadFileOrMissing(out + "/new_run.spr"), expectedRun);
+    EXPECT_EQ(ReadFileOrMissing(out + "/new_jump.spr"), expectedJump);
+    EXPECT_EQ(ReadFileOrMissing(out + "/new_damaged.spr"), "<missing>");
+    ASSERT_GE(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[boxes.Messages().size() - 2].text, "Could not load " + damaged + "!");
+    EXPECT_EQ(boxes.Last().text, "Conversion completed.");
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Information);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
+    EXPECT_FALSE(window.IsConverting());
+    EXPECT_TRUE(Child<QPushButton>("cmdConvert")->isEnabled());
+    EXPECT_EQ(Child<QListWidget>("lstFiles")->count(), 4);
+}
+
+TEST_F(ConverterWindow, ConvertingAFileOntoItselfRewritesIt)
+{
+    const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 4);
+    const std::string expected = ConvertedBytes(walk, 1);
+    Add({walk});
+    Child<QRadioButton>("optSPR")->click();
+    Child<QRadioButton>("optOriginalFilename")->click();
+    window.Convert();
+    EXPECT_EQ(ReadFileOrMissing(walk), expected);
+    EXPECT_EQ(boxes.Last().text, "Conversion completed.");
+}
+
+TEST_F(ConverterWindow, AMissingOutputFolderIsCreatedOnRequest)
+{
+    const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 5);
+    Add({walk});
+    Child<QRadioButton>("optS16565")->click();
+    Child<QRadioButton>("optSuffix")->click();
+    Child<QLineEdit>("txtSuffix")->setText(QStringLiteral("_565"));
+    const std::string folder = SandboxPath("made");
+    Child<QLineEdit>("txtOutputFolder")->setText(Q(folder));
+
+    boxes.Answer(MessageAnswer::Cancel);
+    window.Convert();
+    EXPECT_EQ(boxes.Last().text, folder + " does not exist. Shall I create it?");
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Question);
+    EXPECT_EQ(ReadFileOrMissing(folder + "/walk_565.s16"), "<missing>");
+
+    boxes.Answer(MessageAnswer::OK);
+    window.Convert();
+    EXPECT_EQ(ReadFileOrMissing(folder + "/walk_565.s16"), ConvertedBytes(walk, 3));
+
+    Child<QLineEdit>("txtOutputFolder")->setText(Q(SandboxPath("none/deeper")));
+    boxes.Answer(MessageAnswer::OK);
+    window.Convert();
+    EXPECT_EQ(boxes.Last().text, "Could not create folder! Make sure that the parent folder exists and try again.");
+}
+
+TEST_F(ConverterWindow, AnOutputFolderThatIsAFileIsRefusedBeforeAnythingIsRead)
+{
+    const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 6);
+    const std::string file = testsupport::WriteSandboxFile("plain", "x");
+    Add({walk});
+    Child<QRadioButton>("optSPR")->click();
+    Child<QRadioButton>("optOriginalFilename")->click();
+    Child<QLineEdit>("txtOutputFolder")->setText(Q(file));
+    window.Convert();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{file + " is not a folder."}));
+    EXPECT_EQ(ReadFileOrMissing(file), "x");
+}
+
+TEST_F(ConverterWindow, AFailedWriteStopsTheRun)
+{
+    const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 7);
+    const std::string run = WriteSprite("run.spr", media::kSpriteTypeCreatures1, 8);
+    const std::string out = testsupport::MakeSandboxFolder("out");
+    testsupport::MakeSandboxFolder("out/walk.s16"); // a folder where the file would go
+    Add({walk, run});
+    Child<QRadioButton>("optS16555")->click();
+    Child<QRadioButton>("optOriginalFilename")->click();
+    Child<QLineEdit>("txtOutputFolder")->setText(Q(out));
+    window.Convert();
+    EXPECT_EQ(boxes.Last().text, "Could not save " + out + "/walk.s16!");
+    EXPECT_EQ(ReadFileOrMissing(out + "/run.s16"), "<missing>");
+    EXPECT_TRUE(Child<QPushButton>("cmdConvert")->isEnabled());
+}
+
+TEST_F(ConverterWindow, RemoveTakesEverySelectedEntry)
+{
+    Add({"/a.spr", "/b.spr", "/c.spr"});
+    QListWidget* list = Child<QListWidget>("lstFiles");
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    Child<QPushButton>("cmdRemoveFile")->click();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("/b.spr"));
+}
