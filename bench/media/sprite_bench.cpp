@@ -7,71 +7,22 @@
 #include "platform/message_box.h"
 #include "utility/corvisk_binding.h"
 
+#include "bench_folder.h"
+#include "photo_like_image.h"
 #include "plain_file_copy.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr int kImages = 500;
 constexpr int kSide = 100;
 
-// A folder of the run's own, removed when the program ends.
-class BenchFolderHolder {
-public:
-    BenchFolderHolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "drovane-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~BenchFolderHolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const std::string& BenchFolder()
-{
-    static const BenchFolderHolder folder;
-    return folder.Path();
-}
-
-// Smooth gradients with a little noise, as in a photograph: few runs of equal
-// colours, many distinct ones.
-std::vector<uint8_t> PhotoLikeImage(int index, std::mt19937& random)
-{
-    std::normal_distribution<double> noise(0.0, 6.0);
-    std::vector<uint8_t> pixels;
-    pixels.reserve(kSide * kSide * 2);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            auto channel = [&](double phase) {
-                const double value = 128 + 100 * std::sin(0.05 * x + 0.07 * y + phase + 0.3 * index) + noise(random);
-                return unsigned(std::clamp(value, 0.0, 255.0));
-            };
-            const uint16_t word =
-                uint16_t(((channel(0.0) >> 3) << 11) | ((channel(2.0) >> 2) << 5) | (channel(4.0) >> 3));
-            pixels.push_back(uint8_t(word & 0xFF));
-            pixels.push_back(uint8_t(word >> 8));
-        }
-    return pixels;
-}
+using benchsupport::BenchFolder;
 
 const std::string& SourceFile()
 {
@@ -80,7 +31,8 @@ const std::string& SourceFile()
         sprite.SetSpriteType(media::kSpriteTypeCreatures2565);
         std::mt19937 random(1);
         for (int i = 0; i < kImages; ++i)
-            sprite.AddSpriteImage(sprite.NewSpriteImage(PhotoLikeImage(i, random), kSide, kSide));
+            sprite.AddSpriteImage(
+                sprite.NewSpriteImage(benchsupport::PhotoLikeImage565(i, kSide, random), kSide, kSide));
         const std::string file = BenchFolder() + "/photos.s16";
         if (!sprite.Save(file))
             std::abort();
