@@ -211,7 +211,8 @@ bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageB
     std::uint32_t offset = 0;
     for (std::size_t i = 4; i-- > 0;)
         offset = (offset << 8) | static_cast<std::uint8_t>(tail[i]);
-    if (static_cast<std::int32_t>(offset) < 0 || offset > fileBytes.size() - 4)
+    // The installer's program comes first and the package holds at least its magic.
+    if (static_cast<std::int32_t>(offset) <= 0 || offset >= fileBytes.size() - 4)
         return false;
     packageBytes = fileBytes.substr(offset, fileBytes.size() - 4 - offset);
     return true;
@@ -220,9 +221,11 @@ bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageB
 PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const ZlibApi& zlib,
                                             Package& package)
 {
+    if (fileBytes.size() < 4)
+        return {PackageReadStatus::NotAPackage, 0, "it carries no package at its end"};
     std::string_view packageBytes;
     if (!AttachedPackageBytes(fileBytes, packageBytes))
-        return {PackageReadStatus::NotAPackage, 0, "it carries no package at its end"};
+        return Damaged("the offset of its package does not point inside the file");
     return ReadPackage(packageBytes, zlib, package);
 }
 

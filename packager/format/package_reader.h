@@ -36,7 +36,8 @@ PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const Zl
                                             Package& package);
 
 // Finds the package bytes inside a self-extracting file; false when the file is
-// too short or its offset does not point inside it.
+// too short or its offset does not point past the start and before the tail.
+// A file with such an offset is damaged; one too short for an offset carries no package.
 bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageBytes);
 
 } // namespace packager

@@ -41,12 +41,20 @@ bool CheckPrivate(const std::string& folder, const struct stat& info, std::strin
     return true;
 }
 
+// A trailing "/" would make lstat() look through a link to the folder it names.
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
 
 std::string GameLinkFolderPath()
 {
     if (const char* folder = std::getenv("DROVANE_GAME_LINK_DIR"); folder != nullptr && *folder != '\0')
-        return folder;
+        return WithoutTrailingSlashes(folder);
     return RuntimeFolder() + "/drovane-games";
 }
 

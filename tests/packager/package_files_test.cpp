@@ -75,5 +75,6 @@ TEST(PackageFiles, LoadingAMissingFileOrAnotherFileFails)
     const std::string other = testsupport::SandboxPath("other.pkg");
     ASSERT_TRUE(platform::WriteFileAtomically(other, "not a package at all"));
     EXPECT_EQ(LoadPackageFile(other, LinkedZlib(), read).status, PackageReadStatus::NotAPackage);
-    EXPECT_EQ(LoadSelfExtractingPackage(other, LinkedZlib(), read).status, PackageReadStatus::NotAPackage);
+    // Its last four bytes point far past its end.
+    EXPECT_EQ(LoadSelfExtractingPackage(other, LinkedZlib(), read).status, PackageReadStatus::Damaged);
 }

@@ -257,13 +257,26 @@ TEST(PackageFormat, SelfExtractingFileWithoutAPackageIsRefused)
 {
     const std::string cases[] = {
         "abc",                                       // shorter than the offset
-        "PKG01" + Bytes({0xFF, 0xFF, 0xFF, 0xFF}),   // negative offset
-        "PKG01" + Bytes({9, 0, 0, 0}),               // offset past the end
         "PKG01xyz" + Bytes({1, 0, 0, 0}),            // offset to no magic
     };
     for (const auto& file : cases) {
         Package read;
         EXPECT_EQ(ReadSelfExtractingPackage(file, Zlib(), read).status, PackageReadStatus::NotAPackage);
+    }
+}
+
+TEST(PackageFormat, SelfExtractingFileWithAnOffsetOutsideItIsDamaged)
+{
+    const std::string package = "PKG01" + Bytes({0, 0, 0, 0});
+    const std::string cases[] = {
+        package + Bytes({0xFF, 0xFF, 0xFF, 0xFF}),   // negative
+        package + Bytes({99, 0, 0, 0}),              // past the end
+        package + Bytes({0, 0, 0, 0}),               // no installer before it
+        "stub" + package + Bytes({13, 0, 0, 0}),     // at the tail itself
+    };
+    for (const auto& file : cases) {
+        Package read;
+        EXPECT_EQ(ReadSelfExtractingPackage(file, Zlib(), read).status, PackageReadStatus::Damaged);
     }
 }
 

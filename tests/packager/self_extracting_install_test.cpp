@@ -124,12 +124,34 @@ TEST_F(SelfExtractingInstall, DamagedPackageIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/first.cob"), "<missing>");
 }
 
+TEST_F(SelfExtractingInstall, AnOffsetOutsideThePackageIsRefusedAsDamaged)
+{
+    Package package;
+    package.Files = {{"first.cob", "first file"}};
+    std::string bytes;
+    ASSERT_TRUE(WriteSelfExtractingPackage(package, InstallerStub(), LinkedZlib(), bytes));
+    const std::string exe = testsupport::SandboxPath("Spoilt.exe");
+    for (const int offsetByte : {0x00, 0xFF}) {
+        bytes.replace(bytes.size() - 4, 4, 4, static_cast<char>(offsetByte));
+        ASSERT_TRUE(platform::WriteFileAtomically(exe, bytes));
+        ::chmod(exe.c_str(), 0700);
+
+        const ProcessRun run = RunUnattended(exe);
+        EXPECT_EQ(run.exitCode, 1) << offsetByte;
+        EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos) << run.errors;
+    }
+}
+
+// Its last four bytes are no offset of a package, so it is refused rather than
+// reporting an installation that never happened.
 TEST_F(SelfExtractingInstall, TheInstallerAloneInstallsNothing)
 {
     const std::string exe = testsupport::SandboxPath("deployra");
     ASSERT_TRUE(platform::WriteFileAtomically(exe, InstallerStub()));
     ::chmod(exe.c_str(), 0700);
     const ProcessRun run = RunUnattended(exe);
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find("Installation complete."), std::string::npos);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos);
 }

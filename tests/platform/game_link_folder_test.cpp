@@ -46,18 +46,22 @@ TEST(GameLinkFolder, RefusesAFolderOthersMayReadOrWriteOrALink)
         mode_t mode;
         bool symlink;
         const char* complaint;
+        const char* typedEnd = "";
     };
     const Case cases[] = {
         {"open", 0777, false, "' may be written by other users."},
         {"group", 0770, false, "' may be written by other users."},
         {"readable", 0755, false, "' may be read by other users."},
         {"linked", 0700, true, "' is not a folder."},
+        {"slashed", 0700, true, "' is not a folder.", "//"},
     };
     for (const auto& c : cases) {
         const std::string folder = UseFolder(c.name);
         if (c.symlink) {
             std::filesystem::create_directory(folder + "-target");
+            chmod((folder + "-target").c_str(), c.mode);
             std::filesystem::create_directory_symlink(folder + "-target", folder);
+            setenv("DROVANE_GAME_LINK_DIR", (folder + c.typedEnd).c_str(), 1);
         } else {
             std::filesystem::create_directory(folder);
             chmod(folder.c_str(), c.mode);
