@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script_list.h"
+
 #include "scripting/game_installations.h"
 
 #include <vector>
@@ -19,8 +21,6 @@ namespace editor {
 // False, after a message, when a name cannot be a file name, its folder is not
 // known, a file is neither there nor carried, or a copy cannot be written.
 bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstallations& games);
-
-enum class ScriptList { Install, Object, Remover };
 
 // The Inject button of a script list: the selected lines (list rows) of the
 // install or object list, each once and top to bottom, or the remover. A

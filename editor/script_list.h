@@ -1,0 +1,8 @@
+#pragma once
+
+namespace editor {
+
+// The three script lists of the document view.
+enum class ScriptList { Install, Object, Remover };
+
+} // namespace editor
