@@ -1,0 +1,224 @@
+#include "frm_command_line_interface.h"
+
+#include "command_history.h"
+
+#include "core/ui_common/text_box_routines.h"
+#include "platform/qt/help_viewer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace scripting {
+
+namespace {
+
+QString Text(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+template <typename Control>
+Control* Named(Control* control, const char* name)
+{
+    control->setObjectName(Text(name));
+    return control;
+}
+
+const char kNewScript[] = "inst,,endm";
+constexpr int kNewScriptCaret = 5;
+
+bool IsEnter(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmCommandLineInterface::frmCommandLineInterface(QWidget* mainWindow, bool& alwaysOnTop,
+                                                 std::int32_t useCreaturesVersion, QString helpFile,
+                                                 MacroSender send, platform::RegistryStore& store)
+    : QDialog(nullptr),
+      mainWindow_(mainWindow),
+      CLIAlwaysOnTop(alwaysOnTop),
+      helpFile_(std::move(helpFile)),
+      send_(std::move(send)),
+      store_(store)
+{
+    setObjectName(Text("frmCommandLineInterface"));
+    setWindowTitle(Text("Command Line Interface"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    CreateControls();
+    ArrangeControls();
+
+    chkCreatures2->setChecked(useCreaturesVersion == 2);
+    history_ = LoadCommandHistory(store_);
+    ShowHistory();
+    txtString()->setText(Text(kNewScript));
+    txtString()->setCursorPosition(kNewScriptCaret);
+    chkAlwaysOnTop->setChecked(CLIAlwaysOnTop);
+    AlwaysOnTopClicked(chkAlwaysOnTop->isChecked());
+
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+frmCommandLineInterface* frmCommandLineInterface::Open(QWidget* mainWindow, bool& alwaysOnTop,
+                                                       std::int32_t useCreaturesVersion, QString helpFile,
+                                                       MacroSender send)
+{
+    auto* console = new frmCommandLineInterface(mainWindow, alwaysOnTop, useCreaturesVersion, std::move(helpFile),
+                                                std::move(send));
+    console->setAttribute(Qt::WA_DeleteOnClose);
+    if (mainWindow != nullptr)
+        mainWindow->hide();
+    console->show();
+    return console;
+}
+
+void frmCommandLineInterface::CreateControls()
+{
+    lblMacro = Named(new QLabel(Text("&Macro:"), this), "lblMacro");
+    cboScript = Named(new QComboBox(this), "cboScript");
+    cmdExecute = Named(new QPushButton(Text("&Execute"), this), "cmdExecute");
+    cmdClose = Named(new QPushButton(Text("&Close"), this), "cmdClose");
+    cmdHelp = Named(new QPushButton(Text("&Help"), this), "cmdHelp");
+    lblReply = Named(new QLabel(Text("&Reply:"), this), "lblReply");
+    txtReply = Named(new QPlainTextEdit(this), "txtReply");
+    chkCreatures2 = Named(new QCheckBox(Text("Creatures &2"), this), "chkCreatures2");
+    chkAlwaysOnTop = Named(new QCheckBox(Text("&Always On Top"), this), "chkAlwaysOnTop");
+
+    cboScript->setEditable(true);
+    cboScript->setInsertPolicy(QComboBox::NoInsert);
+    cboScript->setDuplicatesEnabled(true);
+    cboScript->lineEdit()->installEventFilter(this);
+    lblMacro->setBuddy(cboScript);
+    lblReply->setBuddy(txtReply);
+    txtReply->setReadOnly(true);
+    txtReply->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtReply->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtReply->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cmdExecute->setDefault(true);
+    for (QPushButton* button : {cmdClose, cmdHelp})
+        button->setAutoDefault(false);
+
+    connect(cmdExecute, &QPushButton::clicked, this, &frmCommandLineInterface::Execute);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmCommandLineInterface::Help);
+    connect(chkAlwaysOnTop, &QCheckBox::clicked, this, &frmCommandLineInterface::AlwaysOnTopClicked);
+}
+
+void frmCommandLineInterface::ArrangeControls()
+{
+    const int textWidth = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60;
+    cboScript->setMinimumWidth(textWidth);
+    txtReply->setMinimumSize(textWidth, fontMetrics().lineSpacing() * 10);
+
+    auto* buttons = new QVBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdClose, cmdHelp, chkCreatures2, chkAlwaysOnTop})
+        buttons->addWidget(control);
+    buttons->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lblMacro, 0, 0);
+    layout->addWidget(cboScript, 1, 0);
+    layout->addWidget(cmdExecute, 1, 1);
+    layout->addWidget(lblReply, 2, 0);
+    layout->addWidget(txtReply, 3, 0);
+    layout->addLayout(buttons, 3, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLineEdit* frmCommandLineInterface::txtString() const
+{
+    return cboScript->lineEdit();
+}
+
+void frmCommandLineInterface::ShowHistory()
+{
+    const QString text = txtString()->text();
+    cboScript->clear();
+    cboScript->addItems(history_);
+    txtString()->setText(text);
+}
+
+void frmCommandLineInterface::Execute()
+{
+    const QString script = txtString()->text();
+    AddToCommandHistory(history_, script);
+    ShowHistory();
+    cboScript->setCurrentIndex(0);
+    QString reply;
+    // A failed send has been reported by the link; the reply is shown as it stands.
+    if (send_)
+        send_(chkCreatures2->isChecked() ? 2 : 1, script, reply);
+    txtReply->setPlainText(reply);
+    txtString()->selectAll();
+}
+
+void frmCommandLineInterface::Help()
+{
+    const QLineEdit* box = txtString();
+    const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    const QString word = ui_common::GetWordAtCursor(box->text(), start, box->selectionLength());
+    platform::ShowHelpForWord(helpFile_, word);
+}
+
+void frmCommandLineInterface::AlwaysOnTopClicked(bool checked)
+{
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, checked);
+    if (wasVisible)
+        show();
+    CLIAlwaysOnTop = checked;
+}
+
+void frmCommandLineInterface::keyPressEvent(QKeyEvent* event)
+{
+    // Esc asks for help here; the console closes only by Close or its close box.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Help();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmCommandLineInterface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtString() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            Help();
+            return true;
+        }
+        if (IsEnter(*key)) {
+            cmdExecute->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmCommandLineInterface::reject()
+{
+    close();
+}
+
+void frmCommandLineInterface::closeEvent(QCloseEvent* event)
+{
+    SaveCommandHistory(store_, history_);
+    if (mainWindow_)
+        mainWindow_->show();
+    event->accept();
+}
+
+} // namespace scripting

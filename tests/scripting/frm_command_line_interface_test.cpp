@@ -1,0 +1,289 @@
+#include "scripting/frm_command_line_interface.h"
+
+#include "platform/message_recorder.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/registry_store.h"
+#include "scripting/macro_sender.h"
+#include "test_sandbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using platform::RegistryRoot;
+using platform::RegistryStore;
+using scripting::frmCommandLineInterface;
+using scripting::kZephydRegistryKey;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+struct Sent {
+    int game;
+    QString macro;
+};
+
+class ConsoleWindow : public testing::Test {
+protected:
+    ConsoleWindow()
+    {
+        platform::SetHelpUrlOpener([this](const QUrl& url) {
+            helpUrls.push_back(url);
+            return true;
+        });
+        mainWindow.show();
+    }
+    ~ConsoleWindow() override { platform::SetHelpUrlOpener({}); }
+
+    frmCommandLineInterface* Open(int useCreaturesVersion = 1)
+    {
+        console = frmCommandLineInterface::Open(&mainWindow, alwaysOnTop, useCreaturesVersion, helpFile,
+                                                [this](int game, const QString& macro, QString& reply) {
+                                                    sent.push_back({game, macro});
+                                                    reply = Q("reply to ") + macro;
+                                                    return !failing;
+                                                });
+        return console;
+    }
+
+    template <typename T>
+    T* Child(const char* name)
+    {
+        return console->findChild<T*>(QLatin1String(name));
+    }
+
+    QStringList History()
+    {
+        QStringList items;
+        auto* box = Child<QComboBox>("cboScript");
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+
+    void Execute(const std::string& script)
+    {
+        console->txtString()->setText(Q(script));
+        Child<QPushButton>("cmdExecute")->click();
+    }
+
+    void Close() { Child<QPushButton>("cmdClose")->click(); }
+
+    static void StoreHistoryValue(int number, const std::string& text)
+    {
+        RegistryStore& store = RegistryStore::Default();
+        ASSERT_TRUE(store.CreateKey(RegistryRoot::CurrentUser, kZephydRegistryKey));
+        ASSERT_TRUE(store.SetValue(RegistryRoot::CurrentUser, kZephydRegistryKey, "CLIHistory" + std::to_string(number),
+                                   text));
+    }
+
+    static std::optional<std::string> StoredHistoryValue(int number)
+    {
+        const auto value = RegistryStore::Default().GetValue(RegistryRoot::CurrentUser, kZephydRegistryKey,
+                                                             "CLIHistory" + std::to_string(number));
+        if (!value)
+            return std::nullopt;
+        return std::get<std::string>(*value);
+    }
+
+    // From here on the registry refuses the writes the condition picks, as a
+    // full disk or a locked database would.
+    static void RefuseInserts(const std::string& table, const std::string& condition)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(RegistryStore::Default().DatabasePath().c_str(), &db), SQLITE_OK);
+        const std::string trigger = "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN " + condition +
+                                    " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        EXPECT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    platform::MessageRecorder boxes;
+    QWidget mainWindow;
+    bool alwaysOnTop = false;
+    bool failing = false;
+    QString helpFile = Q(testsupport::WriteSandboxFile("Zephyd.html", "<html></html>"));
+    std::vector<Sent> sent;
+    std::vector<QUrl> helpUrls;
+    QPointer<frmCommandLineInterface> console;
+};
+
+TEST_F(ConsoleWindow, OpensInPlaceOfTheMainWindowReadyForACommand)
+{
+    StoreHistoryValue(0, "inst,a,endm");
+    StoreHistoryValue(1, "inst,b,endm");
+    StoreHistoryValue(2, "inst,c,endm");
+    StoreHistoryValue(4, "inst,e,endm");
+    for (int version : {1, 2}) {
+        Open(version);
+        EXPECT_EQ(console->windowTitle(), Q("Command Line Interface"));
+        EXPECT_TRUE(console->isVisible());
+        EXPECT_FALSE(mainWindow.isVisible());
+        EXPECT_EQ(Child<QCheckBox>("chkCreatures2")->isChecked(), version == 2);
+        EXPECT_EQ(History(), (QStringList{Q("inst,a,endm"), Q("inst,b,endm"), Q("inst,c,endm")}))
+            << "reading stops at the first missing number";
+        EXPECT_EQ(console->txtString()->text(), Q("inst,,endm"));
+        EXPECT_EQ(console->txtString()->cursorPosition(), 5);
+        Close();
+        EXPECT_TRUE(mainWindow.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(console.isNull()) << "a closed console is gone";
+    }
+}
+
+TEST_F(ConsoleWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
+{
+    Open();
+    Execute("inst,dde: gids root,endm");
+    Child<QCheckBox>("chkCreatures2")->click();
+    failing = true;
+    Execute("");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].game, 1);
+    EXPECT_EQ(sent[0].macro, Q("inst,dde: gids root,endm"));
+    EXPECT_EQ(sent[1].game, 2);
+    EXPECT_EQ(sent[1].macro, Q(""));
+    EXPECT_EQ(Child<QPlainTextEdit>("txtReply")->toPlainText(), Q("reply to "));
+    EXPECT_EQ(History(), (QStringList{Q(""), Q("inst,dde: gids root,endm")}));
+
+    Execute("inst,dde: gids root,endm");
+    EXPECT_EQ(console->txtString()->selectedText(), Q("inst,dde: gids root,endm"));
+    QTest::keyClicks(console->txtString(), Q("sys: wtop"));
+    QTest::keyClick(console->txtString(), Qt::Key_Return);
+    EXPECT_EQ(sent.back().macro, Q("sys: wtop")) << "Enter executes what was typed over the selection";
+    EXPECT_TRUE(console->isVisible());
+}
+
+TEST_F(ConsoleWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)
+{
+    Open();
+    for (int i = 0; i < 12; ++i)
+        Execute("inst,command " + std::to_string(i) + ",endm");
+    Execute("inst,command 5,endm");
+    QStringList expected{Q("inst,command 5,endm")};
+    for (int i = 11; i >= 2; --i)
+        if (i != 5)
+            expected << Q("inst,command " + std::to_string(i) + ",endm");
+    EXPECT_EQ(History(), expected);
+    Close();
+
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(StoredHistoryValue(i), expected.at(i).toStdString()) << i;
+    EXPECT_FALSE(StoredHistoryValue(10).has_value());
+    EXPECT_TRUE(boxes.Empty());
+
+    Open();
+    EXPECT_EQ(History(), expected);
+    EXPECT_EQ(console->txtString()->text(), Q("inst,,endm"));
+}
+
+TEST_F(ConsoleWindow, KeyThatCannotBeCreatedWritesNothingAndTheMainWindowReturns)
+{
+    ASSERT_TRUE(RegistryStore::Default().CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane\\Zephyd"));
+    RefuseInserts("keys", "NEW.name = '1.x'");
+    Open();
+    Execute("inst,a,endm");
+    Close();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not open Zephyd registry key for saving Command Line history!");
+    EXPECT_EQ(boxes.Last().title, "Zephyd");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(StoredHistoryValue(0).has_value());
+}
+
+TEST_F(ConsoleWindow, FailedValueWriteStopsTheSave)
+{
+    ASSERT_TRUE(RegistryStore::Default().CreateKey(RegistryRoot::CurrentUser, kZephydRegistryKey));
+    RefuseInserts("key_values", "NEW.name = 'CLIHistory1'");
+    Open();
+    Execute("inst,c,endm");
+    Execute("inst,b,endm");
+    Execute("inst,a,endm");
+    Close();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not save Command Line history to Zephyd registry key!");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(StoredHistoryValue(0), "inst,a,endm");
+    EXPECT_FALSE(StoredHistoryValue(1).has_value());
+    EXPECT_FALSE(StoredHistoryValue(2).has_value()) << "no entry after the failed one";
+}
+
+TEST_F(ConsoleWindow, EscHelpAndF1LookUpTheWordAtTheCaret)
+{
+    Open();
+    console->txtString()->setText(Q("inst,snde bell,endm"));
+    console->txtString()->setCursorPosition(7);
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_TRUE(console->isVisible()) << "Esc does not close the console";
+    QTest::keyClick(console->txtString(), Qt::Key_F1);
+    Child<QPushButton>("cmdHelp")->click();
+    ASSERT_EQ(helpUrls.size(), 3u);
+    for (const QUrl& url : helpUrls) {
+        EXPECT_EQ(url.fragment(), Q("snde"));
+        EXPECT_EQ(url.toLocalFile(), helpFile);
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ConsoleWindow, AlwaysOnTopFollowsAndChangesTheSetting)
+{
+    alwaysOnTop = true;
+    Open();
+    EXPECT_TRUE(Child<QCheckBox>("chkAlwaysOnTop")->isChecked());
+    EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
+    Child<QCheckBox>("chkAlwaysOnTop")->click();
+    EXPECT_FALSE(alwaysOnTop);
+    EXPECT_FALSE(console->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(console->isVisible());
+    Child<QCheckBox>("chkAlwaysOnTop")->click();
+    EXPECT_TRUE(alwaysOnTop);
+    EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsoleWindow, EveryCaptionHasRoomAtTheDesktopFont)
+{
+    Open();
+    Execute("inst,dde: gids root,endm");
+    QApplication::processEvents();
+    for (QWidget* control : console->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->objectName().isEmpty())
+            continue;
+        EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+        EXPECT_TRUE(console->rect().contains(control->geometry())) << control->objectName().toStdString();
+    }
+    const QImage shot = console->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
+    if (!shots.isEmpty())
+        shot.save(QString::fromUtf8(shots) + QStringLiteral("/console.png"));
+}
+
+} // namespace
