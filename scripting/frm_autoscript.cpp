@@ -3,6 +3,7 @@
 #include "autoscript_text.h"
 #include "object_class_catalogue.h"
 
+#include "core/ui_common/sorted_list.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/file_dialog.h"
 #include "platform/qt/text_codec.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace scripting {
 
@@ -74,14 +74,6 @@ Control* Named(Control* control, const char* name)
 {
     control->setObjectName(Text(name));
     return control;
-}
-
-std::vector<ObjectClassEntry> SortedByName(std::vector<ObjectClassEntry> entries)
-{
-    std::stable_sort(entries.begin(), entries.end(), [](const ObjectClassEntry& a, const ObjectClassEntry& b) {
-        return platform::FromCp1252(a.Name).compare(platform::FromCp1252(b.Name), Qt::CaseInsensitive) < 0;
-    });
-    return entries;
 }
 
 } // namespace
@@ -316,8 +308,8 @@ void frmAutoScript::SpeciesChosen(int index)
 void frmAutoScript::LoadObjectClassList()
 {
     cmbObjectClass->clear();
-    for (const ObjectClassEntry& entry : SortedByName(LoadObjectClassCatalogue()))
-        cmbObjectClass->addItem(platform::FromCp1252(entry.Name), entry.Code);
+    for (const ObjectClassEntry& entry : LoadObjectClassCatalogue())
+        ui_common::AddSortedItem(*cmbObjectClass, platform::FromCp1252(entry.Name), entry.Code);
 }
 
 void frmAutoScript::FillList(QComboBox* list, const QString& query)
