@@ -3,8 +3,8 @@
 // beside plain file I/O of the same bytes.
 #include "core/document/cob.h"
 
-#include "platform/message_box.h"
 
+#include "bench_guards.h"
 #include "plain_file_copy.h"
 
 #include <benchmark/benchmark.h>
@@ -92,11 +92,7 @@ const std::string& SourceFile()
 
 void Setup()
 {
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& request) {
-        std::fprintf(stderr, "%s\n", request.text.c_str());
-        std::abort();
-        return platform::MessageAnswer::OK;
-    });
+    benchsupport::StopOnAnyMessageBox();
     SourceFile();
 }
 

@@ -4,10 +4,9 @@
 #include "core/media/sprite.h"
 
 #include "platform/file_io.h"
-#include "platform/message_box.h"
-#include "utility/corvisk_binding.h"
 
 #include "bench_folder.h"
+#include "bench_guards.h"
 #include "photo_like_image.h"
 #include "plain_file_copy.h"
 
@@ -43,15 +42,8 @@ const std::string& SourceFile()
 
 void Setup()
 {
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& request) {
-        std::fprintf(stderr, "%s\n", request.text.c_str());
-        std::abort();
-        return platform::MessageAnswer::OK;
-    });
-    if (!corvisk::IsAvailable()) {
-        std::fprintf(stderr, "%s\n", corvisk::LoadError());
-        std::abort();
-    }
+    benchsupport::StopOnAnyMessageBox();
+    benchsupport::RequireCorvisk();
     SourceFile();
 }
 

@@ -6,17 +6,14 @@
 #include "sprite_file_editor/sprite_picture.h"
 #include "sprite_file_editor/sprite_view.h"
 
-#include "platform/message_box.h"
-#include "utility/corvisk_binding.h"
-
 #include "bench_folder.h"
+#include "bench_guards.h"
 
 #include <QApplication>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -90,15 +87,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest& request) {
-        std::fprintf(stderr, "%s\n", request.text.c_str());
-        std::abort();
-        return platform::MessageAnswer::OK;
-    });
-    if (!corvisk::IsAvailable()) {
-        std::fprintf(stderr, "%s\n", corvisk::LoadError());
-        return 1;
-    }
+    benchsupport::StopOnAnyMessageBox();
+    benchsupport::RequireCorvisk();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
