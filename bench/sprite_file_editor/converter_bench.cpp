@@ -7,9 +7,9 @@
 #include "core/media/sprite.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_box.h"
-#include "utility/corvisk_binding.h"
 
 #include "bench_folder.h"
+#include "bench_guards.h"
 #include "photo_like_image.h"
 #include "plain_file_copy.h"
 
@@ -80,10 +80,7 @@ void Setup()
         }
         return platform::MessageAnswer::OK;
     });
-    if (!corvisk::IsAvailable()) {
-        std::fprintf(stderr, "%s\n", corvisk::LoadError());
-        std::abort();
-    }
+    benchsupport::RequireCorvisk();
     SourceFiles();
 }
 
