@@ -236,3 +236,40 @@ TEST_F(FramblyGrid, ZoomingFromAnEmptyGridStaysInTheGrid)
     EXPECT_TRUE(View()->ThumbnailMode());
     EXPECT_EQ(window.MenuItem("mnuViewZoom")->text(), QStringLiteral("Zoom to image"));
 }
+
+TEST_F(FramblyGrid, TheInsertMarkerIsErasedByDrawingItAgain)
+{
+    Open(6);
+    const QImage before = Picture()->Surface().copy();
+    View()->ShowInsertMarkerAt(PointInCell(4, 0.75));
+    EXPECT_EQ(View()->InsertPosition(), 5);
+    EXPECT_NE(Picture()->Surface(), before);
+    View()->HideInsertMarker();
+    EXPECT_EQ(View()->InsertPosition(), -1);
+    EXPECT_EQ(Picture()->Surface(), before);
+}
+
+TEST_F(FramblyGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
+{
+    Open(300);
+    for (const char* name : {"optSPR", "optS16555", "optS16565", "lblStatus"}) {
+        auto* control = Child<QWidget>(name);
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+        EXPECT_GE(control->height(), control->sizeHint().height()) << name;
+    }
+    ClickImage(1);
+    ClickImage(3, Qt::ShiftModifier);
+    Drag(3, PointInCell(5, 0.25));
+    ASSERT_EQ(View()->InsertPosition(), 5);
+    const QImage grid = window.grab().toImage();
+    Release(QPoint(-40, -40));
+    Key(Qt::Key_Return);
+    const QImage zoom = window.grab().toImage();
+    ASSERT_FALSE(grid.isNull());
+    ASSERT_FALSE(zoom.isNull());
+    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        grid.save(QString::fromUtf8(shots) + QStringLiteral("/frambly-grid.png"));
+        zoom.save(QString::fromUtf8(shots) + QStringLiteral("/frambly-zoom.png"));
+    }
+}
