@@ -11,6 +11,8 @@ namespace {
 
 constexpr int32_t kPixelsPerMetre = 3000;
 constexpr size_t kFullTableEntries = 256;
+// The largest side a bitmap of the tool set has; a read refuses anything beyond it.
+constexpr int64_t kLargestSide = 32767;
 
 void PutU16(uint8_t* p, uint16_t v)
 {
@@ -66,6 +68,23 @@ bool ReadHeader(std::span<const uint8_t> block, Header& header)
     header.compression = GetU32(p + 16);
     header.coloursUsed = GetU32(p + 32);
     return header.size >= kInfoHeaderSize && header.size <= block.size();
+}
+
+int64_t RowCount(const Header& header)
+{
+    return header.height < 0 ? -int64_t{header.height} : int64_t{header.height};
+}
+
+// At least one pixel each way; callers learn of a larger one than they take.
+bool HasPixels(const Header& header)
+{
+    return header.width >= 1 && RowCount(header) >= 1 && header.height != INT32_MIN;
+}
+
+// A width of 1 to 32767 and a height of that size either way up.
+bool HasReadableSize(const Header& header)
+{
+    return HasPixels(header) && header.width <= kLargestSide && RowCount(header) <= kLargestSide;
 }
 
 void WriteHeader(uint8_t* p, int bitsPerPixel, int width, int height, uint32_t imageSize)
@@ -154,7 +173,7 @@ std::optional<DibBlock> BuildPackedDib(int imageType, int width, int height, con
 bool DescribeDib(std::span<const uint8_t> block, DibLayout& layout)
 {
     Header header{};
-    if (!ReadHeader(block, header) || header.compression != 0 || header.width < 0 || header.height == INT32_MIN)
+    if (!ReadHeader(block, header) || header.compression != 0 || !HasReadableSize(header))
         return false;
     const int bits = header.bitsPerPixel;
     size_t pixelOffset = header.size;
@@ -183,7 +202,7 @@ bool DescribeDib(std::span<const uint8_t> block, DibLayout& layout)
 bool ReadDibInfo(std::span<const uint8_t> block, int16_t& bitsPerPixel, int32_t& width, int32_t& height)
 {
     Header header{};
-    if (!ReadHeader(block, header) || header.height == INT32_MIN)
+    if (!ReadHeader(block, header) || !HasPixels(header))
         return false;
     bitsPerPixel = static_cast<int16_t>(header.bitsPerPixel == 8 ? 24 : header.bitsPerPixel);
     width = header.width;

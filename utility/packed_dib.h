@@ -45,11 +45,13 @@ struct DibLayout {
 };
 
 // Reads the header; false when the block is too short for it or for its
-// rows, or when it is a bitmap of another kind.
+// rows, when a side is 0 or beyond 32767, or when it is a bitmap of another kind.
 bool DescribeDib(std::span<const uint8_t> block, DibLayout& layout);
 
 // What a paste reports of the bitmap: 24 bits for 8-bit bitmaps (their
-// pixels arrive as colours), the bitmap's own width and absolute height.
+// pixels arrive as colours), the bitmap's own width and absolute height;
+// false for a side of 0. A larger side than the pixel read takes is told, so
+// that the caller can say so.
 bool ReadDibInfo(std::span<const uint8_t> block, int16_t& bitsPerPixel, int32_t& width, int32_t& height);
 
 // Copies the colour table after the header: the header's colours-used

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using corvisk::DibBlock;
@@ -141,6 +142,8 @@ TEST(PackedDib, BlocksTheReadersDoNotDescribeAreRefused)
         {"negative width", [](DibBlock& b) { Put32(b, 4, uint32_t(-3)); }},
         {"huge height", [](DibBlock& b) { Put32(b, 8, 0x7FFFFFFF); }},
         {"huge width", [](DibBlock& b) { Put32(b, 4, 0x7FFFFFFF); }},
+        {"no width and the most rows", [](DibBlock& b) { Put32(b, 4, 0); Put32(b, 8, 0x7FFFFFFF); }},
+        {"no rows", [](DibBlock& b) { Put32(b, 8, 0); }},
         {"8 bits with a short table", [](DibBlock& b) { b[14] = 8; Put32(b, 32, 16); }},
         {"8 bits without room for its table", [](DibBlock& b) { b.resize(40 + 24); b[14] = 8; }},
     };
@@ -161,8 +164,12 @@ TEST(PackedDib, TheInfoNeedsOnlyAHeader)
     int32_t width = 0, height = 0;
     ASSERT_TRUE(corvisk::ReadDibInfo(block, bits, width, height));
     EXPECT_EQ(height, 2);
-    Put32(block, 8, 0x80000000u);
-    EXPECT_FALSE(corvisk::ReadDibInfo(block, bits, width, height));
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{3, 0x80000000u}, {0, 0x7FFFFFFF}, {3, 0},
+                               {uint32_t(-3), 2}}) {
+        Put32(block, 4, w);
+        Put32(block, 8, h);
+        EXPECT_FALSE(corvisk::ReadDibInfo(block, bits, width, height)) << w << " x " << int32_t(h);
+    }
     block.resize(39);
     EXPECT_FALSE(corvisk::ReadDibInfo(block, bits, width, height));
 }
