@@ -16,4 +16,8 @@ struct GameInstallations {
     QString Creatures2ImagesDirectory;
 };
 
+// A file in a game folder: the two joined as a path, whether or not the folder
+// ends with a separator.
+QString GameFilePath(const QString& folder, const QString& fileName);
+
 } // namespace scripting

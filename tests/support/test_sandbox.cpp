@@ -27,6 +27,7 @@ TestSandbox::TestSandbox()
     setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder_ + "/runtime").c_str(), 1);
     setenv("DROVANE_REGISTRY", (folder_ + "/registry.sqlite3").c_str(), 1);
+    setenv("WINEPREFIX", (folder_ + "/wine").c_str(), 1);
     setenv("DROVANE_GAME_LINK_DIR", (folder_ + "/games").c_str(), 1);
     setenv("DROVANE_TEST_SANDBOX", folder_.c_str(), 1);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace editor {
+
+// The edit fields of the main window and how each one commits its text into
+// the document: one map from field to commit function. A commit function
+// answers whether it changed the document.
+class FieldCommit {
+public:
+    using Commit = std::function<bool(const QString& text)>;
+
+    void Add(QWidget* field, Commit commit);
+    bool IsCommitted(const QWidget* control) const;
+    // Runs the field's commit with its text; nothing for a disabled control or
+    // one without a commit. Answers whether the document changed.
+    bool Store(QWidget* control) const;
+
+private:
+    QHash<const QWidget*, Commit> commits_;
+};
+
+// The text of a numeric field as the number to store in a field of the given
+// range: nullopt when the text is empty, not a whole number or out of range.
+// A fractional number rounds to the nearest whole one, halves to the even one.
+std::optional<long long> ParseFieldNumber(const QString& text, long long minimum, long long maximum);
+
+} // namespace editor
