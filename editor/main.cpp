@@ -1,3 +1,4 @@
+#include "frm_preferences.h"
 #include "frm_zephyd.h"
 
 #include "platform/qt/qt_file_dialog.h"
@@ -11,6 +12,6 @@ int main(int argc, char** argv)
     platform::InstallQtMessageBox();
     platform::InstallQtFileDialog();
     editor::frmZephyd window;
-    window.Start(QCoreApplication::arguments().mid(1));
+    window.Start(QCoreApplication::arguments().mid(1), editor::ChooseDefaultGameInPreferences);
     return app.exec();
 }
