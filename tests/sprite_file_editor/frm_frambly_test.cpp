@@ -212,3 +212,35 @@ TEST_F(FramblyWindow, TakesOneDroppedSpriteFile)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [a.S16]"));
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 2);
 }
+
+TEST_F(FramblyWindow, RecentFilesReopenAndListTheNewestFirst)
+{
+    const std::string first = SavedSprite("first.spr", media::kSpriteTypeCreatures1, 1);
+    const std::string second = SavedSprite("second.s16", media::kSpriteTypeCreatures2555, 2);
+    StartWith(first);
+    window.OpenSpriteFile(Q(second));
+    EXPECT_EQ(window.MenuItem("mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(second));
+    EXPECT_EQ(window.MenuItem("mnuFileMRUFile1")->text(), QStringLiteral("&2 ") + Q(first));
+    EXPECT_FALSE(window.MenuItem("mnuFileMRUFile2")->isVisible());
+    EXPECT_TRUE(Child<QAction>("mnuFileSeparator2")->isVisible());
+    Trigger("mnuFileMRUFile1");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [first.spr]"));
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 1);
+}
+
+TEST_F(FramblyWindow, ClipboardKeysOfTheGridReachTheEditMenu)
+{
+    Start();
+    int copies = 0, cuts = 0, pastes = 0;
+    QObject::connect(window.MenuItem("mnuEditCopy"), &QAction::triggered, [&] { ++copies; });
+    QObject::connect(window.MenuItem("mnuEditCut"), &QAction::triggered, [&] { ++cuts; });
+    QObject::connect(window.MenuItem("mnuEditPaste"), &QAction::triggered, [&] { ++pastes; });
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_C);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(pastes, 1);
+}
