@@ -1,6 +1,7 @@
 #include "frm_frambly.h"
 
 #include "frm_preferences.h"
+#include "image_commands.h"
 #include "sprite_file_names.h"
 #include "sprite_picture.h"
 #include "sprite_view.h"
@@ -82,6 +83,7 @@ frmFrambly::frmFrambly(QWidget* parent) : QMainWindow(parent)
     setAcceptDrops(true);
     BuildControls();
     BuildMenus();
+    new ImageCommands(*this);
     resize(QSize(kStartWidth, kStartHeight).expandedTo(minimumSizeHint()));
 }
 

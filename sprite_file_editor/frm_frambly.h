@@ -50,6 +50,10 @@ public:
     void RefreshDisplay();
     void UpdateWindowTitle();
     void SetStatus(const QString& text);
+    bool IsSpriteTypeChosen() const;
+    // The hourglass and a status text while a file is read or written, then "Ready...".
+    void BeginBusy(const QString& status);
+    void EndBusy();
 
     // The menu items, by their names (mnuEditImport, mnuEditCopy, ...).
     QAction* MenuItem(const char* name) const;
@@ -71,7 +75,6 @@ private:
     QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
                          const QKeySequence& shortcut = QKeySequence());
 
-    bool IsSpriteTypeChosen() const;
     void UpdateMRUMenu();
     bool QuerySaveChanges();
     bool SaveFile();
@@ -87,9 +90,6 @@ private:
     void mnuHelpTopics_Click();
     void mnuHelpAbout_Click();
     void mnuToolsPreferences_Click();
-
-    void BeginBusy(const QString& status);
-    void EndBusy();
 
     SpriteDocument document_;
     FramblySettings settings_;

@@ -1,0 +1,206 @@
+#include "frambly_window_fixture.h"
+
+#include "sprite_file_editor/image_commands.h"
+
+#include "core/media/sprite.h"
+#include "test_sandbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QUrl>
+
+using namespace frambly_test;
+using platform::MessageIcon;
+using testsupport::SandboxPath;
+
+namespace {
+
+// An 8-bit bitmap file whose width tells it apart.
+std::string SavedBitmap(const std::string& name, int16_t width)
+{
+    media::Bitmap image;
+    image.SetBitsPerPixel(8);
+    image.SetWidth(width);
+    image.SetHeight(3);
+    image.SetPixelArray(std::vector<uint8_t>(size_t(width) * 3, 7));
+    const std::string path = SandboxPath(name);
+    EXPECT_TRUE(image.SaveBitmapFile(path));
+    return path;
+}
+
+class ImageCommandsWindow : public FramblyWindow {
+protected:
+    void StartWithSpr(int images)
+    {
+        Start({QStringLiteral("-loadspr"), Q(SavedSprite("doc.spr", media::kSpriteTypeCreatures1, images))});
+    }
+
+    frambly::ImageCommands& Commands() { return *window.findChild<frambly::ImageCommands*>(); }
+
+    QMimeData* Files(const std::vector<std::string>& paths)
+    {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const auto& path : paths)
+            urls << QUrl::fromLocalFile(Q(path));
+        data->setUrls(urls);
+        return data;
+    }
+
+    bool DragOver(QMimeData* data, QPoint at)
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Picture(), &enter);
+        return enter.isAccepted();
+    }
+
+    void Drop(QMimeData* data, QPoint at)
+    {
+        ASSERT_TRUE(DragOver(data, at));
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Picture(), &drop);
+    }
+};
+
+} // namespace
+
+TEST_F(ImageCommandsWindow, ImportSortsTheFilesAndPutsEachAfterTheOneBefore)
+{
+    StartWithSpr(2);
+    window.Settings().InsertImageBeforeAfter = 1;
+    ClickImage(0);
+    const std::string b = SavedBitmap("b.bmp", 8);
+    const std::string a = SavedSprite("A.spr", media::kSpriteTypeCreatures1, 3);
+    const std::string c = SavedBitmap("c.BMP", 12);
+    dialogs.ChooseMany({b, a, c});
+    Trigger("mnuEditImport");
+    EXPECT_EQ(dialogs.Last().title, "Import...");
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 0, 1, 2, 7, 11, 1}));
+    EXPECT_TRUE(window.Document().FileChanged);
+    EXPECT_TRUE(window.windowTitle().contains(u'*'));
+    EXPECT_EQ(window.Settings().CurrentImportFolder, testsupport::SandboxFolder());
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(window.StatusLine()->text(), QStringLiteral("Ready..."));
+}
+
+TEST_F(ImageCommandsWindow, InsertPositionsFollowTheFocusTheViewAndTheSetting)
+{
+    struct Case {
+        int after;
+        int focus;
+        bool zoom;
+        std::vector<int> expected;
+    };
+    Start();
+    for (const Case& c : {Case{1, 2, false, {0, 1, 2, 4}}, Case{-1, 2, false, {0, 1, 4, 2}},
+                          Case{-1, 1, true, {0, 4, 1, 2}}, Case{1, 1, true, {0, 1, 4, 2}}}) {
+        window.OpenSpriteFile(Q(SavedSprite("doc.spr", media::kSpriteTypeCreatures1, 3)));
+        window.Settings().InsertImageBeforeAfter = int16_t(c.after);
+        ClickImage(c.focus);
+        if (c.zoom)
+            Trigger("mnuViewZoom");
+        dialogs.Choose(SavedBitmap("five.bmp", 5));
+        Trigger("mnuEditImport");
+        EXPECT_EQ(Order(Sprite()), c.expected) << c.after << " " << c.focus << " " << c.zoom;
+    }
+}
+
+TEST_F(ImageCommandsWindow, ImportIntoAnEmptyDocumentAndTheWidthMessage)
+{
+    Start();
+    Trigger("mnuEditImport");
+    EXPECT_EQ(boxes.Last().text, "Please select a sprite type first.");
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 0);
+
+    Child<QRadioButton>("optSPR")->click();
+    dialogs.Choose(SavedBitmap("b.bmp", 30));
+    Trigger("mnuEditImport");
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{29}));
+    EXPECT_EQ(boxes.Last().text, "Bitmap width is not a multiple of 4.");
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Information);
+    // Another ending inserts nothing and says nothing.
+    boxes.Clear();
+    dialogs.Choose(testsupport::WriteSandboxFile("notes.txt", "x"));
+    Trigger("mnuEditImport");
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 1);
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ImageCommandsWindow, ADropOfSeveralFilesGoesWhereTheMarkerStands)
+{
+    StartWithSpr(3);
+    window.show();
+    const std::string b = SavedBitmap("b.bmp", 8);
+    const std::string a = SavedBitmap("a.bmp", 12);
+    // The right half of the second cell: after it.
+    Drop(Files({b, a}), PointInCell(1, 0.75));
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1, 11, 7, 2}));
+    EXPECT_EQ(View()->InsertPosition(), -1);
+    EXPECT_TRUE(window.Document().FileChanged);
+}
+
+TEST_F(ImageCommandsWindow, ADragWithOneOtherFileIsRefusedWhole)
+{
+    StartWithSpr(2);
+    window.show();
+    QMimeData* data = Files({SavedBitmap("b.bmp", 8), testsupport::WriteSandboxFile("notes.txt", "x")});
+    EXPECT_FALSE(DragOver(data, PointInCell(0)));
+    EXPECT_EQ(View()->InsertPosition(), -1);
+    EXPECT_FALSE(frambly::HasImportableFiles(data));
+    delete data;
+}
+
+TEST_F(ImageCommandsWindow, ImagesCopiedInOneWindowArePastedConvertedIntoAnother)
+{
+    StartWithSpr(4);
+    ClickImage(1);
+    ClickImage(3, Qt::ControlModifier);
+    Trigger("mnuEditCopy");
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
+
+    frambly::frmFrambly other;
+    other.Start({QStringLiteral("frambly"), QStringLiteral("-loads16"), Q(SavedSprite("other.s16", media::kSpriteTypeCreatures2565, 2))});
+    other.Settings().InsertImageBeforeAfter = 1;
+    other.View()->SelectImage(0, frambly::kShiftNone);
+    other.MenuItem("mnuEditPaste")->trigger();
+    const media::Sprite& pasted = other.Document().CurrentSprite;
+    EXPECT_EQ(Order(pasted), (std::vector<int>{0, 1, 3, 1}));
+    EXPECT_EQ(pasted.SpriteImages(2)->BitsPerPixel(), 16);
+    EXPECT_EQ(other.View()->Selection().SelectedIndices(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(other.View()->Selection().Focused(), 1);
+    EXPECT_TRUE(other.Document().FileChanged);
+}
+
+TEST_F(ImageCommandsWindow, OneCopiedImageComesBackWithItsExactPixels)
+{
+    StartWithSpr(3);
+    ClickImage(2);
+    Trigger("mnuEditCopy");
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    const media::Bitmap copied = *Sprite().SpriteImages(3);
+    ClickImage(0);
+    Trigger("mnuEditPaste");
+    ASSERT_EQ(Sprite().NumberOfSpritesInFile(), 4);
+    EXPECT_EQ(*Sprite().SpriteImages(1), copied);
+}
+
+TEST_F(ImageCommandsWindow, CutDeletesOnlyWhatWasCopied)
+{
+    StartWithSpr(3);
+    ClickImage(1);
+    Trigger("mnuViewZoom");
+    Trigger("mnuEditCut");
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 3);
+    Trigger("mnuViewZoom");
+    Trigger("mnuEditCut");
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 2}));
+    // The focus stayed on the second place; the image goes back before it.
+    Trigger("mnuEditPaste");
+    EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1, 2}));
+}
