@@ -1,5 +1,6 @@
 #include "frm_frambly.h"
 
+#include "animation_panel.h"
 #include "frm_preferences.h"
 #include "image_commands.h"
 #include "sprite_file_names.h"
@@ -84,6 +85,7 @@ frmFrambly::frmFrambly(QWidget* parent) : QMainWindow(parent)
     BuildControls();
     BuildMenus();
     new ImageCommands(*this);
+    new AnimationPanel(*this);
     resize(QSize(kStartWidth, kStartHeight).expandedTo(minimumSizeHint()));
 }
 

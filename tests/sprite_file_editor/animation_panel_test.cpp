@@ -1,0 +1,80 @@
+#include "frambly_window_fixture.h"
+
+#include "sprite_file_editor/animation_panel.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace frambly_test;
+
+namespace {
+
+class AnimationPanelWindow : public FramblyWindow {
+protected:
+    void SetUp() override
+    {
+        Start({QStringLiteral("-loadspr"), Q(SavedSprite("doc.spr", media::kSpriteTypeCreatures1, 16))});
+        window.show();
+    }
+    frambly::AnimationPanel& Panel() { return *window.findChild<frambly::AnimationPanel*>(); }
+    QString Base() { return Child<QLineEdit>("txtAnimBase")->text(); }
+    QString Steps() { return Child<QLineEdit>("txtAnimSequence")->text(); }
+    void Choose() { Child<QPushButton>("chkAnimChooseSequence")->click(); }
+};
+
+} // namespace
+
+TEST_F(AnimationPanelWindow, TheChooseButtonBuildsStepsFromTheSelection)
+{
+    ClickImage(3);
+    ClickImage(4, Qt::ControlModifier);
+    ClickImage(7, Qt::ControlModifier);
+    Choose();
+    EXPECT_EQ(Base(), QStringLiteral("3"));
+    EXPECT_EQ(Steps(), QStringLiteral("014"));
+    EXPECT_FALSE(Child<QPushButton>("cmdAnimPlay")->isEnabled());
+    // A click while choosing appends one step.
+    ClickImage(9);
+    EXPECT_EQ(Steps(), QStringLiteral("0146"));
+    ClickImage(1);
+    EXPECT_EQ(boxes.Last().text, "An animation step must be on or after the base.");
+    ClickImage(15);
+    EXPECT_EQ(boxes.Last().text, "An object animation step can only be up to 9 images away from the base.");
+    EXPECT_EQ(Steps(), QStringLiteral("0146"));
+}
+
+TEST_F(AnimationPanelWindow, AStepTooFarInTheInitialBuildReleasesTheButton)
+{
+    ClickImage(0);
+    ClickImage(12, Qt::ControlModifier);
+    Choose();
+    EXPECT_EQ(boxes.Last().text, "An object animation step can only be up to 9 images away from the base.");
+    EXPECT_FALSE(Child<QPushButton>("chkAnimChooseSequence")->isChecked());
+    EXPECT_TRUE(Child<QPushButton>("cmdAnimPlay")->isEnabled());
+    EXPECT_EQ(Base(), QString());
+    Child<QPushButton>("cmdAnimType")->click();
+    EXPECT_EQ(Child<QPushButton>("cmdAnimType")->text(), QStringLiteral("&Creature"));
+    Choose();
+    EXPECT_EQ(Steps(), QStringLiteral("000012"));
+}
+
+TEST_F(AnimationPanelWindow, PlayChecksTheBaseAndTheSteps)
+{
+    Child<QLineEdit>("txtAnimBase")->setText(QStringLiteral(" -3 "));
+    Panel().txtAnimBase_LostFocus();
+    EXPECT_EQ(Base(), QStringLiteral("-3"));
+    Child<QPushButton>("cmdAnimPlay")->click();
+    EXPECT_EQ(boxes.Last().text, "Select an animation base first.");
+    Child<QLineEdit>("txtAnimBase")->setText(QStringLiteral("14"));
+    Panel().txtAnimBase_LostFocus();
+    Child<QPushButton>("cmdAnimPlay")->click();
+    EXPECT_EQ(boxes.Last().text, "Select an animation sequence first.");
+    Child<QLineEdit>("txtAnimSequence")->setText(QStringLiteral("02"));
+    Child<QPushButton>("cmdAnimPlay")->click();
+    EXPECT_EQ(boxes.Last().text, "The animation names an image that is not in the sprite file.");
+    Child<QPushButton>("cmdAnimClear")->click();
+    EXPECT_EQ(Panel().AnimBase(), -1);
+    EXPECT_EQ(Steps(), QString());
+    window.grab().save(QStringLiteral("/tmp/framblyio-window.png"));
+}
