@@ -1,0 +1,114 @@
+#include "scripting/frm_autoscript.h"
+#include "scripting/game_link.h"
+
+#include "platform/message_recorder.h"
+#include "standin_game_process.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scripting::frmAutoScript;
+
+constexpr char kWorld[] = "scrp 2 6 1 0,wait 10,endm\n"
+                          "scrp 2 6 1 4,snde bell,endm\n"
+                          "scrp 3 1 2 9,kill ownr,endm\n";
+
+bool SendThroughTheLink(int game, const QString& macro, QString& reply)
+{
+    return scripting::SendMacroToCreatures(game, macro, reply);
+}
+
+// AutoScript against the stand-in game, through the real game link; only the
+// second before each connect is left out.
+class AutoScriptAgainstTheStandin : public testing::Test {
+protected:
+    AutoScriptAgainstTheStandin()
+    {
+        scripting::SetReconnectWait([this](int milliseconds) { waits.push_back(milliseconds); });
+        games.Creatures1Installed = true;
+        games.Creatures2Installed = true;
+    }
+    ~AutoScriptAgainstTheStandin() override
+    {
+        scripting::DisconnectFromCreatures();
+        scripting::SetReconnectWait({});
+    }
+
+    bool StartGame(int game)
+    {
+        const QString world = testsupport::WriteWorldFile("world.txt", kWorld);
+        return standin.Start({QStringLiteral("--game"), QString::number(game), QStringLiteral("--world"), world});
+    }
+
+    template <typename T>
+    T* Child(frmAutoScript& dialog, const char* name)
+    {
+        return dialog.findChild<T*>(QLatin1String(name));
+    }
+
+    void Pick(frmAutoScript& dialog, const char* list, const char* text)
+    {
+        auto* box = Child<QComboBox>(dialog, list);
+        const int index = box->findText(QString::fromLatin1(text));
+        ASSERT_GE(index, 0) << list << " " << text;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    platform::MessageRecorder boxes;
+    testsupport::StandinGameProcess standin;
+    scripting::GameInstallations games;
+    document::COB cob;
+    std::vector<int> waits;
+};
+
+TEST_F(AutoScriptAgainstTheStandin, Creatures1ScanBuildsTheWorldsEventScripts)
+{
+    ASSERT_TRUE(StartGame(1)) << standin.Output().toStdString();
+    cob.SetCOBType(1);
+    frmAutoScript dialog(cob, games, SendThroughTheLink);
+    dialog.show();
+    Child<QRadioButton>(dialog, "optSourceCreatures1")->click();
+    Child<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
+    Child<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
+    Child<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
+    Child<QRadioButton>(dialog, "optTypeCOB")->click();
+    Child<QPushButton>(dialog, "cmdBuild")->click();
+
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(waits, std::vector<int>(73, 1000));
+    EXPECT_EQ(standin.LoggedMacros().size(), 73u);
+    ASSERT_EQ(cob.nNumberOfObjectScripts(), 2);
+    EXPECT_EQ(cob.aObjectScripts(0), "scrp 2 6 1 0\r\nwait 10\r\nendm");
+    EXPECT_EQ(cob.aObjectScripts(1), "scrp 2 6 1 4\r\nsnde bell\r\nendm");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(AutoScriptAgainstTheStandin, Creatures2RemoverFromTheWorldsLists)
+{
+    ASSERT_TRUE(StartGame(2)) << standin.Output().toStdString();
+    cob.SetCOBType(2);
+    frmAutoScript dialog(cob, games, SendThroughTheLink);
+    dialog.show();
+    Child<QRadioButton>(dialog, "optSourceCreatures2")->click();
+    Pick(dialog, "cboFamily", "2");
+    Pick(dialog, "cboGenus", "6");
+    Pick(dialog, "cboSpecies", "1");
+    Child<QRadioButton>(dialog, "optTypeRCB")->click();
+    Child<QPushButton>(dialog, "cmdBuild")->click();
+
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(standin.LoggedMacros(),
+              (std::vector<std::string>{"inst,dde: gids root,endm", "inst,dde: gids fmly 2,endm",
+                                        "inst,dde: gids gnus 2 6,endm", "inst,dde: gids spcs 2 6 1,endm"}));
+    EXPECT_EQ(cob.sRemoverScript(), "inst\r\nenum 2 6 1\r\nkill targ\r\nnext\r\nscrx 2 6 1 0\r\nscrx 2 6 1 4\r\nendm");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+} // namespace
