@@ -1,6 +1,7 @@
 #include "frm_zephyd.h"
 
 #include "field_commit.h"
+#include "game_tool_commands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,6 +22,8 @@ frmZephyd::frmZephyd(QWidget* parent)
     lblStatus_->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(lblStatus_, 1);
     ctlTimer_ = new QTimer(this);
+    // Last, so that the document view's Inject buttons are there to connect.
+    new GameToolCommands(*this);
 }
 
 frmZephyd::~frmZephyd() = default;

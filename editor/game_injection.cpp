@@ -7,7 +7,6 @@
 #include "platform/qt/text_codec.h"
 #include "scripting/game_link.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -87,7 +86,7 @@ std::optional<std::vector<RequiredFilePlace>> PlaceRequiredFiles(const document:
                                      kTitle, platform::MessageIcon::Exclamation);
             return std::nullopt;
         }
-        places.push_back({name, QDir(folder).filePath(platform::FromCp1252(name)), embedded});
+        places.push_back({name, scripting::GameFilePath(folder, platform::FromCp1252(name)), embedded});
     }
     return places;
 }

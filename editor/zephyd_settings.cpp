@@ -3,6 +3,7 @@
 #include "core/media/game_palette.h"
 #include "core/settings/registry_key.h"
 #include "platform/message_box.h"
+#include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
 
 #include <QDir>
@@ -219,7 +220,7 @@ bool StartCreatures1(const scripting::GameInstallations& games)
             program = wine;
         }
     }
-    if (QProcess::startDetached(program, arguments))
+    if (platform::StartProgram(program, arguments))
         return true;
     platform::ShowMessageBox("Creatures 1 could not be started: " + platform::ToUtf8(games.Creatures1CommandLine),
                              "Zephyd", platform::MessageIcon::Exclamation);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using editor::frmEmbeddedFiles;
 using testsupport::ReadFileOrMissing;
 using testsupport::SandboxPath;
@@ -178,10 +180,13 @@ TEST_F(EmbeddedFilesDialog, RefusesDuplicatesEmptyAndUnreadableFiles)
     };
     const std::string missing = SandboxPath("gone.wav");
     const std::string empty = WriteSandboxFile("null.wav", "");
+    const std::string huge = WriteSandboxFile("huge.wav", "");
+    std::filesystem::resize_file(huge, std::uintmax_t(frmEmbeddedFiles::kLargestFile) + 1); // sparse, nothing read
     const Case cases[] = {
         {WriteSandboxFile("ABCD.WAV", "2"), "A file called 'ABCD.WAV' already exists in this COB.", "Zephyd"},
         {missing, "Error opening file '" + missing + "':\n\nNo such file or directory", "Adding File..."},
         {empty, "The file '" + empty + "' is empty, so it cannot be embedded.", "Adding File..."},
+        {huge, "The file '" + huge + "' is too large to embed.", "Adding File..."},
     };
     for (const Case& c : cases) {
         boxes.Clear();

@@ -1,0 +1,186 @@
+#include "editor/frm_zephyd.h"
+
+#include "platform/message_recorder.h"
+#include "platform/qt/program_start.h"
+#include "scripting/game_link.h"
+#include "standin_game_process.h"
+#include "test_sandbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using Macros = std::vector<std::string>;
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+struct StartedProgram {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+};
+
+// The main window with its menus; programs are recorded instead of started and
+// sends reach the stand-in game without the reconnect wait.
+class ToolCommands : public testing::Test {
+protected:
+    ToolCommands()
+    {
+        scripting::SetReconnectWait([](int) {});
+        platform::SetProgramStarter([this](const QString& program, const QStringList& arguments,
+                                           const QString& folder) {
+            started.push_back({program, arguments, folder});
+            return startSucceeds;
+        });
+    }
+    ~ToolCommands() override
+    {
+        scripting::DisconnectFromCreatures();
+        scripting::SetReconnectWait({});
+        platform::SetProgramStarter({});
+    }
+
+    QAction* Item(const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
+
+    static QStringList Captions(const QMenu* menu)
+    {
+        QStringList captions;
+        for (const QAction* item : menu->actions())
+            captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        return captions;
+    }
+
+    void StartGame(int number)
+    {
+        ASSERT_TRUE(game.Start({QStringLiteral("--game"), QString::number(number), QStringLiteral("--world"),
+                                testsupport::WriteWorldFile("world.txt", "")}));
+    }
+
+    platform::MessageRecorder boxes;
+    std::vector<StartedProgram> started;
+    bool startSucceeds = true;
+    testsupport::StandinGameProcess game;
+    editor::frmZephyd window;
+};
+
+} // namespace
+
+TEST_F(ToolCommands, TheMenusHoldTheirItemsInOrder)
+{
+    EXPECT_EQ(Captions(window.mnuTools()),
+              (QStringList{QStringLiteral("Start Creatures &1"), QStringLiteral("Start Creatures &2"),
+                           QStringLiteral("&Inject COB"), QStringLiteral("&Remove Agent"), QStringLiteral("-"),
+                           QStringLiteral("New &Zephyd Window..."), QStringLiteral("&Frambly..."),
+                           QStringLiteral("&AutoScript..."), QStringLiteral("C&ommand Line Interface..."),
+                           QStringLiteral("P&arcelon..."), QStringLiteral("-"), QStringLiteral("Pre&ferences...")}));
+    EXPECT_EQ(Captions(window.mnuHelp()),
+              (QStringList{QStringLiteral("Help &Topics"), QStringLiteral("Zephyd on the Web"), QStringLiteral("-"),
+                           QStringLiteral("&About...")}));
+    EXPECT_EQ(Item("mnuHelpHelpTopics")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Item("mnuHelpZephydWebHomePage")->text(), QStringLiteral("Home Page"));
+}
+
+TEST_F(ToolCommands, StartCreatures1RunsItsCommandLineThenBringsItToTheTop)
+{
+    StartGame(1);
+    window.Settings().Games.Creatures1CommandLine = QStringLiteral("\"/games/My Creatures/Creatures.bin\" -embedding");
+    Item("mnuToolsStartCreatures1")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, QStringLiteral("/games/My Creatures/Creatures.bin"));
+    EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("-embedding")});
+    EXPECT_EQ(game.LoggedMacros(), Macros{"sys: wtop"});
+}
+
+TEST_F(ToolCommands, StartCreatures2OnlySendsWtop)
+{
+    StartGame(2);
+    Item("mnuToolsStartCreatures2")->trigger();
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(game.LoggedMacros(), Macros{"sys: wtop"});
+}
+
+TEST_F(ToolCommands, ProgramsOfTheToolSetStartFromTheProgramFolder)
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    const std::pair<const char*, QString> cases[] = {
+        {"mnuToolsNewZephydWindow", QCoreApplication::applicationFilePath()},
+        {"mnuToolsFrambly", folder + QStringLiteral("/frambly")},
+        {"mnuToolsParcelon", folder + QStringLiteral("/parcelon")},
+    };
+    for (const auto& [item, program] : cases) {
+        started.clear();
+        Item(item)->trigger();
+        ASSERT_EQ(started.size(), 1u) << item;
+        EXPECT_EQ(started[0].program, program);
+        EXPECT_TRUE(started[0].arguments.isEmpty());
+        EXPECT_EQ(started[0].workingFolder, folder);
+    }
+    EXPECT_TRUE(boxes.Empty());
+
+    startSucceeds = false;
+    Item("mnuToolsParcelon")->trigger();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Parcelon could not be started: " + (folder + QStringLiteral("/parcelon")).toStdString());
+}
+
+TEST_F(ToolCommands, PreferencesAutoScriptAndAboutOpenOverTheWindow)
+{
+    QStringList shown;
+    const auto closeNext = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->objectName();
+            EXPECT_EQ(dialog->parentWidget(), &window);
+            dialog->close();
+        });
+    };
+    closeNext();
+    Item("mnuToolsPreferences")->trigger();
+    closeNext();
+    Item("mnuToolsAutoScript")->trigger();
+    closeNext();
+    Item("mnuHelpAbout")->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmPreferences"), QStringLiteral("frmAutoScript"),
+                                  QStringLiteral("frmAbout")}));
+}
+
+TEST_F(ToolCommands, TheConsoleTakesThePlaceOfTheWindow)
+{
+    window.show();
+    Item("mnuToolsCommandLineInterface")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    QWidget* console = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != &window && widget->isVisible())
+            console = widget;
+    }
+    ASSERT_NE(console, nullptr);
+    console->close();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ToolCommands, InjectAgentAndRemoveAgentSendTheSelectedAgent)
+{
+    StartGame(2);
+    document::COB& cob = window.CurrentCOB();
+    cob.Initialise();
+    cob.SetCOBType(2);
+    cob.SetSelectedAgent(cob.AddAgent());
+    cob.AddObjectScript("scrp 2 21 1 1");
+    cob.SetsInjectionScript("new: simp 1");
+    cob.SetsRemoverScript("kill targ");
+    Item("mnuToolsInjectCOB")->trigger();
+    Item("mnuToolsRemoveAgent")->trigger();
+    EXPECT_EQ(game.LoggedMacros(), (Macros{"scrp 2 21 1 1", "new: simp 1", "sys: wtop", "kill targ"}));
+    EXPECT_TRUE(boxes.Empty());
+}
