@@ -88,4 +88,28 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
+char Cp1252LowerCase(char byte)
+{
+    const auto code = static_cast<unsigned char>(byte);
+    if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+        return static_cast<char>(code + 0x20);
+    switch (code) {
+    case 0x8A: // S with caron
+    case 0x8C: // OE
+    case 0x8E: // Z with caron
+        return static_cast<char>(code + 0x10);
+    case 0x9F: // Y with diaeresis
+        return static_cast<char>(0xFF);
+    default: return byte;
+    }
+}
+
+std::string Cp1252LowerCase(std::string_view bytes)
+{
+    std::string lower(bytes);
+    for (char& c : lower)
+        c = Cp1252LowerCase(c);
+    return lower;
+}
+
 } // namespace platform

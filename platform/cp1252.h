@@ -19,4 +19,10 @@ std::string Utf8ToCp1252(std::string_view utf8);
 char32_t Cp1252ToCodePoint(unsigned char byte);
 int CodePointToCp1252(char32_t codePoint);
 
+// Lower case as the Windows string functions make it in this code page: the
+// ASCII capitals and the accented ones ("\xC9" becomes "\xE9", "\x8A" becomes
+// "\x9A"); every other byte stays.
+char Cp1252LowerCase(char byte);
+std::string Cp1252LowerCase(std::string_view bytes);
+
 } // namespace platform

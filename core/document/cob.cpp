@@ -1,7 +1,8 @@
 #include "cob.h"
 
+#include "platform/cp1252.h"
+
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 namespace document {
@@ -28,13 +29,6 @@ void RemoveAt(List& list, std::int64_t index)
 {
     if (HasIndex(list, index))
         list.erase(list.begin() + index);
-}
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -115,9 +109,9 @@ void COB::DeleteRequiredFile(std::int32_t Index)
 
 std::int32_t COB::EmbeddedFileByName(const std::string& Name) const
 {
-    const std::string wanted = LowerCase(Name);
+    const std::string wanted = platform::Cp1252LowerCase(Name);
     for (std::size_t i = 0; i < record_.EmbeddedFiles.size(); ++i) {
-        if (LowerCase(record_.EmbeddedFiles[i].Name) == wanted)
+        if (platform::Cp1252LowerCase(record_.EmbeddedFiles[i].Name) == wanted)
             return static_cast<std::int32_t>(i);
     }
     return -1;

@@ -1,15 +1,12 @@
 #include "object_file_names.h"
 
-#include <cctype>
+#include "platform/cp1252.h"
 
 namespace document {
 
 std::string LowerCaseEnding(std::string_view fileName)
 {
-    std::string ending(fileName.size() < 3 ? fileName : fileName.substr(fileName.size() - 3));
-    for (char& c : ending)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ending;
+    return platform::Cp1252LowerCase(fileName.size() < 3 ? fileName : fileName.substr(fileName.size() - 3));
 }
 
 bool KeepsScriptsAsEdited(std::string_view fileName)

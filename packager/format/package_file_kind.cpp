@@ -1,5 +1,7 @@
 #include "package_file_kind.h"
 
+#include "platform/cp1252.h"
+
 #include <array>
 #include <utility>
 
@@ -7,12 +9,7 @@ namespace packager {
 
 std::string LastThreeLower(std::string_view name)
 {
-    std::string ending(name.size() < 3 ? name : name.substr(name.size() - 3));
-    for (char& c : ending) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return ending;
+    return platform::Cp1252LowerCase(name.size() < 3 ? name : name.substr(name.size() - 3));
 }
 
 PackageFileKind KindOfFileName(std::string_view name)

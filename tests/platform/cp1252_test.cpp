@@ -41,4 +41,12 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(platform::Utf8ToCp1252("\xFF" "a\xC3"), "?a?");    // broken sequences
 }
 
+TEST(Cp1252, LowerCaseFoldsTheAccentedCapitalsToo)
+{
+    EXPECT_EQ(platform::Cp1252LowerCase("ABC xyz 09"), "abc xyz 09");
+    EXPECT_EQ(platform::Cp1252LowerCase("\xC0\xC9\xDE\x8A\x8C\x8E\x9F"), "\xE0\xE9\xFE\x9A\x9C\x9E\xFF");
+    // The multiplication sign, sharp s and the small letters have no other case here.
+    EXPECT_EQ(platform::Cp1252LowerCase("\xD7\xDF\xE9\xFF\x80"), "\xD7\xDF\xE9\xFF\x80");
+}
+
 } // namespace

@@ -168,6 +168,8 @@ TEST(COBModel, EmbeddedFilesAreFoundByNameWithoutRegardToCase)
     EXPECT_EQ(cob.AddEmbeddedFile("ball.s16", {}), 1);
     EXPECT_EQ(cob.AddEmbeddedFile("hum.wav", {7}), 2);
     EXPECT_EQ(cob.EmbeddedFileByName("HUM.wav"), 0);
+    EXPECT_EQ(cob.AddEmbeddedFile("\xC9t\xE9.wav", {}), 3);
+    EXPECT_EQ(cob.EmbeddedFileByName("\xE9T\xC9.WAV"), 3) << "accented letters fold as well";
     EXPECT_EQ(cob.EmbeddedFileType(0), 1);
     EXPECT_EQ(cob.EmbeddedFileType(1), 0);
     EXPECT_EQ(cob.EmbeddedFileLength(0), 2);
