@@ -21,7 +21,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -48,10 +49,10 @@ constexpr const char* kProgramTitle = "Parcelon";
 constexpr const char* kRegistryKey = "SOFTWARE\\Drovane\\Parcelon\\1.x";
 constexpr int kTypedTitleLimit = 30;
 
-// Positions are kept in twips, as the window was laid out: 15 to a pixel.
-QRect Twips(int x, int y, int width, int height)
+// Sizes are kept in twips, as the window was drawn: 15 to a pixel.
+QSize Twips(int width, int height)
 {
-    return {x / 15, y / 15, width / 15, height / 15};
+    return {width / 15, height / 15};
 }
 
 MessageAnswer Say(const std::string& text, MessageButtons buttons = MessageButtons::OK,
@@ -81,17 +82,6 @@ const ZlibApi* Zlib()
     return zlib;
 }
 
-// The platform's fonts are wider than the ones the window was laid out for: a
-// check box grows to show its whole caption, moving left where the window ends.
-void FitCaption(QWidget& widget, int clientWidth)
-{
-    QRect area = widget.geometry();
-    area.setWidth(std::max(area.width(), widget.sizeHint().width()));
-    if (area.right() > clientWidth - 4)
-        area.moveRight(clientWidth - 4);
-    widget.setGeometry(area);
-}
-
 } // namespace
 
 frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
@@ -116,14 +106,13 @@ frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
 void frmPackager::BuildControls()
 {
     auto* client = new QWidget(this);
-    client->setFixedSize(6855 / 15, 4215 / 15);
+    client->setMinimumSize(Twips(6855, 4215));
     setCentralWidget(client);
 
     lblPackageTitle_ = new QLabel(QStringLiteral("&Package Title"), client);
-    lblPackageTitle_->setGeometry(Twips(120, 120, 2535, 255));
     txtTitle_ = new QLineEdit(client);
     txtTitle_->setObjectName(QStringLiteral("txtTitle"));
-    txtTitle_->setGeometry(Twips(120, 360, 2535, 285));
+    txtTitle_->setMinimumWidth(Twips(2535, 0).width());
     titleLimit_ = new TitleLengthValidator(kTypedTitleLimit, txtTitle_);
     txtTitle_->setValidator(titleLimit_);
     txtTitle_->installEventFilter(this);
@@ -135,46 +124,73 @@ void frmPackager::BuildControls()
     lblStatus_ = new QLabel(client);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblStatus_->setGeometry(Twips(2760, 375, 2655, 255));
 
     cmdBuild_ = new QPushButton(QStringLiteral("&Build"), client);
     cmdBuild_->setObjectName(QStringLiteral("cmdBuild"));
-    cmdBuild_->setGeometry(Twips(5520, 315, 1095, 375));
     connect(cmdBuild_, &QPushButton::clicked, this, &frmPackager::BuildPackage);
 
     fraFiles_ = new QGroupBox(QStringLiteral("F&iles"), client);
-    fraFiles_->setGeometry(Twips(120, 840, 6615, 3255));
     lstFiles_ = new QListWidget(fraFiles_);
     lstFiles_->setObjectName(QStringLiteral("lstFiles"));
-    lstFiles_->setGeometry(Twips(120, 240, 5175, 2790));
     ui_common::MakeSortedList(*lstFiles_);
     lstFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cmdFileAdd_ = new QPushButton(QStringLiteral("&Add..."), fraFiles_);
     cmdFileAdd_->setObjectName(QStringLiteral("cmdFileAdd"));
-    cmdFileAdd_->setGeometry(Twips(5400, 240, 1095, 375));
     connect(cmdFileAdd_, &QPushButton::clicked, this, &frmPackager::AddFiles);
     cmdFileRemove_ = new QPushButton(QStringLiteral("&Remove"), fraFiles_);
     cmdFileRemove_->setObjectName(QStringLiteral("cmdFileRemove"));
-    cmdFileRemove_->setGeometry(Twips(5400, 720, 1095, 375));
     connect(cmdFileRemove_, &QPushButton::clicked, this, &frmPackager::RemoveFiles);
     cmdFileExtract_ = new QPushButton(QStringLiteral("&Extract..."), fraFiles_);
     cmdFileExtract_->setObjectName(QStringLiteral("cmdFileExtract"));
-    cmdFileExtract_->setGeometry(Twips(5400, 1200, 1095, 375));
     connect(cmdFileExtract_, &QPushButton::clicked, this, &frmPackager::ExtractFiles);
 
-    chkCompress_ = new QCheckBox(QStringLiteral("&Compress"), client);
+    chkCompress_ = new QCheckBox(QStringLiteral("&Compress"), fraFiles_);
     chkCompress_->setObjectName(QStringLiteral("chkCompress"));
-    chkCompress_->setGeometry(Twips(5520, 3360, 1095, 255));
     connect(chkCompress_, &QCheckBox::clicked, this, [this] { UpdateOption(chkCompress_, definition_.CompressFiles); });
-    chkCreatures2_ = new QCheckBox(QStringLiteral("&Creatures 2"), client);
+    chkCreatures2_ = new QCheckBox(QStringLiteral("&Creatures 2"), fraFiles_);
     chkCreatures2_->setObjectName(QStringLiteral("chkCreatures2"));
-    chkCreatures2_->setGeometry(Twips(5520, 3600, 1155, 255));
     connect(chkCreatures2_, &QCheckBox::clicked, this, [this] { UpdateOption(chkCreatures2_, definition_.Creatures2); });
-    FitCaption(*chkCompress_, client->width());
-    FitCaption(*chkCreatures2_, client->width());
-    const int left = std::min(chkCompress_->x(), chkCreatures2_->x());
-    chkCompress_->move(left, chkCompress_->y());
-    chkCreatures2_->move(left, chkCreatures2_->y());
+
+    LayOutControls(*client);
+}
+
+// The arrangement of the window as it was drawn: title and Build across the
+// top, the list with its buttons and the two options in the frame below. The
+// controls keep at least their drawn sizes and grow to show their captions in
+// the desktop's font, and the window grows with them where it must.
+void frmPackager::LayOutControls(QWidget& client)
+{
+    const QSize buttonSize = Twips(1095, 375);
+    for (QPushButton* button : {cmdBuild_, cmdFileAdd_, cmdFileRemove_, cmdFileExtract_})
+        button->setMinimumSize(buttonSize);
+
+    auto* top = new QGridLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(lblPackageTitle_, 0, 0);
+    top->addWidget(txtTitle_, 1, 0);
+    top->addWidget(lblStatus_, 1, 1);
+    top->addWidget(cmdBuild_, 1, 2);
+    top->setColumnStretch(1, 1);
+    top->setVerticalSpacing(2);
+
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(Twips(0, 720 - 240 - 375).height());
+    for (QPushButton* button : {cmdFileAdd_, cmdFileRemove_, cmdFileExtract_})
+        side->addWidget(button);
+    side->addStretch(1);
+    side->addWidget(chkCompress_);
+    side->addWidget(chkCreatures2_);
+
+    auto* files = new QHBoxLayout(fraFiles_);
+    files->addWidget(lstFiles_, 1);
+    files->addLayout(side);
+
+    auto* whole = new QVBoxLayout(&client);
+    const int margin = Twips(120, 0).width();
+    whole->setContentsMargins(margin, margin, margin, margin);
+    whole->addLayout(top);
+    whole->addWidget(fraFiles_, 1);
 }
 
 void frmPackager::BuildMenus()

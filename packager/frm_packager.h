@@ -57,6 +57,7 @@ protected:
 
 private:
     void BuildControls();
+    void LayOutControls(QWidget& client);
     void BuildMenus();
     void ReadMRUFiles();
     void WriteMRUFiles();
