@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace installer {
 
@@ -36,6 +37,29 @@ bool Exists(const std::string& path)
 std::string NameOf(const std::string& path)
 {
     return path.substr(path.rfind('/') + 1);
+}
+
+// A name shown on a line of its own in a box; a control character in it could
+// pass for a line of the box's own.
+std::string ShownName(const std::string& name)
+{
+    std::string shown = platform::Cp1252ToUtf8(name);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return shown;
+}
+
+void ReportLeftOut(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return;
+    std::string text = "These files were not installed, since there is no folder for their kind "
+                       "(only .cob, .rcb, .spr, .s16, .wav and .txt files are installed):\n";
+    for (const auto& name : names)
+        text += "\n" + ShownName(name);
+    ShowInstallerMessage(text, MessageIcon::Exclamation);
 }
 
 } // namespace
@@ -70,22 +94,26 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& package, con
 {
     if (!NamesArePlain(package))
         return InstallOutcome::Refused;
+    std::vector<std::string> leftOut;
     for (int i = 0; i < package.FileCount(); ++i) {
         if (progress)
             progress(i);
-        const auto outcome = InstallFile(package.Files[static_cast<std::size_t>(i)]);
+        const packager::PackageFile& file = package.Files[static_cast<std::size_t>(i)];
+        if (TargetPath(file).empty()) {
+            leftOut.push_back(file.Name);
+            continue;
+        }
+        const auto outcome = InstallFile(file);
         if (outcome != InstallOutcome::Complete)
             return outcome;
     }
+    ReportLeftOut(leftOut);
     return InstallOutcome::Complete;
 }
 
 InstallOutcome FileInstaller::InstallFile(const packager::PackageFile& file)
 {
-    // A file of no known kind has no folder to go to and is left out.
     const std::string target = TargetPath(file);
-    if (target.empty())
-        return InstallOutcome::Complete;
     switch (ConfirmOverwrite(target)) {
     case Decision::Skip: return InstallOutcome::Complete;
     case Decision::Failed: return InstallOutcome::QuestionFailed;

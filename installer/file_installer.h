@@ -26,6 +26,7 @@ enum class InstallOutcome {
 };
 
 // Writes a package's files into the folder of their kind. Folders end in "/".
+// Files of no known kind are left out and named in a box at the end.
 // Shows its own boxes; "Installation complete." is left to the caller.
 class FileInstaller {
 public:

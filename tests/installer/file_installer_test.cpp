@@ -62,12 +62,17 @@ TEST_F(FileInstallerTest, EveryKindGoesToItsFolder)
                                        {"fish.s16", "s16"},
                                        {"fish.wav", "wav"},
                                        {"read.txt", ""},
-                                       {"notes.doc", "doc"}});
+                                       {"notes.doc", "doc"},
+                                       {"ab", "short"}});
     std::vector<int> progress;
     EXPECT_EQ(Installer().InstallFiles(package, [&](int index) { progress.push_back(index); }),
               InstallOutcome::Complete);
-    EXPECT_TRUE(boxes.Empty());
-    EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "These files were not installed, since there is no folder for their kind "
+                                 "(only .cob, .rcb, .spr, .s16, .wav and .txt files are installed):\n\nnotes.doc\nab");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(boxes.Last().title, "Deployra");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "fish.cob"), "cob");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "FISH.RCB"), "rcb");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SpriteFolder] + "fish.spr"), "spr");
