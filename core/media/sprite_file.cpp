@@ -9,9 +9,17 @@ namespace media {
 namespace {
 
 constexpr size_t kTableEntryBytes = 8;
-// All images of a file together may need this many times the file's own size
-// (images may share pixel data, and a short last image reads as 0).
+// Images may share pixel data and a short last image reads as 0, so all images
+// together may need more pixel data than the file holds: up to this many times
+// its size, and never less than the floor below, so that a small file of
+// shared images reads while a crafted table still cannot ask for more.
 constexpr uint64_t kPixelDataPerFileByte = 8;
+constexpr uint64_t kPixelDataFloor = uint64_t(256) << 20;
+
+uint64_t PixelDataBound(size_t fileSize)
+{
+    return std::max(kPixelDataPerFileByte * fileSize, kPixelDataFloor);
+}
 
 struct TableEntry {
     uint32_t offset = 0;
@@ -42,7 +50,7 @@ SpriteFileProblem ReadImages(std::string_view bytes, size_t tablePosition, int b
             return SpriteFileProblem::ImageOutsideFile;
         pixelBytesNeeded += uint64_t(entry.width) * uint64_t(entry.height) * uint64_t(bytesPerPixel);
     }
-    if (pixelBytesNeeded > kPixelDataPerFileByte * bytes.size())
+    if (pixelBytesNeeded > PixelDataBound(bytes.size()))
         return SpriteFileProblem::TooMuchPixelData;
 
     std::vector<Bitmap> read(table.size());

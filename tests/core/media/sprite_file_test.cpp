@@ -133,6 +133,24 @@ TEST_F(SpriteFile, ImagesAreReadFromWhereTheTablePoints)
     EXPECT_EQ(sprite.SpriteImages(2)->GetPixelArray(), Pixels({1, 2, 3, 4}));
 }
 
+TEST_F(SpriteFile, ManyImagesMayShareOnePicture)
+{
+    // Nine 100 x 100 images at one offset: 90000 pixels from a file of 10074 bytes.
+    std::string file = Bytes({9, 0});
+    for (int i = 0; i < 9; ++i) {
+        PutU32(file, 74);
+        PutU16(file, 100);
+        PutU16(file, 100);
+    }
+    file += CountingBytes(0, 10000);
+    Sprite sprite;
+    ASSERT_TRUE(sprite.LoadSpriteFile(Write(file)));
+    ASSERT_EQ(sprite.NumberOfSpritesInFile(), 9);
+    EXPECT_EQ(sprite.SpriteImages(9)->GetPixelArray(), sprite.SpriteImages(1)->GetPixelArray());
+    EXPECT_EQ(sprite.SpriteImages(9)->GetPixelArray()[257], 1);
+    EXPECT_TRUE(messages.Empty());
+}
+
 TEST_F(SpriteFile, PixelsPastTheEndOfTheFileReadAsZero)
 {
     std::string file = Bytes({0, 0, 0, 0, 1, 0});
@@ -195,6 +213,8 @@ TEST_F(SpriteFile, DamagedFilesAreRefusedWithAReasonAndChangeNothing)
         {"offset past the end", S16Header(1, 1) + Entry(17, 1, 1) + "ab", "An image starts past the end of the file."},
         {"huge offset", S16Header(1, 1) + Entry(0xFFFFFFFF, 1, 1) + "ab", "An image starts past the end of the file."},
         {"largest image in a tiny file", S16Header(1, 1) + Entry(14, 32767, 32767) + "ab",
+         "The images need far more pixel data than the file holds."},
+        {"just over 256 MiB of pixels", S16Header(1, 1) + Entry(14, 16384, 8193) + "ab",
          "The images need far more pixel data than the file holds."},
     };
     for (const auto& test : cases) {
