@@ -2,6 +2,7 @@
 // editor's game link and prints the game's reply:
 //   send_macro 2 "inst,dde: gids root,endm"
 
+#include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "scripting/game_link.h"
 
@@ -10,6 +11,26 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Nobody is there to answer a box: it goes to stderr, and a question whether
+// to try again is answered by giving up, so a game that stalls ends the run.
+platform::MessageAnswer GiveUp(const platform::MessageBoxRequest& box)
+{
+    std::fprintf(stderr, "[%s] %s\n", box.title.c_str(), box.text.c_str());
+    switch (box.buttons) {
+    case platform::MessageButtons::OKCancel:
+    case platform::MessageButtons::RetryCancel:
+    case platform::MessageButtons::YesNoCancel: return platform::MessageAnswer::Cancel;
+    case platform::MessageButtons::YesNo: return platform::MessageAnswer::No;
+    case platform::MessageButtons::AbortRetryIgnore: return platform::MessageAnswer::Abort;
+    case platform::MessageButtons::OK: break;
+    }
+    return platform::MessageAnswer::OK;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -17,6 +38,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: send_macro 1|2 \"script in one-line form\"\n");
         return 2;
     }
+    platform::SetMessageBoxHandler(GiveUp);
     QString reply;
     const bool sent = scripting::SendMacroToCreatures(argv[1][0] - '0', platform::FromUtf8(argv[2]), reply);
     scripting::DisconnectFromCreatures();
