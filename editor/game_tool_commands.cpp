@@ -97,8 +97,9 @@ void GameToolCommands::BuildHelpMenu()
 void GameToolCommands::ConnectInjectButtons()
 {
     DocumentView& view = window_.View();
-    if (!view.cmdInjectInstallScript)
-        return; // a window without its document view
+    if (injectButtonsConnected_ || !view.cmdInjectInstallScript)
+        return;
+    injectButtonsConnected_ = true;
     connect(view.cmdInjectInstallScript, &QPushButton::clicked, this, &GameToolCommands::cmdInjectInstallScript_Click);
     connect(view.cmdInjectObjectScript, &QPushButton::clicked, this, &GameToolCommands::cmdInjectObjectScript_Click);
     connect(view.cmdInjectRemoverScript, &QPushButton::clicked, this, &GameToolCommands::cmdInjectRemoverScript_Click);

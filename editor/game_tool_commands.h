@@ -20,6 +20,10 @@ class GameToolCommands : public QObject {
 public:
     explicit GameToolCommands(frmZephyd& window);
 
+    // Connects the Inject buttons of the window's document view, once; the
+    // constructor does so when the view is built already.
+    void ConnectInjectButtons();
+
     // The programs beside this one, as started from the Tools menu.
     static QString ProgramPath(const QString& fileName);
 
@@ -43,13 +47,13 @@ public:
 private:
     void BuildToolsMenu();
     void BuildHelpMenu();
-    void ConnectInjectButtons();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (GameToolCommands::*command)());
     static std::vector<int> SelectedRows(const QListWidget* list);
     // Starts a program of the tool set from the program folder; a box when it cannot start.
     void StartToolProgram(const QString& title, const QString& program);
 
     frmZephyd& window_;
+    bool injectButtonsConnected_ = false;
 };
 
 } // namespace editor

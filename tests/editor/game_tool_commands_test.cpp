@@ -1,4 +1,5 @@
 #include "editor/frm_zephyd.h"
+#include "editor/game_tool_commands.h"
 
 #include "platform/message_recorder.h"
 #include "platform/qt/program_start.h"
@@ -9,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -183,4 +186,38 @@ TEST_F(ToolCommands, InjectAgentAndRemoveAgentSendTheSelectedAgent)
     Item("mnuToolsRemoveAgent")->trigger();
     EXPECT_EQ(game.LoggedMacros(), (Macros{"scrp 2 21 1 1", "new: simp 1", "sys: wtop", "kill targ"}));
     EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ToolCommands, InjectButtonsSendTheSelectedLinesOfTheirLists)
+{
+    StartGame(1);
+    editor::DocumentView& view = window.View();
+    QWidget page;
+    view.lstInstallScripts = new QListWidget(&page);
+    view.lstObjectScripts = new QListWidget(&page);
+    view.cmdInjectInstallScript = new QPushButton(&page);
+    view.cmdInjectObjectScript = new QPushButton(&page);
+    view.cmdInjectRemoverScript = new QPushButton(&page);
+    auto* commands = window.findChild<editor::GameToolCommands*>();
+    ASSERT_NE(commands, nullptr);
+    commands->ConnectInjectButtons();
+    commands->ConnectInjectButtons(); // a second call connects nothing twice
+
+    document::COB& cob = window.CurrentCOB();
+    cob.Initialise();
+    cob.SetCOBType(1);
+    for (const char* script : {"inst 1", "inst 2", "inst 3"})
+        cob.AddInstallScript(script);
+    cob.AddObjectScript("scrp 2 1 1 1");
+    cob.AddObjectScript("scrp 2 1 1 2");
+    view.lstInstallScripts->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    view.lstObjectScripts->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    view.lstInstallScripts->setSelectionMode(QAbstractItemView::MultiSelection);
+    view.lstInstallScripts->item(2)->setSelected(true);
+    view.lstInstallScripts->item(0)->setSelected(true);
+    view.lstObjectScripts->item(1)->setSelected(true);
+
+    view.cmdInjectInstallScript->click();
+    view.cmdInjectObjectScript->click();
+    EXPECT_EQ(game.LoggedMacros(), (Macros{"inst 1", "inst 3", "scrp 2 1 1 2"}));
 }
