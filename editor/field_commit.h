@@ -1,5 +1,9 @@
 #pragma once
 
+#include "document_view.h"
+
+#include "core/document/cob.h"
+
 #include <QHash>
 #include <QString>
 
@@ -31,5 +35,10 @@ private:
 // range: nullopt when the text is empty, not a whole number or out of range.
 // A fractional number rounds to the nearest whole one, halves to the even one.
 std::optional<long long> ParseFieldNumber(const QString& text, long long minimum, long long maximum);
+
+// The main window's committed fields: name, description and the numbers,
+// each into its own property of the document that document() gives.
+void RegisterFieldCommits(FieldCommit& commits, const DocumentView& view,
+                          const std::function<document::COB&()>& document);
 
 } // namespace editor

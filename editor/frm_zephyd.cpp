@@ -1,27 +1,116 @@
 #include "frm_zephyd.h"
 
+#include "agent_combo_box.h"
+#include "document_commands.h"
+#include "document_view_builder.h"
+#include "document_view_layout.h"
 #include "field_commit.h"
 #include "game_tool_commands.h"
+#include "picture_view.h"
+#include "save_rules.h"
+
+#include "core/media/bitmap.h"
+#include "core/media/game_palette.h"
+#include "core/ui_common/path_routines.h"
+#include "core/ui_common/text_box_routines.h"
+#include "platform/message_box.h"
+#include "platform/qt/text_codec.h"
+#include "scripting/game_link.h"
+#include "utility/corvisk_binding.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMimeData>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace editor {
+namespace {
+
+const char* const kTitle = "Zephyd";
+
+std::string Utf8(const QString& text)
+{
+    return platform::ToUtf8(text);
+}
+
+QString ListLine(const std::optional<std::string>& script)
+{
+    return ScriptListLine(script.value_or(std::string()));
+}
+
+void FillScriptList(QListWidget* list, const document::COB& cob, bool objectScripts)
+{
+    QSignalBlocker blocker(list);
+    list->clear();
+    const int count = objectScripts ? cob.nNumberOfObjectScripts().value_or(0) : cob.nNumberOfInstallScripts().value_or(0);
+    for (int i = 0; i < count; ++i)
+        list->addItem(ListLine(objectScripts ? cob.aObjectScripts(i) : cob.aInstallScripts(i)));
+}
+
+void SetOneLine(QListWidget* list, const std::optional<std::string>& script)
+{
+    QSignalBlocker blocker(list);
+    list->clear();
+    list->addItem(ListLine(script));
+    list->setCurrentRow(0);
+}
+
+template <typename Number>
+QString NumberText(const std::optional<Number>& value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+void SetTextIfChanged(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+} // namespace
 
 frmZephyd::frmZephyd(QWidget* parent)
     : QMainWindow(parent), cob_(std::make_unique<document::COB>()), fieldCommit_(std::make_unique<FieldCommit>())
 {
-    setWindowTitle(QStringLiteral("Zephyd"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     BuildMenus();
+
+    auto* container = new QWidget(this);
+    const QSize viewSize = BuildDocumentView(container, view_);
+    container->setFixedSize(viewSize);
+    setCentralWidget(container);
+
     lblStatus_ = new QLabel(QStringLiteral("Ready..."), this);
     lblStatus_->setTextFormat(Qt::PlainText);
+    lblStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(lblStatus_, 1);
     ctlTimer_ = new QTimer(this);
+    connect(ctlTimer_, &QTimer::timeout, this, [] { scripting::CheckCreatures2Running(); });
+
+    ConnectView();
+    InstallCommands();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Last, so that the document view's Inject buttons are there to connect.
     new GameToolCommands(*this);
 }
@@ -31,18 +120,96 @@ frmZephyd::~frmZephyd() = default;
 void frmZephyd::BuildMenus()
 {
     mnuFile_ = menuBar()->addMenu(QStringLiteral("&File"));
+    BuildFileMenu();
     mnuTools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     mnuHelp_ = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuToolsStartCreatures1_ = new QAction(this);
-    mnuToolsStartCreatures2_ = new QAction(this);
-    mnuToolsInjectCOB_ = new QAction(this);
-    mnuToolsRemoveAgent_ = new QAction(this);
+    mnuToolsStartCreatures1_ = new QAction(QStringLiteral("Start Creatures &1"), this);
+    mnuToolsStartCreatures2_ = new QAction(QStringLiteral("Start Creatures &2"), this);
+    mnuToolsInjectCOB_ = new QAction(QStringLiteral("&Inject COB"), this);
+    mnuToolsRemoveAgent_ = new QAction(QStringLiteral("&Remove Agent"), this);
 }
 
-void frmZephyd::Start(const QStringList&, const ChooseDefaultGame& chooseDefaultGame)
+void frmZephyd::BuildFileMenu()
+{
+    const auto item = [this](const QString& caption, void (frmZephyd::*slot)()) {
+        QAction* action = mnuFile_->addAction(caption);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    mnuFileNew_ = item(QStringLiteral("&New"), &frmZephyd::mnuFileNew_Click);
+    mnuFileNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen_ = item(QStringLiteral("&Open..."), &frmZephyd::mnuFileOpen_Click);
+    mnuFileOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFile_->addSeparator();
+    mnuFileSave_ = item(QStringLiteral("&Save"), &frmZephyd::mnuFileSave_Click);
+    mnuFileSave_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSaveAs_ = item(QStringLiteral("Save &As..."), &frmZephyd::mnuFileSaveAs_Click);
+    mnuFile_->addSeparator();
+    mnuFileImportCOS_ = item(QStringLiteral("&Import COS..."), &frmZephyd::mnuFileImportCOS_Click);
+    mnuFileExportCOS_ = item(QStringLiteral("&Export COS..."), &frmZephyd::mnuFileExportCOS_Click);
+    mnuFile_->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = mnuFile_->addAction(QString());
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, [this, i] { mnuFileMRUFile_Click(i); });
+        mnuFileMRUFile_[static_cast<size_t>(i)] = action;
+    }
+    mnuFileSeparator4_ = mnuFile_->addSeparator();
+    mnuFileSeparator4_->setVisible(false);
+    mnuFileExit_ = item(QStringLiteral("E&xit"), &frmZephyd::mnuFileExit_Click);
+}
+
+void frmZephyd::ConnectView()
+{
+    DocumentView& v = view_;
+    for (QLineEdit* box : {v.txtCOBName, v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear,
+                           v.txtQuantityAvailable, v.txtQuantityUsed, v.txtInjectionAmount, v.txtInjectionDelay,
+                           v.txtPictureWidth, v.txtPictureHeight})
+        box->installEventFilter(this);
+    v.txtDescription->installEventFilter(this);
+    v.cboAgentName->lineEdit()->installEventFilter(this);
+    for (QLineEdit* box : {v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear, v.txtQuantityAvailable,
+                           v.txtQuantityUsed})
+        ui_common::InstallNumericKeyFilter(box);
+    RegisterFieldCommits(*fieldCommit_, v, [this]() -> document::COB& { return *cob_; });
+
+    connect(v.cboAgentName, &QComboBox::activated, this, &frmZephyd::cboAgentName_Click);
+    connect(v.cmdAddAgent, &QPushButton::clicked, this, &frmZephyd::cmdAddAgent_Click);
+    connect(v.cmdDeleteAgent, &QPushButton::clicked, this, &frmZephyd::cmdDeleteAgent_Click);
+    connect(v.chkCreatures2COB, &QCheckBox::clicked, this, &frmZephyd::chkCreatures2COB_Click);
+    connect(v.tabMain, &QTabWidget::currentChanged, this, &frmZephyd::tabMain_Click);
+    connect(v.lstInstallScripts, &QListWidget::itemSelectionChanged, this,
+            [this] { UpdateInjectButton(view_.lstInstallScripts); });
+    connect(v.lstObjectScripts, &QListWidget::itemSelectionChanged, this,
+            [this] { UpdateInjectButton(view_.lstObjectScripts); });
+    connect(v.lstRemoverScripts, &QListWidget::itemSelectionChanged, this,
+            [this] { UpdateInjectButton(view_.lstRemoverScripts); });
+    connect(v.txtPictureWidth, &QLineEdit::textChanged, this, &frmZephyd::PictureSizeChanged);
+    connect(v.txtPictureHeight, &QLineEdit::textChanged, this, &frmZephyd::PictureSizeChanged);
+}
+
+void frmZephyd::InstallCommands()
+{
+    DocumentView& v = view_;
+    connect(static_cast<AgentComboBox*>(v.cboAgentName), &AgentComboBox::aboutToShowPopup, this,
+            &frmZephyd::CommitAgentName);
+}
+
+void frmZephyd::Start(const QStringList& arguments, const ChooseDefaultGame& chooseDefaultGame)
 {
     LoadSettings(settings_, chooseDefaultGame);
+    ctlTimer_->start(3000);
+    mnuToolsStartCreatures1_->setEnabled(settings_.Games.Creatures1Installed);
+    mnuToolsStartCreatures2_->setEnabled(settings_.Games.Creatures2Installed);
+    media::LoadCreaturesPalette();
+    NewCOB();
+    UpdateMRUMenu();
+    dialogFolder_ = QDir::currentPath();
+    ShowCOB();
     show();
+    QCoreApplication::processEvents();
+    if (const std::optional<QString> path = LoadCobArgument(arguments))
+        LoadCOB(*path);
 }
 
 QString frmZephyd::HelpFile() const
@@ -55,31 +222,532 @@ void frmZephyd::SetStatus(const QString& text)
     lblStatus_->setText(text);
 }
 
-void frmZephyd::ShowCOB() {}
-void frmZephyd::StoreControlValue(QWidget*) {}
-void frmZephyd::StoreActiveControl() {}
-void frmZephyd::UpdateCaption() {}
-void frmZephyd::DrawPicture() {}
+scripting::ScriptEditorContext frmZephyd::ScriptEditorContext()
+{
+    return scripting::ScriptEditorContext{this, settings_.ScriptEditor, cob_->COBType(), HelpFile(), settings_.Games};
+}
+
+// ---- refill -------------------------------------------------------------
+
+void frmZephyd::ShowCOB()
+{
+    UpdateCaption();
+    const document::COB& cob = *cob_;
+    const LayoutMenuItems items{mnuFileImportCOS_, mnuFileExportCOS_, mnuToolsInjectCOB_, mnuToolsRemoveAgent_};
+    if (cob.COBType() == 1) {
+        ShowCreatures1();
+        ApplyLayout(view_, items, ViewLayout::Creatures1, settings_.Games);
+        if (isVisible()) {
+            view_.txtCOBName->setFocus();
+            view_.txtCOBName->selectAll();
+        }
+    } else if (cob.COBType() == 2) {
+        const bool agent = ShowCreatures2();
+        ApplyLayout(view_, items, agent ? ViewLayout::Creatures2WithAgent : ViewLayout::Creatures2WithoutAgent,
+                    settings_.Games);
+        if (isVisible() && view_.cboAgentName->isEnabled()) {
+            view_.cboAgentName->setFocus();
+            view_.cboAgentName->lineEdit()->selectAll();
+        }
+    }
+    SetStatus(QStringLiteral("Ready..."));
+    emit cobShown();
+}
+
+void frmZephyd::ShowCreatures1()
+{
+    const document::COB& cob = *cob_;
+    DocumentView& v = view_;
+    v.txtCOBName->setText(platform::FromCp1252(cob.sCOBName().value_or(std::string())));
+    FillScriptList(v.lstObjectScripts, cob, true);
+    FillScriptList(v.lstInstallScripts, cob, false);
+    v.txtQuantityAvailable->setText(NumberText(cob.nQuantityAvailable()));
+    v.txtQuantityUsed->setText(QString::number(cob.nQuantityUsed()));
+    v.txtExpirationDay->setText(QString::number(cob.nExpirationDay()));
+    v.txtExpirationMonth->setText(QString::number(cob.nExpirationMonth()));
+    v.txtExpirationYear->setText(QString::number(cob.nExpirationYear()));
+    SetTextIfChanged(v.txtPictureWidth, NumberText(cob.nPicWidth()));
+    const std::optional<int16_t> height = cob.nPicHeight();
+    SetTextIfChanged(v.txtPictureHeight, height ? QString::number(std::abs(int{*height})) : QString());
+    DrawPicture();
+    QSignalBlocker blocker(v.chkCreatures2COB);
+    v.chkCreatures2COB->setChecked(false);
+}
+
+bool frmZephyd::ShowCreatures2()
+{
+    const document::COB& cob = *cob_;
+    DocumentView& v = view_;
+    {
+        QSignalBlocker blocker(v.cboAgentName);
+        v.cboAgentName->clear();
+        for (int i = 0; i < cob.NumberOfAgents(); ++i)
+            v.cboAgentName->addItem(platform::FromCp1252(cob.AgentName(i)));
+        v.cboAgentName->setCurrentIndex(cob.SelectedAgent() < cob.NumberOfAgents() ? cob.SelectedAgent() : -1);
+        if (cob.NumberOfAgents() == 0) {
+            v.cboAgentName->clear();
+            v.cboAgentName->setCurrentIndex(-1);
+        }
+        v.cboAgentName->setEnabled(cob.NumberOfAgents() > 0);
+    }
+    const bool agent = cob.SelectedAgent() >= 0 && cob.SelectedAgent() < cob.NumberOfAgents();
+    QList<QWidget*> agentFields{v.txtDescription, v.txtInjectionAmount, v.txtInjectionDelay,
+                                v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear};
+    if (!agent) {
+        v.txtDescription->clear();
+        for (QLineEdit* box : {v.txtInjectionAmount, v.txtInjectionDelay, v.txtExpirationDay, v.txtExpirationMonth,
+                               v.txtExpirationYear})
+            box->clear();
+        for (QWidget* field : agentFields)
+            field->setEnabled(false);
+        for (QListWidget* list : {v.lstInstallScripts, v.lstRemoverScripts, v.lstObjectScripts, v.cboRequiredFiles}) {
+            QSignalBlocker blocker(list);
+            list->clear();
+        }
+        v.txtPictureWidth->clear();
+        v.txtPictureHeight->clear();
+        DrawPicture();
+    } else {
+        v.txtDescription->setPlainText(platform::FromCp1252(cob.sCOBDescription().value_or(std::string())));
+        v.txtInjectionAmount->setText(NumberText(cob.nQuantityAvailable()));
+        v.txtInjectionDelay->setText(NumberText(cob.nInjectionDelay()));
+        v.txtExpirationDay->setText(QString::number(cob.nExpirationDay()));
+        v.txtExpirationMonth->setText(QString::number(cob.nExpirationMonth()));
+        v.txtExpirationYear->setText(QString::number(cob.nExpirationYear()));
+        for (QWidget* field : agentFields)
+            field->setEnabled(true);
+        SetOneLine(v.lstInstallScripts, cob.sInjectionScript());
+        SetOneLine(v.lstRemoverScripts, cob.sRemoverScript());
+        FillScriptList(v.lstObjectScripts, cob, true);
+        SetTextIfChanged(v.txtPictureWidth, NumberText(cob.nPicWidth()));
+        SetTextIfChanged(v.txtPictureHeight, NumberText(cob.nPicHeight()));
+        DrawPicture();
+        QSignalBlocker blocker(v.cboRequiredFiles);
+        v.cboRequiredFiles->clear();
+        for (int i = 0; i < cob.NumberOfRequiredFiles(); ++i)
+            v.cboRequiredFiles->addItem(platform::FromCp1252(cob.RequiredFiles(i)));
+    }
+    QSignalBlocker blocker(v.chkCreatures2COB);
+    v.chkCreatures2COB->setChecked(true);
+    return agent;
+}
+
+// ---- field commit -------------------------------------------------------
+
+void frmZephyd::StoreControlValue(QWidget* control)
+{
+    if (control == view_.cboAgentName->lineEdit())
+        control = view_.cboAgentName;
+    if (control == nullptr || !control->isEnabled())
+        return;
+    if (control == view_.cboAgentName) {
+        CommitAgentName();
+        return;
+    }
+    if (fieldCommit_->Store(control))
+        cob_->SetbChanged(true);
+    else if (fieldCommit_->IsCommitted(control))
+        ShowStoredValue(control);
+    UpdateCaption();
+}
+
+void frmZephyd::StoreActiveControl()
+{
+    StoreControlValue(QApplication::focusWidget());
+}
+
+void frmZephyd::ShowStoredValue(QWidget* control)
+{
+    // A refused number shows the stored value again.
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (box == nullptr)
+        return;
+    const document::COB& cob = *cob_;
+    const DocumentView& v = view_;
+    QString stored;
+    if (box == v.txtExpirationDay)
+        stored = QString::number(cob.nExpirationDay());
+    else if (box == v.txtExpirationMonth)
+        stored = QString::number(cob.nExpirationMonth());
+    else if (box == v.txtExpirationYear)
+        stored = QString::number(cob.nExpirationYear());
+    else if (box == v.txtQuantityUsed)
+        stored = QString::number(cob.nQuantityUsed());
+    else if (box == v.txtQuantityAvailable || box == v.txtInjectionAmount)
+        stored = NumberText(cob.nQuantityAvailable());
+    else if (box == v.txtInjectionDelay)
+        stored = NumberText(cob.nInjectionDelay());
+    else
+        return;
+    box->setText(stored);
+}
+
+void frmZephyd::CommitAgentName()
+{
+    document::COB& cob = *cob_;
+    QComboBox* combo = view_.cboAgentName;
+    const std::optional<std::string> name = cob.sCOBName();
+    const int selected = cob.SelectedAgent();
+    if (name && selected >= 0 && selected < combo->count()) {
+        const std::string text = platform::ToCp1252(combo->currentText());
+        if (text != *name && cob.SetsCOBName(text)) {
+            QSignalBlocker blocker(combo);
+            combo->setItemText(selected, combo->currentText());
+            cob.SetbChanged(true);
+        }
+    }
+    QSignalBlocker blocker(combo);
+    const QString shown = combo->currentText();
+    combo->setCurrentIndex(selected < combo->count() ? selected : -1);
+    if (selected < 0)
+        combo->setEditText(shown);
+}
+
+void frmZephyd::cboAgentName_Click(int index)
+{
+    if (index == cob_->SelectedAgent())
+        return;
+    cob_->SetSelectedAgent(index);
+    ShowCOB();
+}
+
+void frmZephyd::cmdAddAgent_Click()
+{
+    StoreActiveControl();
+    cob_->SetSelectedAgent(cob_->AddAgent());
+    cob_->SetbChanged(true);
+    ShowCOB();
+}
+
+void frmZephyd::cmdDeleteAgent_Click()
+{
+    const int index = view_.cboAgentName->currentIndex();
+    if (index < 0)
+        return;
+    cob_->DeleteAgent(index);
+    if (cob_->SelectedAgent() >= cob_->NumberOfAgents())
+        cob_->SetSelectedAgent(cob_->NumberOfAgents() - 1);
+    cob_->SetbChanged(true);
+    ShowCOB();
+}
+
+void frmZephyd::chkCreatures2COB_Click(bool checked)
+{
+    const int wanted = checked ? 2 : 1;
+    if (cob_->COBType() == wanted)
+        return;
+    if (!checked) {
+        const platform::MessageAnswer answer = platform::ShowMessageBox(
+            "This will cause all but the current Agent to be discarded and the current Agent's COB Description "
+            "and Remover Script to be discarded as well as the Injection picture to be reduced to 8 bit colour. "
+            "Do you wish to continue?",
+            kTitle, platform::MessageIcon::Critical, platform::MessageButtons::YesNo, 2);
+        if (answer != platform::MessageAnswer::Yes) {
+            QSignalBlocker blocker(view_.chkCreatures2COB);
+            view_.chkCreatures2COB->setChecked(true);
+            return;
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetStatus(checked ? QStringLiteral("Converting Creatures 1 to Creatures 2...")
+                      : QStringLiteral("Converting Creatures 2 to Creatures 1..."));
+    QCoreApplication::processEvents();
+    cob_->SetCOBType(wanted);
+    cob_->SetbChanged(true);
+    SetStatus(QStringLiteral("Ready..."));
+    QApplication::restoreOverrideCursor();
+    ShowCOB();
+}
+
+void frmZephyd::tabMain_Click(int index)
+{
+    if (cob_->COBType() != 2 || view_.lstInstallScripts->count() < 1)
+        return;
+    QListWidget* list = index == 0 ? view_.lstInstallScripts : index == 1 ? view_.lstRemoverScripts : nullptr;
+    if (list == nullptr || list->count() < 1)
+        return;
+    list->setCurrentRow(0);
+    list->item(0)->setSelected(true);
+    UpdateInjectButton(list);
+}
+
+void frmZephyd::UpdateInjectButton(QListWidget* list)
+{
+    const DocumentView& v = view_;
+    QPushButton* button = list == v.lstInstallScripts ? v.cmdInjectInstallScript
+                          : list == v.lstObjectScripts ? v.cmdInjectObjectScript
+                                                       : v.cmdInjectRemoverScript;
+    if (list->selectedItems().isEmpty()) {
+        button->setEnabled(false);
+        return;
+    }
+    const scripting::GameInstallations& games = settings_.Games;
+    if (list == v.lstRemoverScripts)
+        button->setEnabled(games.Creatures2Installed);
+    else
+        button->setEnabled(cob_->COBType() == 1 ? games.Creatures1Installed : games.Creatures2Installed);
+}
+
+void frmZephyd::PictureSizeChanged(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    view_.cmdPictureExport->setEnabled(trimmed.toInt() > 0);
+}
+
+// ---- caption and picture ------------------------------------------------
+
+void frmZephyd::UpdateCaption()
+{
+    setWindowTitle(ComposeCaption(fileName_, cob_->bChanged()));
+}
+
+void frmZephyd::DrawPicture()
+{
+    PictureView* box = view_.picPicture;
+    box->Clear();
+    const media::Bitmap* picture = cob_->Picture();
+    const int width = cob_->nPicWidth().value_or(0);
+    const int height = cob_->nPicHeight().value_or(0);
+    if (picture == nullptr || width <= 0 || height <= 0)
+        return;
+    const std::vector<uint8_t> pixels = picture->GetPixelArray();
+    if (pixels.empty())
+        return;
+    QPainter painter(&box->Canvas());
+    const int imageType = cob_->COBType() == 1 ? media::kImageTypeIndexed8 : media::kImageType565;
+    corvisk::DrawBitmapXY(&painter, 0, 0, imageType, picture->Width(), picture->Height(), pixels.data());
+    painter.end();
+    box->update();
+}
+
+// ---- file commands ------------------------------------------------------
 
 platform::FileDialogResult frmZephyd::ShowFileDialog(platform::FileDialogRequest request)
 {
-    return platform::ShowFileDialog(request);
+    request.flags |= platform::OFN_LONGNAMES | platform::OFN_EXPLORER | platform::OFN_HIDEREADONLY;
+    if (request.initialFolder.empty())
+        request.initialFolder = Utf8(dialogFolder_);
+    platform::FileDialogResult result = platform::ShowFileDialog(request);
+    if (result.accepted && !result.paths.empty())
+        dialogFolder_ = QFileInfo(platform::FromUtf8(result.Path())).absolutePath();
+    return result;
 }
 
-void frmZephyd::NewCOB() {}
-void frmZephyd::LoadCOB(const QString&) {}
-bool frmZephyd::SaveCOB(const QString&) { return false; }
-bool frmZephyd::SaveCOBAs() { return false; }
-void frmZephyd::UpdateMRUMenu() {}
+void frmZephyd::NewCOB()
+{
+    fileName_.clear();
+    cob_->Initialise();
+    if (settings_.UseCreaturesVersion == 1 || settings_.UseCreaturesVersion == 2)
+        cob_->SetCOBType(settings_.UseCreaturesVersion);
+}
+
+void frmZephyd::LoadCOB(const QString& path)
+{
+    SetStatus(QStringLiteral("Loading ") + path + QStringLiteral("..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    auto fresh = std::make_unique<document::COB>();
+    if (fresh->LoadCOBFile(Utf8(path))) {
+        cob_ = std::move(fresh);
+        fileName_ = path;
+        settings_.RecentFiles.Add(Utf8(path));
+        UpdateMRUMenu();
+        ShowCOB();
+    } else {
+        platform::ShowMessageBox("An error occurred while trying to load " + Utf8(path) + ".", kTitle,
+                                 platform::MessageIcon::Exclamation);
+    }
+    SetStatus(QStringLiteral("Ready..."));
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmZephyd::SaveCOB(const QString& path)
+{
+    if (path.isEmpty())
+        return SaveCOBAs();
+    if (IsCompressedCopyPath(path))
+        return SaveCompressedCopy(*cob_, path);
+    if (!cob_->Save(Utf8(path)))
+        return false;
+    cob_->SetbChanged(false);
+    settings_.RecentFiles.Add(Utf8(path));
+    UpdateMRUMenu();
+    fileName_ = path;
+    UpdateCaption();
+    return true;
+}
+
+bool frmZephyd::SaveCOBAs()
+{
+    dialogFolder_ = settings_.CurrentSaveFolder;
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.title = "Save File As...";
+    request.filter = "ZEP Files (*.zep)|*.zep|COB Files (*.cob)|*.cob|Compressed COB Files (*.cob.gz)|*.cob.gz|"
+                     "RCB Files (*.rcb)|*.rcb|All Files (*.*)|*.*";
+    request.filterIndex = SaveAsFilterIndex(fileName_, lastSaveFilterIndex_);
+    request.fileName = Utf8(ui_common::GetFileNameFromPath(fileName_));
+    request.defaultExtension = "cob";
+    request.flags = platform::OFN_PATHMUSTEXIST | platform::OFN_OVERWRITEPROMPT;
+    const platform::FileDialogResult result = ShowFileDialog(request);
+    if (!result.accepted || result.paths.empty())
+        return false;
+    lastSaveFilterIndex_ = result.filterIndex;
+    const QString chosen = platform::FromUtf8(result.Path());
+    settings_.CurrentSaveFolder = QFileInfo(chosen).absolutePath();
+    return SaveCOB(chosen);
+}
+
+void frmZephyd::UpdateMRUMenu()
+{
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = platform::FromUtf8(settings_.RecentFiles.Item(i));
+        QAction* action = mnuFileMRUFile_[static_cast<size_t>(i)];
+        action->setVisible(!path.isEmpty());
+        if (!path.isEmpty()) {
+            // A "&" in the path is shown as itself, not as an access key.
+            QString shown = path;
+            shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QLatin1Char('&') + QString::number(i + 1) + QLatin1Char(' ') + shown);
+            any = true;
+        }
+    }
+    mnuFileSeparator4_->setVisible(any);
+}
+
+bool frmZephyd::AskToSaveChanges()
+{
+    if (!cob_->bChanged())
+        return true;
+    const platform::MessageAnswer answer = platform::ShowMessageBox(
+        "Save changes to COB?", kTitle, platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel);
+    if (answer == platform::MessageAnswer::Cancel)
+        return false;
+    if (answer == platform::MessageAnswer::Yes)
+        return SaveCOB(fileName_) && !cob_->bChanged();
+    return true;
+}
+
+void frmZephyd::mnuFileNew_Click()
+{
+    StoreActiveControl();
+    if (!AskToSaveChanges())
+        return;
+    NewCOB();
+    cob_->SetbChanged(false);
+    ShowCOB();
+}
+
+void frmZephyd::mnuFileOpen_Click()
+{
+    StoreActiveControl();
+    if (!AskToSaveChanges())
+        return;
+    dialogFolder_ = settings_.CurrentLoadFolder;
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Open;
+    request.title = "Open File...";
+    request.filter = "All Object Files (*.zep;*.cob;*.rcb)|*.zep;*.cob;*.rcb|ZEP Files (*.zep)|*.zep|"
+                     "COB Files (*.cob)|*.cob|RCB Files (*.rcb)|*.rcb|All Files (*.*)|*.*";
+    request.defaultExtension = "cob";
+    request.flags = platform::OFN_FILEMUSTEXIST | platform::OFN_PATHMUSTEXIST;
+    const platform::FileDialogResult result = ShowFileDialog(request);
+    if (!result.accepted || result.paths.empty())
+        return;
+    const QString chosen = platform::FromUtf8(result.Path());
+    settings_.CurrentLoadFolder = QFileInfo(chosen).absolutePath();
+    LoadCOB(chosen);
+}
+
+void frmZephyd::mnuFileSave_Click()
+{
+    StoreActiveControl();
+    SaveCOB(fileName_);
+}
+
+void frmZephyd::mnuFileSaveAs_Click()
+{
+    StoreActiveControl();
+    SaveCOBAs();
+}
+
+platform::FileDialogRequest frmZephyd::CosDialogRequest(platform::FileDialogKind kind, const char* title)
+{
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filter = "COS files (*.cos)|*.cos|All Files (*.*)|*.*";
+    request.defaultExtension = "cob";
+    request.flags = kind == platform::FileDialogKind::Open ? platform::OFN_FILEMUSTEXIST | platform::OFN_PATHMUSTEXIST
+                                                           : platform::OFN_OVERWRITEPROMPT;
+    return request;
+}
+
+void frmZephyd::mnuFileImportCOS_Click()
+{
+    StoreActiveControl();
+    const platform::FileDialogResult result =
+        ShowFileDialog(CosDialogRequest(platform::FileDialogKind::Open, "Import COS File..."));
+    if (!result.accepted || result.paths.empty())
+        return;
+    if (cob_->ImportCOS(result.Path())) {
+        cob_->SetbChanged(true);
+        ShowCOB();
+    }
+}
+
+void frmZephyd::mnuFileExportCOS_Click()
+{
+    StoreActiveControl();
+    const platform::FileDialogResult result =
+        ShowFileDialog(CosDialogRequest(platform::FileDialogKind::Save, "Export Agent to COS File..."));
+    if (!result.accepted || result.paths.empty())
+        return;
+    cob_->ExportCOS(result.Path());
+}
+
+void frmZephyd::mnuFileMRUFile_Click(int index)
+{
+    StoreActiveControl();
+    if (!AskToSaveChanges())
+        return;
+    LoadCOB(platform::FromUtf8(settings_.RecentFiles.Item(index)));
+}
+
+void frmZephyd::mnuFileExit_Click()
+{
+    StoreActiveControl();
+    close();
+}
 
 void frmZephyd::closeEvent(QCloseEvent* event)
 {
+    StoreActiveControl();
+    if (!AskToSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    ctlTimer_->stop();
     SaveSettings(settings_);
+    scripting::DisconnectFromCreatures();
     event->accept();
 }
 
 bool frmZephyd::eventFilter(QObject* watched, QEvent* event)
 {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            QTimer::singleShot(0, box, [box] { ui_common::SelectAllText(box); });
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
+            ui_common::SelectAllText(text);
+    } else if (widget != nullptr && event->type() == QEvent::FocusOut) {
+        if (widget != view_.txtPictureWidth && widget != view_.txtPictureHeight)
+            StoreControlValue(widget);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

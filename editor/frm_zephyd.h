@@ -4,6 +4,7 @@
 #include "zephyd_settings.h"
 
 #include "core/document/cob.h"
+#include "scripting/script_editor_context.h"
 #include "platform/file_dialog.h"
 
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 
 class QAction;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QTimer;
 
@@ -42,6 +44,7 @@ public:
     const QString& CurrentCOBFileName() const { return fileName_; }
     // The help file: the program folder followed by "/Zephyd.hlp".
     QString HelpFile() const;
+    scripting::ScriptEditorContext ScriptEditorContext();
 
     DocumentView& View() { return view_; }
     QMenu* mnuFile() const { return mnuFile_; }
@@ -102,6 +105,19 @@ private:
     void BuildMenus();
     void BuildFileMenu();
     void ConnectView();
+    void InstallCommands();
+    void ShowCreatures1();
+    bool ShowCreatures2();
+    void ShowStoredValue(QWidget* control);
+    void CommitAgentName();
+    void cboAgentName_Click(int index);
+    void cmdAddAgent_Click();
+    void cmdDeleteAgent_Click();
+    void chkCreatures2COB_Click(bool checked);
+    void tabMain_Click(int index);
+    void UpdateInjectButton(QListWidget* list);
+    void PictureSizeChanged(const QString& text);
+    static platform::FileDialogRequest CosDialogRequest(platform::FileDialogKind kind, const char* title);
     // The save question; false when the command must stop.
     bool AskToSaveChanges();
 
@@ -110,6 +126,9 @@ private:
     void mnuFileImportCOS_Click();
     void mnuFileExportCOS_Click();
     void mnuFileMRUFile_Click(int index);
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
 
     ZephydSettings settings_;
     std::unique_ptr<document::COB> cob_;
@@ -137,7 +156,6 @@ private:
     QAction* mnuToolsRemoveAgent_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     QTimer* ctlTimer_ = nullptr;
-    bool closingByExit_ = false;
 };
 
 } // namespace editor

@@ -1,5 +1,7 @@
+#include "document_commands_wiring.h"
 #include "frm_preferences.h"
 #include "frm_zephyd.h"
+#include "picture_view.h"
 
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
@@ -12,6 +14,10 @@ int main(int argc, char** argv)
     platform::InstallQtMessageBox();
     platform::InstallQtFileDialog();
     editor::frmZephyd window;
+    const auto commands = editor::ConnectDocumentCommands(window);
+    window.View().picPicture->acceptsDrop = &editor::DocumentCommands::AcceptsPictureDrop;
+    QObject::connect(window.View().picPicture, &editor::PictureView::dropped, &window,
+                     [&commands](const QMimeData* data) { commands->DropPicture(data); });
     window.Start(QCoreApplication::arguments().mid(1), editor::ChooseDefaultGameInPreferences);
     return app.exec();
 }
