@@ -92,18 +92,28 @@ bool FileInstaller::NamesArePlain(const packager::Package& package) const
 
 InstallOutcome FileInstaller::InstallFiles(const packager::Package& package, const InstallProgress& progress)
 {
-    if (!NamesArePlain(package))
+    return InstallFiles(package, [&package](std::size_t index, std::string& data, std::string&) {
+        data = package.Files[index].Data;
+        return true;
+    }, progress);
+}
+
+InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, const FileDataSource& data,
+                                           const InstallProgress& progress)
+{
+    if (!NamesArePlain(listing))
         return InstallOutcome::Refused;
     std::vector<std::string> leftOut;
-    for (int i = 0; i < package.FileCount(); ++i) {
+    for (int i = 0; i < listing.FileCount(); ++i) {
         if (progress)
             progress(i);
-        const packager::PackageFile& file = package.Files[static_cast<std::size_t>(i)];
+        const auto index = static_cast<std::size_t>(i);
+        const packager::PackageFile& file = listing.Files[index];
         if (TargetPath(file).empty()) {
             leftOut.push_back(file.Name);
             continue;
         }
-        const auto outcome = InstallFile(file);
+        const auto outcome = InstallFile(file, index, data);
         if (outcome != InstallOutcome::Complete)
             return outcome;
     }
@@ -111,7 +121,8 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& package, con
     return InstallOutcome::Complete;
 }
 
-InstallOutcome FileInstaller::InstallFile(const packager::PackageFile& file)
+InstallOutcome FileInstaller::InstallFile(const packager::PackageFile& file, std::size_t index,
+                                          const FileDataSource& data)
 {
     const std::string target = TargetPath(file);
     switch (ConfirmOverwrite(target)) {
@@ -119,8 +130,13 @@ InstallOutcome FileInstaller::InstallFile(const packager::PackageFile& file)
     case Decision::Failed: return InstallOutcome::QuestionFailed;
     case Decision::Write: break;
     }
+    std::string bytes;
     std::string error;
-    if (!platform::WriteFileAtomically(target, file.Data, &error)) {
+    if (!data(index, bytes, error)) {
+        ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + error + ".", MessageIcon::Critical);
+        return InstallOutcome::WriteFailed;
+    }
+    if (!platform::WriteFileAtomically(target, bytes, &error)) {
         ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + error + ".", MessageIcon::Critical);
         return InstallOutcome::WriteFailed;
     }

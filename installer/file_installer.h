@@ -18,6 +18,9 @@ using OverwriteQuestion = std::function<int(const std::string& existingName)>;
 // Told the index of each file before it is written.
 using InstallProgress = std::function<void(int index)>;
 
+// Gives the data of the listed file at index; false with the problem in words.
+using FileDataSource = std::function<bool(std::size_t index, std::string& data, std::string& problem)>;
+
 enum class InstallOutcome {
     Complete,      // every file written or skipped on purpose
     Refused,       // a name in the package is not a plain file name; nothing written
@@ -33,6 +36,10 @@ public:
     FileInstaller(FolderSet targetFolders, OverwriteQuestion question);
 
     InstallOutcome InstallFiles(const packager::Package& package, const InstallProgress& progress = {});
+    // The files of a listing whose data are taken out one at a time, each just
+    // before it is written.
+    InstallOutcome InstallFiles(const packager::Package& listing, const FileDataSource& data,
+                                const InstallProgress& progress = {});
 
     // The path a packaged file goes to, or empty when it has no kind.
     std::string TargetPath(const packager::PackageFile& file) const;
@@ -43,7 +50,7 @@ private:
     enum class Decision { Write, Skip, Failed };
 
     bool NamesArePlain(const packager::Package& package) const;
-    InstallOutcome InstallFile(const packager::PackageFile& file);
+    InstallOutcome InstallFile(const packager::PackageFile& file, std::size_t index, const FileDataSource& data);
     Decision ConfirmOverwrite(const std::string& target);
 
     FolderSet folders_;

@@ -143,7 +143,8 @@ void InstallDialog::RunInstallation(const FolderSet& folders)
         return OverwriteDialog::Ask(platform::FromUtf8(name), progress);
     };
     FileInstaller installer(folders, question);
-    outcome_ = installer.InstallFiles(package_, [progress](int index) { progress->SetPosition(index); });
+    const InstallProgress moved = [progress](int index) { progress->SetPosition(index); };
+    outcome_ = data_ ? installer.InstallFiles(package_, data_, moved) : installer.InstallFiles(package_, moved);
     delete progress;
     QApplication::processEvents();
     if (outcome_ == InstallOutcome::Complete)

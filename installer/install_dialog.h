@@ -28,6 +28,9 @@ public:
     // The overwrite question; the installer's own dialog unless replaced.
     void SetOverwriteQuestion(OverwriteQuestion question) { question_ = std::move(question); }
 
+    // Where the files' data come from; the package's own data unless set.
+    void SetFileData(FileDataSource data) { data_ = std::move(data); }
+
     // The "&Install" command.
     void Install();
 
@@ -48,6 +51,7 @@ private:
     std::array<QLineEdit*, FolderRoleCount> edits_{};
     QPushButton* install_ = nullptr;
     OverwriteQuestion question_;
+    FileDataSource data_;
     std::optional<InstallOutcome> outcome_;
 };
 

@@ -42,8 +42,18 @@ int RunInstaller(QApplication& app)
     }
     const GameFolders folders = ReadGameFolders(platform::RegistryStore::Default(), CurrentFolder());
 
-    packager::Package package;
-    const auto read = packager::LoadSelfExtractingPackage(kOwnProgramFile, packager::LinkedZlib(), package);
+    // Files are taken out of the package one at a time, so memory holds only the
+    // largest of them; every one is checked first so that a damaged package
+    // installs nothing.
+    packager::OpenedPackage opened;
+    auto read = opened.OpenSelfExtracting(kOwnProgramFile);
+    if (read)
+        read = opened.CheckEveryFile(packager::LinkedZlib());
+    if (read.status == packager::PackageReadStatus::TooLarge) {
+        ShowInstallerMessage("This package cannot be installed: " + read.problem + ".\n\nNothing was installed.",
+                             platform::MessageIcon::Critical);
+        return 1;
+    }
     if (IsDamaged(read)) {
         ShowInstallerMessage("This package is damaged and cannot be installed: " + read.problem +
                                  ".\n\nNothing was installed.",
@@ -51,7 +61,12 @@ int RunInstaller(QApplication& app)
         return 1;
     }
 
-    InstallDialog dialog(package, folders, static_cast<bool>(read));
+    InstallDialog dialog(opened.Listing(), folders, static_cast<bool>(read));
+    dialog.SetFileData([&opened](std::size_t index, std::string& data, std::string& problem) {
+        const auto result = opened.Extract(index, packager::LinkedZlib(), data);
+        problem = result.problem;
+        return static_cast<bool>(result);
+    });
     if (unattended)
         dialog.SetOverwriteQuestion([](const std::string&) { return static_cast<int>(OverwriteMode::No); });
     QObject::connect(&dialog, &QDialog::finished, &app, [&dialog, &app] {

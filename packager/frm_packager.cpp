@@ -393,6 +393,9 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
     case PackageReadStatus::Damaged:
         Say(path + " is a damaged package: " + result.problem + ".");
         return false;
+    case PackageReadStatus::TooLarge:
+        Say(path + " cannot be opened: " + result.problem + ".");
+        return false;
     case PackageReadStatus::CannotOpen:
     case PackageReadStatus::NotAPackage:
         break;

@@ -30,6 +30,8 @@ void MarkExecutable(const std::string& path)
     ::chmod(path.c_str(), mode | ((mode & 0444) >> 2));
 }
 
+} // namespace
+
 // A package file mapped into memory for the one read: its pages come straight
 // from the file cache instead of being copied into a buffer of our own.
 class MappedFile {
@@ -79,6 +81,8 @@ private:
     std::string error_; // empty when the file is mapped
 };
 
+namespace {
+
 template <typename Reader>
 PackageReadResult ReadMapped(const std::string& path, Reader read)
 {
@@ -120,6 +124,37 @@ PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, 
 PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibApi& zlib, Package& package)
 {
     return ReadMapped(path, [&](std::string_view bytes) { return ReadSelfExtractingPackage(bytes, zlib, package); });
+}
+
+OpenedPackage::OpenedPackage() = default;
+OpenedPackage::~OpenedPackage() = default;
+
+PackageReadResult OpenedPackage::OpenSelfExtracting(const std::string& path)
+{
+    file_ = std::make_unique<MappedFile>(path);
+    listing_ = {};
+    stored_.clear();
+    if (!file_->Error().empty())
+        return {PackageReadStatus::CannotOpen, 0, file_->Error()};
+    std::string_view packageBytes;
+    if (auto found = FindAttachedPackage(file_->Bytes(), packageBytes); !found)
+        return found;
+    return ReadPackageListing(packageBytes, listing_, stored_);
+}
+
+PackageReadResult OpenedPackage::Extract(std::size_t index, const ZlibApi& zlib, std::string& data) const
+{
+    return ExtractFileData(stored_.at(index), index, listing_.Files.at(index).Name, zlib, data);
+}
+
+PackageReadResult OpenedPackage::CheckEveryFile(const ZlibApi& zlib) const
+{
+    std::string data;
+    for (std::size_t i = 0; i < stored_.size(); ++i) {
+        if (auto result = Extract(i, zlib, data); !result)
+            return result;
+    }
+    return {};
 }
 
 } // namespace packager

@@ -5,8 +5,10 @@
 #include "package_writer.h"
 #include "zlib_api.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace packager {
 
@@ -23,5 +25,32 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 
 PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, Package& package);
 PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibApi& zlib, Package& package);
+
+class MappedFile;
+
+// A self-extracting package kept open so that its files can be taken out one
+// at a time: memory holds the listing and one file's data, never the sum.
+class OpenedPackage {
+public:
+    OpenedPackage();
+    ~OpenedPackage();
+    OpenedPackage(const OpenedPackage&) = delete;
+    OpenedPackage& operator=(const OpenedPackage&) = delete;
+
+    // Reads the listing; with a damaged one the listing stays empty.
+    PackageReadResult OpenSelfExtracting(const std::string& path);
+
+    const Package& Listing() const { return listing_; }
+
+    PackageReadResult Extract(std::size_t index, const ZlibApi& zlib, std::string& data) const;
+
+    // Takes out every file in turn and drops it again: whether all are whole.
+    PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
+
+private:
+    std::unique_ptr<MappedFile> file_;
+    Package listing_;
+    std::vector<StoredData> stored_;
+};
 
 } // namespace packager

@@ -4,6 +4,7 @@
 #include "parallel_for.h"
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -68,12 +69,6 @@ private:
     std::size_t position_ = 0;
 };
 
-// A compressed file whose record has been checked, waiting to be decompressed.
-struct PendingData {
-    std::size_t index;
-    std::string_view stored;
-    std::int32_t size;
-};
 
 PackageReadResult Damaged(std::string problem)
 {
@@ -85,51 +80,50 @@ std::string Ordinal(std::size_t index)
     return "file " + std::to_string(index + 1);
 }
 
-PackageReadResult ReadFileData(ByteCursor& cursor, bool compressed, std::size_t index,
-                               std::int32_t size, std::vector<PendingData>& pending, PackageFile& file)
+std::string Where(std::size_t index, const std::string& name)
 {
-    const std::string where = Ordinal(index) + " (\"" + file.Name + "\")";
+    return Ordinal(index) + " (\"" + name + "\")";
+}
+
+PackageReadResult ReadFileData(ByteCursor& cursor, bool compressed, std::size_t index,
+                               std::int32_t size, const PackageFile& file, StoredData& stored)
+{
+    const std::string where = Where(index, file.Name);
+    stored.Size = static_cast<std::size_t>(size);
+    stored.Compressed = compressed;
     if (!compressed) {
         const auto data = cursor.Take(static_cast<std::size_t>(size));
         if (!data)
             return Damaged("the data of " + where + " run past the end of the package");
-        file.Data.assign(*data);
+        stored.Bytes = *data;
         return {};
     }
-    const auto stored = cursor.Int32();
-    if (!stored)
+    const auto storedLength = cursor.Int32();
+    if (!storedLength)
         return Damaged("the record of " + where + " is cut short");
-    if (*stored < 0)
+    if (*storedLength < 0)
         return Damaged("the compressed length of " + where + " is negative");
-    const auto data = cursor.Take(static_cast<std::size_t>(*stored));
+    const auto data = cursor.Take(static_cast<std::size_t>(*storedLength));
     if (!data)
         return Damaged("the compressed data of " + where + " run past the end of the package");
-    if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(*stored) * kMaxInflateRatio + kInflateSlack)
+    if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(*storedLength) * kMaxInflateRatio + kInflateSlack)
         return Damaged("the size of " + where + " cannot come from its compressed data");
-    pending.push_back({index, *data, size});
+    stored.Bytes = *data;
     return {};
 }
 
-PackageReadResult Decompress(const PendingData& pending, const ZlibApi& zlib, PackageFile& file)
+PackageReadResult OutOfMemory(const std::string& what)
 {
-    const std::string where = Ordinal(pending.index) + " (\"" + file.Name + "\")";
-    const int result = DecompressData(zlib, pending.stored, static_cast<std::size_t>(pending.size), file.Data);
-    if (result != kZlibOk)
-        return {PackageReadStatus::DecompressionFailed, result,
-                "the data of " + where + " cannot be decompressed (zlib error " + std::to_string(result) + ")"};
-    if (file.Data.size() != static_cast<std::size_t>(pending.size))
-        return Damaged("the data of " + where + " decompress to " + std::to_string(file.Data.size()) +
-                       " bytes instead of " + std::to_string(pending.size));
-    return {};
+    return {PackageReadStatus::TooLarge, 0, "there is not enough memory for " + what};
 }
 
 // Files are independent streams, so they are decompressed on every core; the
 // first failure in package order is the one reported.
-PackageReadResult DecompressAll(const std::vector<PendingData>& pending, const ZlibApi& zlib, Package& package)
+PackageReadResult ExtractAll(const std::vector<StoredData>& stored, const ZlibApi& zlib, Package& package)
 {
-    std::vector<PackageReadResult> results(pending.size());
-    ParallelFor(pending.size(), [&](std::size_t i) {
-        results[i] = Decompress(pending[i], zlib, package.Files[pending[i].index]);
+    std::vector<PackageReadResult> results(stored.size());
+    ParallelFor(stored.size(), [&](std::size_t i) {
+        results[i] = ExtractFileData(stored[i], i, package.Files[i].Name, zlib, package.Files[i].Data);
     });
     for (auto& result : results) {
         if (!result)
@@ -138,8 +132,8 @@ PackageReadResult DecompressAll(const std::vector<PendingData>& pending, const Z
     return {};
 }
 
-PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_t index,
-                                 std::vector<PendingData>& pending, PackageFile& file)
+PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_t index, PackageFile& file,
+                                 StoredData& stored)
 {
     const auto nameLength = cursor.Int16();
     if (!nameLength)
@@ -157,12 +151,12 @@ PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_
         return Damaged("the size of " + Ordinal(index) + " is negative");
     if (*size == 0)
         return {};
-    return ReadFileData(cursor, compressed, index, *size, pending, file);
+    return ReadFileData(cursor, compressed, index, *size, file, stored);
 }
 
 } // namespace
 
-PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Package& package)
+PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, std::vector<StoredData>& stored)
 {
     ByteCursor cursor(bytes);
     const auto magic = cursor.Take(kPackageMagic.size());
@@ -191,13 +185,57 @@ PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Packa
         return Damaged("the package claims more files than it can hold");
 
     read.Files.resize(static_cast<std::size_t>(*fileCount));
-    std::vector<PendingData> pending;
+    std::vector<StoredData> where(read.Files.size());
     for (std::size_t i = 0; i < read.Files.size(); ++i) {
-        auto result = ReadFileRecord(cursor, read.IsCompressed(), i, pending, read.Files[i]);
+        auto result = ReadFileRecord(cursor, read.IsCompressed(), i, read.Files[i], where[i]);
         if (!result)
             return result;
     }
-    if (auto result = DecompressAll(pending, zlib, read); !result)
+    listing = std::move(read);
+    stored = std::move(where);
+    return {};
+}
+
+PackageReadResult ExtractFileData(const StoredData& stored, std::size_t index, const std::string& name,
+                                  const ZlibApi& zlib, std::string& data)
+{
+    try {
+        if (!stored.Compressed) {
+            data.assign(stored.Bytes);
+            return {};
+        }
+        if (stored.Size == 0) {
+            data.clear();
+            return {};
+        }
+        const std::string where = Where(index, name);
+        const int result = DecompressData(zlib, stored.Bytes, stored.Size, data);
+        if (result != kZlibOk)
+            return {PackageReadStatus::DecompressionFailed, result,
+                    "the data of " + where + " cannot be decompressed (zlib error " + std::to_string(result) + ")"};
+        if (data.size() != stored.Size)
+            return Damaged("the data of " + where + " decompress to " + std::to_string(data.size()) +
+                           " bytes instead of " + std::to_string(stored.Size));
+        return {};
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory("the data of " + Where(index, name));
+    }
+}
+
+PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Package& package)
+{
+    Package read;
+    std::vector<StoredData> stored;
+    if (auto result = ReadPackageListing(bytes, read, stored); !result)
+        return result;
+    std::uint64_t total = 0;
+    for (const auto& file : stored)
+        total += file.Size;
+    if (total > kMaxPackageDataInMemory)
+        return {PackageReadStatus::TooLarge, 0,
+                "its files hold " + std::to_string(total) + " bytes, more than the " +
+                    std::to_string(kMaxPackageDataInMemory) + " that can be opened at once"};
+    if (auto result = ExtractAll(stored, zlib, read); !result)
         return result;
     package = std::move(read);
     return {};
@@ -218,14 +256,21 @@ bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageB
     return true;
 }
 
-PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const ZlibApi& zlib,
-                                            Package& package)
+PackageReadResult FindAttachedPackage(std::string_view fileBytes, std::string_view& packageBytes)
 {
     if (fileBytes.size() < 4)
         return {PackageReadStatus::NotAPackage, 0, "it carries no package at its end"};
-    std::string_view packageBytes;
     if (!AttachedPackageBytes(fileBytes, packageBytes))
         return Damaged("the offset of its package does not point inside the file");
+    return {};
+}
+
+PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const ZlibApi& zlib,
+                                            Package& package)
+{
+    std::string_view packageBytes;
+    if (auto found = FindAttachedPackage(fileBytes, packageBytes); !found)
+        return found;
     return ReadPackage(packageBytes, zlib, package);
 }
 

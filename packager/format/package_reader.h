@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 namespace packager {
 
@@ -14,6 +16,7 @@ enum class PackageReadStatus {
     NotAPackage,         // no "PKG01" where the package should start
     Damaged,             // a count, length or size does not fit the bytes
     DecompressionFailed, // zlib refused a file's data; zlibResult holds its code
+    TooLarge,            // its files hold more data than memory is allowed to take at once
 };
 
 struct PackageReadResult {
@@ -24,10 +27,33 @@ struct PackageReadResult {
     explicit operator bool() const { return status == PackageReadStatus::Ok; }
 };
 
+// The most decompressed data a package may hold to be read whole into memory.
+inline constexpr std::uint64_t kMaxPackageDataInMemory = std::uint64_t{1} << 30;
+
+// Where one file's data lie in the package bytes: stored as they are, or as
+// one zlib stream of Size bytes once decompressed.
+struct StoredData {
+    std::string_view Bytes;
+    std::size_t Size = 0;
+    bool Compressed = false;
+};
+
+// Reads every record of a package without decompressing anything: the
+// listing holds the header and names with every Data empty, stored the place
+// of each file's data within bytes. Checked as ReadPackage checks them.
+PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, std::vector<StoredData>& stored);
+
+// The data of one listed file (index and name name it in a problem); a
+// compressed file must decompress to exactly its stated size. A lack of memory
+// is a result, never an exception.
+PackageReadResult ExtractFileData(const StoredData& stored, std::size_t index, const std::string& name,
+                                  const ZlibApi& zlib, std::string& data);
+
 // Reads a package from its first byte (the magic). Every field is checked
 // against the bytes that remain and the field's range, and every compressed
 // file must decompress to exactly its stated size. The package is filled only
 // when the whole read succeeds. Bytes after the last file record are ignored.
+// A package whose files hold more than kMaxPackageDataInMemory is refused.
 PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Package& package);
 
 // The package of a self-extracting file: the last four bytes give the offset of
@@ -39,5 +65,9 @@ PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const Zl
 // too short or its offset does not point past the start and before the tail.
 // A file with such an offset is damaged; one too short for an offset carries no package.
 bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageBytes);
+
+// The same as a read result: NotAPackage for a file too short, Damaged for an
+// offset that does not point inside it.
+PackageReadResult FindAttachedPackage(std::string_view fileBytes, std::string_view& packageBytes);
 
 } // namespace packager

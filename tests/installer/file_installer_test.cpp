@@ -157,3 +157,25 @@ TEST_F(FileInstallerTest, WriteErrorStopsAndSaysWhatHappened)
     EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "a.cob"), "a");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folders[TextFolder] + "c.txt"), "<missing>");
 }
+
+TEST_F(FileInstallerTest, EachFilesDataIsTakenJustBeforeItIsWritten)
+{
+    const Package listing = WithFiles({{"one.cob", ""}, {"two.spr", ""}, {"three.cob", ""}});
+    std::vector<std::string> presentWhenAsked;
+    const FileDataSource data = [&](std::size_t index, std::string& bytes, std::string& problem) {
+        presentWhenAsked.push_back(testsupport::ReadFileOrMissing(folders[CobFolder] + "one.cob") + "/" +
+                                   testsupport::ReadFileOrMissing(folders[SpriteFolder] + "two.spr"));
+        if (index == 2) {
+            problem = "the data of file 3 cannot be decompressed";
+            return false;
+        }
+        bytes = "data " + std::to_string(index);
+        return true;
+    };
+    EXPECT_EQ(Installer().InstallFiles(listing, data), InstallOutcome::WriteFailed);
+    EXPECT_EQ(presentWhenAsked,
+              (std::vector<std::string>{"<missing>/<missing>", "data 0/<missing>", "data 0/data 1"}));
+    EXPECT_EQ(boxes.Last().text, "Could not extract file!\n\n" + folders[CobFolder] +
+                                     "three.cob: the data of file 3 cannot be decompressed.");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "three.cob"), "<missing>");
+}

@@ -253,6 +253,27 @@ TEST(PackageFormat, SelfExtractingLayoutIsStubPackageOffset)
     ExpectSame(package, read);
 }
 
+// Two files whose stated sizes each fit their compressed length but together
+// exceed what may be opened at once: refused before anything is decompressed.
+TEST(PackageFormat, FilesTooLargeTogetherAreRefusedBeforeDecompressing)
+{
+    const std::string stored(600000, 'z');
+    const std::string record = Bytes({5, 0}) + "a.cob" + Bytes({0x00, 0x46, 0xC3, 0x23}) + // 600,000,000
+                               Bytes({0xC0, 0x27, 0x09, 0x00}) + stored;                  // 600,000
+    const std::string bytes = std::string("PKG01") + Bytes({1, 0, 2, 0}) + record + record;
+    ZlibApi counting = Zlib();
+    static int calls = 0;
+    counting.uncompress = [](unsigned char*, unsigned long*, const unsigned char*, unsigned long) {
+        ++calls;
+        return -3;
+    };
+    Package read;
+    const auto result = ReadPackage(bytes, counting, read);
+    EXPECT_EQ(result.status, PackageReadStatus::TooLarge);
+    EXPECT_EQ(result.problem, "its files hold 1200000000 bytes, more than the 1073741824 that can be opened at once");
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(PackageFormat, SelfExtractingFileWithoutAPackageIsRefused)
 {
     const std::string cases[] = {
