@@ -3,6 +3,7 @@
 //   send_macro 2 "inst,dde: gids root,endm"
 
 #include "platform/message_box.h"
+#include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "scripting/game_link.h"
 
@@ -31,6 +32,23 @@ platform::MessageAnswer GiveUp(const platform::MessageBoxRequest& box)
 
 } // namespace
 
+namespace {
+
+// Boxes go to stderr. The only question the link asks is whether to retry
+// after a time-out; from the command line the answer is no, so a silent game
+// ends the run instead of being asked again for ever.
+platform::MessageAnswer ReportOnStderr(const platform::MessageBoxRequest& request)
+{
+    std::fprintf(stderr, "%s\n", request.text.c_str());
+    if (request.buttons == platform::MessageButtons::OKCancel) {
+        std::fprintf(stderr, "send_macro: the game did not answer; giving up.\n");
+        return platform::MessageAnswer::Cancel;
+    }
+    return platform::DefaultAnswer(request.buttons, request.defaultButton);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -39,6 +57,7 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::SetMessageBoxHandler(GiveUp);
+    platform::SetMessageBoxHandler(ReportOnStderr);
     QString reply;
     const bool sent = scripting::SendMacroToCreatures(argv[1][0] - '0', platform::FromUtf8(argv[2]), reply);
     scripting::DisconnectFromCreatures();
