@@ -192,12 +192,6 @@ TEST_F(ToolCommands, InjectButtonsSendTheSelectedLinesOfTheirLists)
 {
     StartGame(1);
     editor::DocumentView& view = window.View();
-    QWidget page;
-    view.lstInstallScripts = new QListWidget(&page);
-    view.lstObjectScripts = new QListWidget(&page);
-    view.cmdInjectInstallScript = new QPushButton(&page);
-    view.cmdInjectObjectScript = new QPushButton(&page);
-    view.cmdInjectRemoverScript = new QPushButton(&page);
     auto* commands = window.findChild<editor::GameToolCommands*>();
     ASSERT_NE(commands, nullptr);
     commands->ConnectInjectButtons();
@@ -216,6 +210,8 @@ TEST_F(ToolCommands, InjectButtonsSendTheSelectedLinesOfTheirLists)
     view.lstInstallScripts->item(2)->setSelected(true);
     view.lstInstallScripts->item(0)->setSelected(true);
     view.lstObjectScripts->item(1)->setSelected(true);
+    view.cmdInjectInstallScript->setEnabled(true);
+    view.cmdInjectObjectScript->setEnabled(true);
 
     view.cmdInjectInstallScript->click();
     view.cmdInjectObjectScript->click();
