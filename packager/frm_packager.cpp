@@ -7,6 +7,7 @@
 #include "format/package_builder.h"
 #include "format/package_file_kind.h"
 #include "format/package_files.h"
+#include "format/parallel_for.h"
 #include "installer_stub.h"
 #include "packager_dialogs.h"
 #include "platform/cp1252.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace packager {
@@ -275,6 +277,7 @@ void frmPackager::NewPackageDefinition()
     packageFileOfEntry_.clear();
     package_.Title.clear();
     package_.Files.clear();
+    builtPackage_.reset();
     definitionPath_.clear();
 }
 
@@ -406,6 +409,7 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
 void frmPackager::TakeOpenedPackage(Package package)
 {
     package_ = std::move(package);
+    builtPackage_.reset();
     // The title names the definition only when it makes a plain file name.
     const std::string name = platform::Cp1252ToUtf8(package_.Title) + ".pkd";
     definitionPath_ = platform::IsPlainFileName(name) ? name : std::string();
@@ -476,28 +480,32 @@ bool frmPackager::BuildPackage()
         definition_.Modified = true;
     }
     SetStatus(QStringLiteral("Building package..."));
-    if (!BuildPackageFromDefinition(definition_, package_)) {
+    std::vector<PackageSource> sources;
+    if (!CheckPackageSources(definition_, sources)) {
         SetStatus(QString());
         return false;
     }
-    packageFileOfEntry_.resize(definition_.Files.size());
-    for (std::size_t i = 0; i < packageFileOfEntry_.size(); ++i)
-        packageFileOfEntry_[i] = static_cast<int>(i);
     SetStatus(QStringLiteral("Writing package..."));
-    const bool written = WritePackageFile(path);
+    const bool written = WritePackageFile(path, sources);
     SetStatus(QString());
     DisplayPackageDefinition();
     return written;
 }
 
-bool frmPackager::WritePackageFile(const std::string& path)
+bool frmPackager::WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources)
 {
     const ZlibApi* zlib = Zlib();
     if (zlib == nullptr)
         return false;
-    const auto result = LastThreeLower(path) == "exe"
-                            ? SaveSelfExtractingPackage(path, package_, InstallerStub(), *zlib)
-                            : SavePackageFile(path, package_, *zlib);
+    Package header = PackageHeader(definition_, package_.Flags);
+    std::unique_ptr<WrittenPackage> written;
+    std::size_t failedSource = 0;
+    const auto stub = LastThreeLower(path) == "exe" ? std::optional<std::string_view>(InstallerStub()) : std::nullopt;
+    const auto result = SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource);
+    if (result.status == PackageWriteStatus::CannotReadSource) {
+        ShowUnreadableSource(sources[failedSource]);
+        return false;
+    }
     if (result.status == PackageWriteStatus::CompressionFailed) {
         Say("Compress error: " + std::to_string(result.zlibResult));
         return false;
@@ -506,7 +514,21 @@ bool frmPackager::WritePackageFile(const std::string& path)
         Say("Unable to write package to " + path + "!\n\n" + result.problem + ".");
         return false;
     }
+    TakeBuiltPackage(std::move(header), sources, std::move(written));
     return true;
+}
+
+void frmPackager::TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
+                                   std::unique_ptr<WrittenPackage> written)
+{
+    package_ = std::move(header);
+    package_.Files.resize(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        package_.Files[i].Name = sources[i].Name;
+    builtPackage_ = std::move(written);
+    packageFileOfEntry_.resize(definition_.Files.size());
+    for (std::size_t i = 0; i < packageFileOfEntry_.size(); ++i)
+        packageFileOfEntry_[i] = static_cast<int>(i);
 }
 
 void frmPackager::AddFiles()
@@ -585,10 +607,8 @@ void frmPackager::ExtractFiles()
         SelectEntries(entries);
         return;
     }
-    for (const int entry : entries) {
-        if (!ExtractEntry(entry, folder))
-            break;
-    }
+    std::vector<Extraction> plan = PlanExtraction(entries, folder);
+    WriteExtractions(plan);
     DisplayPackageDefinition();
     SelectEntries(entries);
 }
@@ -604,28 +624,85 @@ void frmPackager::SelectEntries(const std::vector<int>& entries)
     }
 }
 
-// False when the command stops here.
-bool frmPackager::ExtractEntry(int entry, const std::string& folder)
+struct frmPackager::Extraction {
+    int entry = 0;
+    int file = 0;
+    std::string target;
+    bool write = true; // false when a later entry of the same name replaces it
+    int errorNumber = 0;
+    int zlibResult = 0;
+};
+
+// Asks the questions in the order of the entries, before anything is written;
+// Cancel ends the list there.
+std::vector<frmPackager::Extraction> frmPackager::PlanExtraction(const std::vector<int>& entries,
+                                                                 const std::string& folder)
 {
-    const int file = packageFileOfEntry_[entry];
-    if (file < 0 || file >= package_.FileCount())
-        return true;
-    const PackageFile& packaged = package_.Files[file];
-    const std::string target = folder + platform::Cp1252ToUtf8(packaged.Name);
-    if (Exists(target)) {
-        const auto answer = Say(target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::No)
-            return true;
-        if (answer != MessageAnswer::Yes)
-            return false;
+    std::vector<Extraction> plan;
+    for (const int entry : entries) {
+        const int file = packageFileOfEntry_[entry];
+        if (file < 0 || file >= package_.FileCount())
+            continue;
+        Extraction extraction;
+        extraction.entry = entry;
+        extraction.file = file;
+        extraction.target = folder + platform::Cp1252ToUtf8(package_.Files[file].Name);
+        auto earlier = std::find_if(plan.begin(), plan.end(),
+                                    [&](const Extraction& planned) { return planned.target == extraction.target; });
+        if (earlier != plan.end() || Exists(extraction.target)) {
+            const auto answer = Say(extraction.target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
+            if (answer == MessageAnswer::No)
+                continue;
+            if (answer != MessageAnswer::Yes)
+                break;
+        }
+        if (earlier != plan.end())
+            earlier->write = false;
+        plan.push_back(std::move(extraction));
     }
-    if (!platform::WriteFileAtomically(target, packaged.Data)) {
-        Say(ErrorText(errno));
-        return false;
+    return plan;
+}
+
+// Writes the planned files on every core, each flushed to disk; the first
+// failure in the entries' order is the one reported.
+void frmPackager::WriteExtractions(std::vector<Extraction>& plan)
+{
+    const ZlibApi* zlib = builtPackage_ != nullptr ? Zlib() : nullptr;
+    if (builtPackage_ != nullptr && zlib == nullptr)
+        return;
+    ParallelFor(plan.size(), [&](std::size_t i) {
+        Extraction& extraction = plan[i];
+        if (!extraction.write)
+            return;
+        std::string readBack;
+        std::string_view data = package_.Files[extraction.file].Data;
+        if (builtPackage_ != nullptr) {
+            const auto result = builtPackage_->ReadFile(static_cast<std::size_t>(extraction.file), *zlib, readBack);
+            if (!result) {
+                extraction.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
+                extraction.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
+                return;
+            }
+            data = readBack;
+        }
+        if (!platform::WriteFileAtomically(extraction.target, data))
+            extraction.errorNumber = errno != 0 ? errno : EIO;
+    });
+    for (const Extraction& extraction : plan) {
+        if (extraction.zlibResult != 0) {
+            Say("Compress error: " + std::to_string(extraction.zlibResult));
+            break;
+        }
+        if (extraction.errorNumber != 0) {
+            Say(ErrorText(extraction.errorNumber));
+            break;
+        }
     }
-    if (definition_.Files[entry] == packaged.Name)
-        definition_.Files[entry] = platform::Utf8ToCp1252(target);
-    return true;
+    for (const Extraction& extraction : plan) {
+        const std::string& name = package_.Files[extraction.file].Name;
+        if (extraction.errorNumber == 0 && extraction.zlibResult == 0 && definition_.Files[extraction.entry] == name)
+            definition_.Files[extraction.entry] = platform::Utf8ToCp1252(extraction.target);
+    }
 }
 
 void frmPackager::DropFiles(const std::vector<std::string>& paths)

@@ -3,10 +3,13 @@
 #include "core/settings/mru_files.h"
 #include "format/package.h"
 #include "format/package_definition.h"
+#include "format/package_stream_writer.h"
+#include "format/written_package.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,14 +76,21 @@ private:
     bool OpenPackage(const std::string& path, bool selfExtracting);
     void TakeOpenedPackage(Package package);
     void SetStatus(const QString& text);
-    bool WritePackageFile(const std::string& path);
-    bool ExtractEntry(int entry, const std::string& folder);
+    struct Extraction;
+    bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
+    void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
+                          std::unique_ptr<WrittenPackage> written);
+    std::vector<Extraction> PlanExtraction(const std::vector<int>& entries, const std::string& folder);
+    void WriteExtractions(std::vector<Extraction>& plan);
     std::vector<int> SelectedEntries() const;
     void SelectEntries(const std::vector<int>& entries);
     void AddRecentFile(const std::string& path);
 
     PackageDefinition definition_;
     Package package_;
+    // The files of a package this window built are read back from its file,
+    // so package_ holds their names only.
+    std::unique_ptr<WrittenPackage> builtPackage_;
     // For each definition entry, the package file it stands for, or -1.
     std::vector<int> packageFileOfEntry_;
     std::string definitionPath_;

@@ -5,6 +5,8 @@
 #include "platform/message_box.h"
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace packager {
@@ -32,12 +34,14 @@ bool FitsPackage(const PackageDefinition& definition)
     return true;
 }
 
-// Reads one source into file; false when the build must stop.
-bool ReadSource(const std::string& entry, PackageFile& file)
+// Checks one source as a build does, before any of its data are read; false
+// when the build must stop.
+bool CheckSource(const std::string& entry, PackageSource& source)
 {
-    const std::string path = platform::Cp1252ToUtf8(entry);
-    file.Name = PackagedName(entry);
-    if (file.Name.size() > kMaxNameLength) {
+    source.Path = platform::Cp1252ToUtf8(entry);
+    source.Name = PackagedName(entry);
+    const std::string& path = source.Path;
+    if (source.Name.size() > kMaxNameLength) {
         Refuse("The name of " + path + " is longer than " + std::to_string(kMaxNameLength) +
                " characters and cannot be packaged.");
         return false;
@@ -48,16 +52,28 @@ bool ReadSource(const std::string& entry, PackageFile& file)
         Refuse(path + " is larger than " + std::to_string(kMaxFileSize) + " bytes and cannot be packaged.");
         return false;
     }
-    if (!platform::ReadWholeFile(path, file.Data, nullptr, kMaxFileSize)) {
-        Refuse("Could not open " + path + " for reading!");
+    const int fd = platform::OpenRegularFile(path, kMaxFileSize);
+    if (fd < 0) {
+        ShowUnreadableSource(source);
         return false;
     }
-    if (file.Data.size() > kMaxFileSize) {
-        Refuse(path + " is larger than " + std::to_string(kMaxFileSize) + " bytes and cannot be packaged.");
-        return false;
-    }
-    if (file.Data.empty())
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    source.Size = known ? static_cast<std::uint64_t>(info.st_size) : 0;
+    if (known && info.st_size == 0)
         platform::ShowMessageBox(path + " contains no data!", kTitle, platform::MessageIcon::Exclamation);
+    return true;
+}
+
+// Reads a checked source whole; false when the build must stop.
+bool ReadSource(const PackageSource& source, PackageFile& file)
+{
+    file.Name = source.Name;
+    if (!platform::ReadWholeFile(source.Path, file.Data, nullptr, kMaxFileSize)) {
+        ShowUnreadableSource(source);
+        return false;
+    }
     return true;
 }
 
@@ -69,21 +85,46 @@ std::string PackagedName(std::string_view path)
     return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
-bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& package)
+Package PackageHeader(const PackageDefinition& definition, std::uint8_t keptFlags)
+{
+    Package header;
+    header.Magic.assign(kPackageMagic);
+    header.Flags = static_cast<std::uint8_t>(keptFlags & ~(FlagCompressed | FlagCreatures2));
+    if (definition.CompressFiles)
+        header.Flags |= FlagCompressed;
+    if (definition.Creatures2)
+        header.Flags |= FlagCreatures2;
+    header.Title = definition.Title;
+    return header;
+}
+
+void ShowUnreadableSource(const PackageSource& source)
+{
+    Refuse("Could not open " + source.Path + " for reading!");
+}
+
+bool CheckPackageSources(const PackageDefinition& definition, std::vector<PackageSource>& sources)
 {
     if (!FitsPackage(definition))
         return false;
-    Package built;
-    built.Magic.assign(kPackageMagic);
-    built.Flags = static_cast<std::uint8_t>(package.Flags & ~(FlagCompressed | FlagCreatures2));
-    if (definition.CompressFiles)
-        built.Flags |= FlagCompressed;
-    if (definition.Creatures2)
-        built.Flags |= FlagCreatures2;
-    built.Title = definition.Title;
-    built.Files.resize(definition.Files.size());
+    std::vector<PackageSource> checked(definition.Files.size());
     for (std::size_t i = 0; i < definition.Files.size(); ++i) {
-        if (!ReadSource(definition.Files[i], built.Files[i]))
+        if (!CheckSource(definition.Files[i], checked[i]))
+            return false;
+    }
+    sources = std::move(checked);
+    return true;
+}
+
+bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& package)
+{
+    std::vector<PackageSource> sources;
+    if (!CheckPackageSources(definition, sources))
+        return false;
+    Package built = PackageHeader(definition, package.Flags);
+    built.Files.resize(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!ReadSource(sources[i], built.Files[i]))
             return false;
     }
     package = std::move(built);

@@ -2,9 +2,11 @@
 
 #include "package.h"
 #include "package_definition.h"
+#include "package_stream_writer.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace packager {
 
@@ -19,5 +21,17 @@ std::string PackagedName(std::string_view path);
 // what it held; an empty source is warned about and packaged empty. Bits 2 to
 // 7 of the package's flags are kept.
 bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& package);
+
+// The checks of a build without reading any data: the same boxes, in the same
+// order, as BuildPackageFromDefinition shows for the definition. On success
+// sources names every file to package, ready for StreamPackage.
+bool CheckPackageSources(const PackageDefinition& definition, std::vector<PackageSource>& sources);
+
+// The box for a source that could not be read while the package was written.
+void ShowUnreadableSource(const PackageSource& source);
+
+// The header a build gives: magic, flags and title from the definition, with
+// bits 2 to 7 of keptFlags kept.
+Package PackageHeader(const PackageDefinition& definition, std::uint8_t keptFlags);
 
 } // namespace packager

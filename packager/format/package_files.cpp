@@ -20,6 +20,20 @@ PackageWriteResult WriteBytes(const std::string& path, const std::string& bytes)
     return {};
 }
 
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 // Everyone who may read the file may run it too.
 void MarkExecutable(const std::string& path)
 {
@@ -114,6 +128,46 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
     if (result)
         MarkExecutable(path);
     return result;
+}
+
+PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
+                                       const std::vector<PackageSource>& sources,
+                                       std::optional<std::string_view> installerStub, const ZlibApi& zlib,
+                                       std::unique_ptr<WrittenPackage>* readBack, std::size_t* failedSource)
+{
+    if (installerStub && installerStub->size() > kMaxFileSize)
+        return {PackageWriteStatus::DoesNotFit, 0, "the installer program file is too large"};
+    platform::ReplacementFile file(path);
+    const int fd = file.Descriptor();
+    if (fd < 0)
+        return {PackageWriteStatus::CannotWrite, 0, file.Error()};
+    const std::string_view stub = installerStub.value_or(std::string_view());
+    if (!WriteAll(fd, stub))
+        return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
+    PackageLayout layout;
+    auto result = StreamPackage(header, sources, zlib, fd, stub.size(), layout, failedSource);
+    if (!result)
+        return result;
+    if (installerStub) {
+        std::string offset;
+        for (int i = 0; i < 4; ++i)
+            offset.push_back(static_cast<char>((stub.size() >> (8 * i)) & 0xFF));
+        if (!WriteAll(fd, offset))
+            return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
+    }
+    // A second descriptor on the same file outlives the commit, which closes the first.
+    const int kept = readBack != nullptr ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    std::string error;
+    if (!file.Commit(&error)) {
+        if (kept >= 0)
+            ::close(kept);
+        return {PackageWriteStatus::CannotWrite, 0, error};
+    }
+    if (installerStub)
+        MarkExecutable(path);
+    if (readBack != nullptr)
+        *readBack = kept >= 0 ? std::make_unique<WrittenPackage>(kept, std::move(layout)) : nullptr;
+    return {};
 }
 
 PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, Package& package)

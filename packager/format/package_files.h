@@ -2,10 +2,13 @@
 
 #include "package.h"
 #include "package_reader.h"
+#include "package_stream_writer.h"
 #include "package_writer.h"
+#include "written_package.h"
 #include "zlib_api.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,17 @@ PackageWriteResult SavePackageFile(const std::string& path, const Package& packa
 // offset; the file is marked executable.
 PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Package& package,
                                              std::string_view installerStub, const ZlibApi& zlib);
+
+// Either of the two, written straight from the sources (see StreamPackage):
+// self-extracting when installerStub is given. On success readBack, when
+// given, holds the written file open for reading its files back. A source
+// that cannot be read leaves the old file as it was and gives its index in
+// failedSource.
+PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
+                                       const std::vector<PackageSource>& sources,
+                                       std::optional<std::string_view> installerStub, const ZlibApi& zlib,
+                                       std::unique_ptr<WrittenPackage>* readBack = nullptr,
+                                       std::size_t* failedSource = nullptr);
 
 PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, Package& package);
 PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibApi& zlib, Package& package);

@@ -13,6 +13,7 @@ enum class PackageWriteStatus {
     DoesNotFit,        // a title, name, file or count does not fit its field
     CompressionFailed, // zlib refused; zlibResult holds its code
     CannotWrite,       // the file could not be written; problem holds the system's text
+    CannotReadSource,  // a source file could not be read; problem holds the system's text
 };
 
 struct PackageWriteResult {

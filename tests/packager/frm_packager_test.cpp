@@ -367,6 +367,35 @@ TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
     EXPECT_FALSE(window.Definition().Modified);
 }
 
+TEST_F(ParcelonWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
+{
+    std::string big;
+    for (int i = 0; i < 300000; ++i)
+        big.push_back(static_cast<char>((i * 7919) >> 5));
+    testsupport::MakeSandboxFolder("a");
+    testsupport::MakeSandboxFolder("b");
+    const std::string first = testsupport::WriteSandboxFile("a/x.cob", "from a");
+    const std::string second = testsupport::WriteSandboxFile("b/x.cob", "from b");
+    const std::string third = testsupport::WriteSandboxFile("big.s16", big);
+    window.DropFiles({first, second, third});
+    Child<QCheckBox>("chkCompress")->setChecked(true);
+    const std::string package = testsupport::SandboxPath("fish.pkg");
+    dialogs.Choose(package);
+    ASSERT_TRUE(window.BuildPackage());
+    // The sources change after the build; the package holds what was built.
+    ASSERT_TRUE(platform::WriteFileAtomically(third, "changed"));
+
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    List()->selectAll();
+    dialogs.Choose(folder);
+    boxes.Answer(MessageAnswer::Yes);
+    window.ExtractFiles();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, folder + "/x.cob already exists. Overwrite?") << "the two share a name";
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/x.cob"), "from b");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/big.s16"), big);
+}
+
 TEST_F(ParcelonWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
 {
     window.OpenFileByExtension(

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "package.h"
+#include "package_writer.h"
+#include "zlib_api.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace packager {
+
+// A file to be packaged: the bare name it is stored under and the UTF-8 path
+// its bytes are read from, with the size it had when it was checked.
+struct PackageSource {
+    std::string Name;
+    std::string Path;
+    std::uint64_t Size = 0;
+};
+
+// Where one packaged file's data lie in the written file.
+struct WrittenFile {
+    std::string Name;
+    std::size_t Size = 0;          // the file's own length
+    std::uint64_t DataOffset = 0;  // the first byte of its stored data
+    std::size_t StoredLength = 0;  // as stored: compressed or not
+};
+
+struct PackageLayout {
+    bool Compressed = false;
+    std::vector<WrittenFile> Files;
+};
+
+// Writes the "PKG01" bytes of a package whose files are the sources to fd, at
+// its current position (startOffset bytes into the file), with the same bytes
+// WritePackage gives. Sources are read and compressed on every core and
+// written in order, with only a few files in memory at once. A source that
+// cannot be read gives CannotReadSource with failedSource set to its index.
+// header supplies the flags and the title; its Files are not used.
+PackageWriteResult StreamPackage(const Package& header, const std::vector<PackageSource>& sources,
+                                 const ZlibApi& zlib, int fd, std::uint64_t startOffset, PackageLayout& layout,
+                                 std::size_t* failedSource = nullptr);
+
+} // namespace packager

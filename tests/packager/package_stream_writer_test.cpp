@@ -1,0 +1,142 @@
+#include "packager/format/package_builder.h"
+#include "packager/format/package_files.h"
+
+#include "platform/file_io.h"
+#include "platform/message_recorder.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace packager;
+
+namespace {
+
+std::string Contents(const std::string& path)
+{
+    return testsupport::ReadFileOrMissing(path);
+}
+
+// Text, runs and noise, so that compressed sizes differ from file to file.
+std::string Mixed(int seed, std::size_t length)
+{
+    std::string bytes;
+    unsigned state = 2166136261u ^ static_cast<unsigned>(seed);
+    while (bytes.size() < length) {
+        state = state * 1664525u + 1013904223u;
+        if (seed % 2)
+            bytes.append(1 + (state >> 28), static_cast<char>(state >> 24));
+        else
+            bytes.push_back(static_cast<char>(state >> 24));
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+// A definition of many sources (more than are read ahead at once), some
+// empty, two with one bare name, one larger than the write buffer.
+PackageDefinition ManySources(bool compressed)
+{
+    PackageDefinition definition = NewPackageDefinition();
+    definition.Title = "Fish";
+    definition.CompressFiles = compressed;
+    definition.Creatures2 = true;
+    ::mkdir(testsupport::SandboxPath("other").c_str(), 0700);
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t length = i % 7 == 3 ? 0 : static_cast<std::size_t>(i) * 997 + 1 + (i == 5 ? 300000 : 0);
+        definition.Files.push_back(testsupport::WriteSandboxFile("f" + std::to_string(i) + ".cob", Mixed(i, length)));
+    }
+    definition.Files.push_back(testsupport::WriteSandboxFile("other/f1.cob", "the second f1"));
+    return definition;
+}
+
+struct Case {
+    const char* name;
+    bool compressed;
+    bool selfExtracting;
+};
+
+class StreamedBuild : public testing::TestWithParam<Case> {};
+
+TEST_P(StreamedBuild, GivesTheBytesOfTheWholePackageWriter)
+{
+    platform::MessageRecorder boxes;
+    const Case& c = GetParam();
+    const PackageDefinition definition = ManySources(c.compressed);
+    Package whole;
+    whole.Flags = 0x80;
+    ASSERT_TRUE(BuildPackageFromDefinition(definition, whole));
+    const std::string expected = testsupport::SandboxPath("expected.bin");
+    const std::string streamed = testsupport::SandboxPath("streamed.bin");
+    const std::string stub = "#!stub\n";
+    if (c.selfExtracting)
+        ASSERT_TRUE(SaveSelfExtractingPackage(expected, whole, stub, LinkedZlib()));
+    else
+        ASSERT_TRUE(SavePackageFile(expected, whole, LinkedZlib()));
+
+    boxes.Clear();
+    std::vector<PackageSource> sources;
+    ASSERT_TRUE(CheckPackageSources(definition, sources));
+    EXPECT_EQ(boxes.Messages().size(), 6u) << "one warning for each empty source";
+    std::unique_ptr<WrittenPackage> readBack;
+    const auto optionalStub = c.selfExtracting ? std::optional<std::string_view>(stub) : std::nullopt;
+    ASSERT_TRUE(SaveStreamedPackage(streamed, PackageHeader(definition, 0x80), sources, optionalStub, LinkedZlib(),
+                                    &readBack));
+    EXPECT_EQ(Contents(streamed), Contents(expected));
+    struct stat info {};
+    ASSERT_EQ(::stat(streamed.c_str(), &info), 0);
+    EXPECT_EQ((info.st_mode & S_IXUSR) != 0, c.selfExtracting);
+
+    // The written file is read back even once another file has taken its name.
+    ASSERT_TRUE(platform::WriteFileAtomically(streamed, "replaced"));
+    ASSERT_NE(readBack, nullptr);
+    ASSERT_EQ(readBack->Layout().Files.size(), whole.Files.size());
+    for (std::size_t i = 0; i < whole.Files.size(); ++i) {
+        std::string data = "stale";
+        ASSERT_TRUE(readBack->ReadFile(i, LinkedZlib(), data)) << i;
+        EXPECT_EQ(data, whole.Files[i].Data) << i;
+        EXPECT_EQ(readBack->Layout().Files[i].Name, whole.Files[i].Name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamedBuild,
+                         testing::Values(Case{"Plain", false, false}, Case{"Compressed", true, false},
+                                         Case{"SelfExtracting", true, true}, Case{"SelfExtractingPlain", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StreamedBuildFailure, SourceThatCannotBeReadLeavesTheOldFileWhole)
+{
+    platform::MessageRecorder boxes;
+    const PackageDefinition definition = ManySources(true);
+    std::vector<PackageSource> sources;
+    ASSERT_TRUE(CheckPackageSources(definition, sources));
+    // Gone after the checks, while the package is being written.
+    ASSERT_EQ(std::remove(sources[30].Path.c_str()), 0);
+    const std::string target = testsupport::WriteSandboxFile("old.pkg", "the old package");
+    std::unique_ptr<WrittenPackage> readBack;
+    std::size_t failed = 0;
+    const auto result = SaveStreamedPackage(target, PackageHeader(definition, 0), sources, std::nullopt,
+                                            LinkedZlib(), &readBack, &failed);
+    EXPECT_EQ(result.status, PackageWriteStatus::CannotReadSource);
+    EXPECT_EQ(failed, 30u);
+    EXPECT_EQ(readBack, nullptr);
+    EXPECT_EQ(Contents(target), "the old package");
+}
+
+TEST(StreamedBuildFailure, ChecksShowTheBoxesOfTheWholeBuild)
+{
+    platform::MessageRecorder boxes;
+    PackageDefinition definition;
+    const std::string missing = testsupport::SandboxPath("missing.cob");
+    definition.Files = {testsupport::WriteSandboxFile("empty.cob", ""), missing,
+                        testsupport::WriteSandboxFile("b.cob", "b")};
+    std::vector<PackageSource> sources;
+    EXPECT_FALSE(CheckPackageSources(definition, sources));
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[0].text, testsupport::SandboxPath("empty.cob") + " contains no data!");
+    EXPECT_EQ(boxes.Messages()[1].text, "Could not open " + missing + " for reading!");
+    EXPECT_TRUE(sources.empty());
+}
+
+} // namespace
