@@ -1,7 +1,13 @@
 // Building and opening a compressed package of 200 files (50 MB of mixed
-// content), beside zlib's gzip level 9 and gunzip on the same bytes.
+// content), beside zlib's gzip level 9 and gunzip on the same bytes, and beside
+// the floors of the format on all cores: level-9 streams in a pool plus reading
+// and writing the bytes for a build, writing and flushing the files in
+// parallel for an extract. All times are wall times. A 500 MB build runs in a
+// child process, whose peak resident memory is reported.
+#include "packager/format/compression.h"
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
+#include "packager/format/parallel_for.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 
@@ -9,6 +15,10 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,13 +54,13 @@ struct Fixture {
     packager::PackageDefinition definition;
     std::string packagePath;
 
-    Fixture()
+    explicit Fixture(std::size_t totalBytes = kTotalBytes)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "bench-packager-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         for (int i = 0; i < kFileCount; ++i) {
             // Sizes from a twentieth to twice the mean, summing to the total.
-            const std::size_t mean = kTotalBytes / kFileCount;
+            const std::size_t mean = totalBytes / kFileCount;
             const std::size_t length = mean / 20 + (mean * 39 / 20) * static_cast<std::size_t>(i % 20) / 19;
             paths.push_back(folder + "/file" + std::to_string(i) + (i % 2 ? ".cob" : ".s16"));
             platform::WriteFileAtomically(paths.back(), MixedFile(i, length));
@@ -83,14 +93,42 @@ const packager::ZlibApi& Zlib()
     return *packager::LoadedZlib();
 }
 
+bool BuildStreamed(const Fixture& files)
+{
+    std::vector<packager::PackageSource> sources;
+    return packager::CheckPackageSources(files.definition, sources) &&
+           packager::SaveStreamedPackage(files.packagePath, packager::PackageHeader(files.definition, 0), sources,
+                                         std::nullopt, Zlib());
+}
+
 void BM_BuildCompressedPackage(benchmark::State& state)
 {
     auto& files = Files();
     for (auto _ : state) {
-        packager::Package package;
-        if (!packager::BuildPackageFromDefinition(files.definition, package) ||
-            !packager::SavePackageFile(files.packagePath, package, Zlib()))
+        if (!BuildStreamed(files))
             state.SkipWithError("build failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
+}
+
+// The floor for building: every file read and compressed by a pool of level-9
+// streams on all cores, and the compressed bytes written and flushed.
+void BM_ZlibPoolReadCompressWrite(benchmark::State& state)
+{
+    auto& files = Files();
+    for (auto _ : state) {
+        std::vector<std::string> streams(files.paths.size());
+        packager::ParallelFor(files.paths.size(), [&](std::size_t i) {
+            std::string bytes;
+            platform::ReadWholeFile(files.paths[i], bytes);
+            packager::CompressData(Zlib(), bytes, streams[i]);
+        });
+        platform::ReplacementFile out(files.folder + "/floor.bin");
+        for (const auto& stream : streams) {
+            if (::write(out.Descriptor(), stream.data(), stream.size()) != static_cast<ssize_t>(stream.size()))
+                state.SkipWithError("write failed");
+        }
+        out.Commit();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
@@ -113,18 +151,59 @@ void BM_Gzip9SameFiles(benchmark::State& state)
 void BM_OpenAndExtractPackage(benchmark::State& state)
 {
     auto& files = Files();
-    packager::Package built;
-    packager::BuildPackageFromDefinition(files.definition, built);
-    packager::SavePackageFile(files.packagePath, built, Zlib());
+    BuildStreamed(files);
     const std::string out = files.folder + "/extracted/";
     std::filesystem::create_directories(out);
     for (auto _ : state) {
         packager::Package package;
         if (!packager::LoadPackageFile(files.packagePath, Zlib(), package))
             state.SkipWithError("open failed");
-        for (const auto& file : package.Files)
-            platform::WriteFileAtomically(out + file.Name, file.Data);
+        packager::ParallelFor(package.Files.size(), [&](std::size_t i) {
+            platform::WriteFileAtomically(out + package.Files[i].Name, package.Files[i].Data);
+        });
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
+}
+
+// The floor for extracting: the same files written and flushed in parallel.
+void BM_WriteAndFsyncInParallel(benchmark::State& state)
+{
+    auto& files = Files();
+    std::vector<std::string> contents(files.paths.size());
+    for (std::size_t i = 0; i < files.paths.size(); ++i)
+        platform::ReadWholeFile(files.paths[i], contents[i]);
+    const std::string out = files.folder + "/floor/";
+    std::filesystem::create_directories(out);
+    for (auto _ : state) {
+        packager::ParallelFor(contents.size(), [&](std::size_t i) {
+            const int fd = ::open((out + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return;
+            if (::write(fd, contents[i].data(), contents[i].size()) == static_cast<ssize_t>(contents[i].size()))
+                ::fsync(fd);
+            ::close(fd);
+        });
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
+}
+
+// A 500 MB build in a child process, so that its peak resident memory is its own.
+void BM_Build500MBPeakMemory(benchmark::State& state)
+{
+    const Fixture files(std::size_t{500} << 20);
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(BuildStreamed(files) ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("build failed");
+    }
+    rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["input_MB"] = static_cast<double>(files.TotalBytes()) / (1 << 20);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -155,7 +234,10 @@ void BM_GunzipSameFiles(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenAndExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OpenAndExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WriteAndFsyncInParallel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Build500MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
