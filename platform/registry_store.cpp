@@ -1,7 +1,11 @@
 #include "registry_store.h"
 
+#include "wine_registry.h"
+
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +68,47 @@ std::vector<std::string> SplitKeyPath(const std::string& keyPath)
         start = end + 1;
     }
     return names;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The games' keys: where this store has none, they are read from the Wine prefix.
+bool IsGameKey(RegistryRoot root, const std::string& keyPath)
+{
+    if (root != RegistryRoot::LocalMachine)
+        return false;
+    static const char* const kGameKeys[] = {"SOFTWARE\\Millennium Interactive\\Creatures\\1.0",
+                                            "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0"};
+    const auto names = SplitKeyPath(keyPath);
+    for (const char* gameKey : kGameKeys) {
+        const auto gameNames = SplitKeyPath(gameKey);
+        if (std::equal(names.begin(), names.end(), gameNames.begin(), gameNames.end(), SameName))
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::vector<NamedRegistryValue>> WineGameKey(RegistryRoot root, const std::string& keyPath)
+{
+    if (!IsGameKey(root, keyPath))
+        return std::nullopt;
+    return ReadWineMachineKey(keyPath);
+}
+
+std::optional<RegistryValue> WineValue(RegistryRoot root, const std::string& keyPath, const std::string& name)
+{
+    const auto values = WineGameKey(root, keyPath);
+    if (!values)
+        return std::nullopt;
+    for (const NamedRegistryValue& value : *values)
+        if (SameName(value.name, name))
+            return value.value;
+    return std::nullopt;
 }
 
 bool IsDamageCode(int resultCode)
@@ -383,7 +428,7 @@ bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
 {
     if (SplitKeyPath(keyPath).empty())
         return true; // the roots are always there
-    return ExistingKey(root, keyPath).has_value();
+    return ExistingKey(root, keyPath).has_value() || WineGameKey(root, keyPath).has_value();
 }
 
 bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
@@ -439,7 +484,7 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
 {
     const auto key = ExistingKey(root, keyPath);
     if (!key)
-        return std::nullopt;
+        return WineValue(root, keyPath, name);
     Statement read(db_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
     read.Bind(1, *key);
     read.Bind(2, name);
@@ -515,7 +560,7 @@ std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const s
     std::vector<NamedRegistryValue> values;
     const auto key = ExistingKey(root, keyPath);
     if (!key)
-        return values;
+        return WineGameKey(root, keyPath).value_or(values);
     Statement list(db_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");
     list.Bind(1, *key);
     int result;

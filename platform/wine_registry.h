@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/registry_store.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The games run under Wine and write their keys into the Wine prefix's
+// registry file (system.reg, the HKEY_LOCAL_MACHINE part). These read it,
+// read only.
+
+// The values of one key of a Wine registry file's bytes; keyPath is relative
+// to the file's root, names compare without regard to case. Strings (plain and
+// str(2)) and dword values are read; other kinds are skipped. A file that does
+// not parse reads as having no key.
+std::optional<std::vector<NamedRegistryValue>> ParseWineRegistryKey(std::string_view bytes,
+                                                                    const std::string& keyPath);
+
+// $WINEPREFIX, else ~/.wine.
+std::string WinePrefixFolder();
+
+// "C:\Games\x\" becomes the prefix's path of it through its dosdevices links
+// (drive_c for C: when no c: link is there), keeping a trailing separator.
+// A text that is no drive path, or names a drive the prefix lacks, stays.
+std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath);
+
+// A HKEY_LOCAL_MACHINE key of the prefix, also looked for under
+// "Software\Wow6432Node" (a 32-bit program's keys in a 64-bit prefix), with
+// drive paths in its string values turned into local paths. Nothing when the
+// prefix has no registry file, the file is too large or damaged, or lacks the key.
+std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath);
+
+} // namespace platform

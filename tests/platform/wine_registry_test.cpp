@@ -1,0 +1,189 @@
+#include "platform/registry_store.h"
+#include "platform/wine_registry.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using platform::NamedRegistryValue;
+using platform::RegistryRoot;
+using platform::RegistryValue;
+
+const char* const kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
+const char* const kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
+
+const char* const kSample =
+    "WINE REGISTRY Version 2\r\n"
+    ";; All keys relative to \\\\Machine\r\n"
+    "\r\n"
+    "#arch=win32\r\n"
+    "\r\n"
+    "[Software\\\\Other] 1600000000\r\n"
+    "\"Blob\"=hex:00,01,02,\\\r\n"
+    "  03,04\r\n"
+    "\r\n"
+    "[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1600000000\r\n"
+    "#time=1d6a0e0c0e0c0e0\r\n"
+    "@=\"default\"\r\n"
+    "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\r\n"
+    "\"Quoted \\\"name\\\"\"=\"say \\\"hi\\\"\"\r\n"
+    "\"Expand\"=str(2):\"%SystemRoot%\\\\x\"\r\n"
+    "\"Count\"=dword:0000002a\r\n"
+    "\"List\"=str(7):\"a\\0b\\0\"\r\n"
+    "\"Accent\"=\"caf\\x00e9\"\r\n";
+
+std::vector<NamedRegistryValue> Expected()
+{
+    return {{"", std::string("default")},
+            {"Main Directory", std::string("C:\\Creatures\\")},
+            {"Quoted \"name\"", std::string("say \"hi\"")},
+            {"Expand", std::string("%SystemRoot%\\x")},
+            {"Count", std::uint32_t{42}},
+            {"Accent", std::string("caf\xc3\xa9")}};
+}
+
+void ExpectValues(const std::vector<NamedRegistryValue>& actual, const std::vector<NamedRegistryValue>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name) << i;
+        EXPECT_EQ(actual[i].value, expected[i].value) << actual[i].name;
+    }
+}
+
+TEST(WineRegistryFile, ReadsStringsDwordsAndEscapesOfOneKeyWithoutRegardToCase)
+{
+    const auto values = platform::ParseWineRegistryKey(kSample, "software\\MILLENNIUM interactive\\creatures\\1.0");
+    ASSERT_TRUE(values);
+    ExpectValues(*values, Expected());
+
+    const auto other = platform::ParseWineRegistryKey(kSample, "Software\\Other");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->empty()); // the continued hex value is skipped, not taken for damage
+    EXPECT_FALSE(platform::ParseWineRegistryKey(kSample, "Software\\Missing"));
+}
+
+TEST(WineRegistryFile, DamagedFileReadsAsNoKey)
+{
+    const std::string key = "[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n";
+    const std::string header = "WINE REGISTRY Version 2\n";
+    const std::string cases[] = {
+        "",
+        "REGEDIT4\n" + key + "\"A\"=\"b\"\n",
+        header + "[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0 1\n",
+        header + key + "\"A\"=\"unterminated\n",
+        header + key + "\"A\"=\"b\" trailing\n",
+        header + key + "\"A\"=dword:xyz\n",
+        header + key + "\"A\"=dword:123456789\n",
+        header + key + "\"A\"\n",
+        header + key + "garbage line\n",
+        header + key + "\"A\"=\"b\"\n[Software\\\\Later] 1\n\"B\"=something\n",
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_FALSE(platform::ParseWineRegistryKey(bytes, kCreatures1Key)) << bytes;
+}
+
+class WinePrefixTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(prefix_ + "/drive_c/Creatures");
+        std::filesystem::create_directories(prefix_ + "/dosdevices");
+        std::filesystem::create_directory_symlink("../drive_c", prefix_ + "/dosdevices/c:");
+    }
+
+    void WriteSystemReg(const std::string& keys)
+    {
+        testsupport::WriteSandboxFile("wine/system.reg", "WINE REGISTRY Version 2\n\n" + keys);
+    }
+
+    std::string DriveC() const { return std::filesystem::canonical(prefix_ + "/drive_c").string(); }
+
+    std::string prefix_ = testsupport::SandboxPath("wine");
+    platform::RegistryStore store_{testsupport::SandboxPath("registry.sqlite3")};
+};
+
+TEST_F(WinePrefixTest, GameKeysAreReadFromThePrefixWithDrivePathsMadeLocal)
+{
+    WriteSystemReg("[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
+                   "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n"
+                   "\"Image Directory\"=\"c:\\\\Creatures\\\\Images\"\n"
+                   "\"Root\"=\"C:\"\n"
+                   "\"Other Drive\"=\"Q:\\\\Nowhere\\\\\"\n"
+                   "\"Plain\"=\"not a path\"\n"
+                   "[Software\\\\Other] 1\n\"Main Directory\"=\"C:\\\\x\"\n");
+    const std::string lowerCaseKey = "software\\millennium interactive\\creatures\\1.0";
+    EXPECT_TRUE(store_.KeyExists(RegistryRoot::LocalMachine, lowerCaseKey));
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"main directory", DriveC() + "/Creatures/"},
+        {"Image Directory", DriveC() + "/Creatures/Images"},
+        {"Root", DriveC()},
+        {"Other Drive", "Q:\\Nowhere\\"},
+        {"Plain", "not a path"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, lowerCaseKey, test.name),
+                  std::optional<RegistryValue>(test.expected))
+            << test.name;
+    EXPECT_EQ(store_.Values(RegistryRoot::LocalMachine, kCreatures1Key).size(), 5u);
+    EXPECT_FALSE(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Missing"));
+
+    // Only the games' keys come from the prefix, and only under HKEY_LOCAL_MACHINE.
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, "Software\\Other"));
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::CurrentUser, kCreatures1Key));
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures2Key));
+}
+
+TEST_F(WinePrefixTest, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
+{
+    WriteSystemReg("[Software\\\\Wow6432Node\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                   "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n");
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures2Key, "Main Directory"),
+              std::optional<RegistryValue>(DriveC() + "/Creatures/"));
+}
+
+TEST_F(WinePrefixTest, DriveCStandsInWhenTheLinkIsMissingAndOtherLinksAreFollowed)
+{
+    std::filesystem::remove(prefix_ + "/dosdevices/c:");
+    const std::string games = testsupport::MakeSandboxFolder("elsewhere");
+    std::filesystem::create_directory_symlink(games, prefix_ + "/dosdevices/d:");
+    WriteSystemReg("[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
+                   "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n"
+                   "\"Sound Directory\"=\"D:\\\\Sounds\\\\\"\n");
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Main Directory"),
+              std::optional<RegistryValue>(DriveC() + "/Creatures/"));
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Sound Directory"),
+              std::optional<RegistryValue>(std::filesystem::canonical(games).string() + "/Sounds/"));
+}
+
+TEST_F(WinePrefixTest, KeysInOurOwnStoreWin)
+{
+    WriteSystemReg("[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
+                   "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n"
+                   "\"Image Directory\"=\"C:\\\\Images\\\\\"\n");
+    ASSERT_TRUE(store_.CreateKey(RegistryRoot::LocalMachine, kCreatures1Key));
+    ASSERT_TRUE(store_.SetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Main Directory", "/games/c1/"));
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Main Directory"),
+              std::optional<RegistryValue>("/games/c1/"));
+    // The whole key is ours: the prefix's other values do not show through.
+    EXPECT_FALSE(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Image Directory"));
+}
+
+TEST_F(WinePrefixTest, MissingDamagedOrOddRegistryFilesReadAsNoKey)
+{
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures1Key));
+    testsupport::WriteSandboxFile("wine/system.reg",
+                                  "WINE REGISTRY Version 2\n[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0\n");
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures1Key));
+    std::filesystem::remove(prefix_ + "/system.reg");
+    std::filesystem::create_directory(prefix_ + "/system.reg");
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures1Key));
+}
+
+} // namespace
