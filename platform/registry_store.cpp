@@ -22,9 +22,6 @@ namespace {
 
 // Marks a database as ours, so a foreign SQLite file is never taken for the registry.
 constexpr int kApplicationId = 0x44525647;
-// Long enough for another program's write to finish; writes are tiny.
-constexpr int kBusyTimeoutMilliseconds = 15000;
-
 constexpr int kStringKind = 1;
 constexpr int kNumberKind = 4;
 
@@ -55,6 +52,37 @@ std::int64_t RootId(RegistryRoot root)
 }
 
 // "SOFTWARE\Drovane\\Zephyd\" gives SOFTWARE, Drovane, Zephyd: empty names are skipped.
+const char* RootName(RegistryRoot root)
+{
+    switch (root) {
+    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    }
+    return "";
+}
+
+std::string FullKeyName(RegistryRoot root, const std::string& keyPath)
+{
+    std::string name = RootName(root);
+    if (!keyPath.empty())
+        name += '\\' + keyPath;
+    return name;
+}
+
+std::string ValueOfKey(RegistryRoot root, const std::string& keyPath, const std::string& name)
+{
+    return "value \"" + name + "\" of " + FullKeyName(root, keyPath);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::vector<std::string> SplitKeyPath(const std::string& keyPath)
 {
     std::vector<std::string> names;
@@ -219,7 +247,10 @@ std::string HomeFolder()
 
 } // namespace
 
-RegistryStore::RegistryStore(std::string databasePath) : path_(std::move(databasePath)) {}
+RegistryStore::RegistryStore(std::string databasePath, RegistryStoreOptions options)
+    : path_(std::move(databasePath)), options_(options)
+{
+}
 
 RegistryStore::~RegistryStore()
 {
@@ -270,7 +301,39 @@ bool RegistryStore::Succeeded(int resultCode)
         return true;
     if (IsDamageCode(resultCode))
         MarkDamaged(sqlite3_errstr(resultCode));
+    else
+        lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode);
     return false;
+}
+
+bool RegistryStore::Write(const std::string& what, const std::function<bool()>& body)
+{
+    lastError_.clear();
+    if (Open(true) && WriteTransaction(body))
+        return true;
+    if (damaged_ || lastError_.empty())
+        return false; // damage has its own message; a missing key is the caller's answer
+    const std::string message = "The registry did not save " + what + ": " + lastError_;
+    if (reportedWrites_.insert(message).second)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    return false;
+}
+
+bool RegistryStore::CanOnlyBeRead() const
+{
+    if (options_.readOnly || (db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1))
+        return true;
+    // The journal beside the file needs a writable folder as well.
+    return ::access(path_.c_str(), W_OK) != 0 || ::access(FolderOf(path_).c_str(), W_OK) != 0;
+}
+
+void RegistryStore::NoteReadOnly()
+{
+    if (readOnlyNoted_)
+        return;
+    readOnlyNoted_ = true;
+    std::fprintf(stderr, "The registry database '%s' can only be read: settings changed now are not saved.\n",
+                 path_.c_str());
 }
 
 bool RegistryStore::Execute(const char* sql)
@@ -293,6 +356,11 @@ bool RegistryStore::OpenDatabase(bool forWriting)
     const bool exists = FileExists(path_, info);
     if (!exists && !forWriting)
         return false; // a missing database reads as empty
+    if (!exists && options_.readOnly) {
+        lastError_ = "the database is missing and may not be created";
+        NoteReadOnly();
+        return false;
+    }
     if (exists) {
         if (!S_ISREG(info.st_mode)) {
             MarkDamaged("it is not a plain file");
@@ -304,18 +372,20 @@ bool RegistryStore::OpenDatabase(bool forWriting)
             return false;
         }
     } else if (!CreateFolderOf(path_)) {
-        std::fprintf(stderr, "The registry database '%s' cannot be created: %s\n", path_.c_str(),
-                     std::strerror(errno));
+        lastError_ = std::string("its folder cannot be created: ") + std::strerror(errno);
         return false;
     }
 
-    const int flags = SQLITE_OPEN_READWRITE | (forWriting ? SQLITE_OPEN_CREATE : 0);
+    const int flags = options_.readOnly ? SQLITE_OPEN_READONLY
+                                        : SQLITE_OPEN_READWRITE | (forWriting ? SQLITE_OPEN_CREATE : 0);
     const int opened = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (opened != SQLITE_OK) {
         const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
         CloseDatabase();
         if (IsDamageCode(opened))
             MarkDamaged(reason);
+        else if (forWriting)
+            lastError_ = reason; // the write says so with its key
         else
             std::fprintf(stderr, "The registry database '%s' cannot be opened: %s\n", path_.c_str(),
                          reason.c_str());
@@ -323,7 +393,9 @@ bool RegistryStore::OpenDatabase(bool forWriting)
     }
     if (!exists)
         ::chmod(path_.c_str(), 0600);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMilliseconds);
+    if (CanOnlyBeRead())
+        NoteReadOnly();
 
     bool empty = false;
     if (!CheckDatabase(empty))
@@ -433,9 +505,7 @@ bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
 
 bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
 {
-    if (!Open(true))
-        return false;
-    return WriteTransaction([&] {
+    return Write("key " + FullKeyName(root, keyPath), [&] {
         std::int64_t id = RootId(root);
         for (const std::string& name : SplitKeyPath(keyPath)) {
             Statement insert(db_, "INSERT OR IGNORE INTO keys(parent, name) VALUES (?1, ?2)");
@@ -458,9 +528,9 @@ bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
 
 bool RegistryStore::DeleteKey(RegistryRoot root, const std::string& keyPath)
 {
-    if (SplitKeyPath(keyPath).empty() || !Open(true))
+    if (SplitKeyPath(keyPath).empty())
         return false; // a root cannot be deleted
-    return WriteTransaction([&] {
+    return Write("the deletion of key " + FullKeyName(root, keyPath), [&] {
         const auto id = FindKey(root, keyPath);
         if (!id)
             return false;
@@ -501,9 +571,7 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
 bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, const std::string& name,
                              const RegistryValue& value)
 {
-    if (!Open(true))
-        return false;
-    return WriteTransaction([&] {
+    return Write(ValueOfKey(root, keyPath, name), [&] {
         const auto key = FindKey(root, keyPath);
         if (!key)
             return false;
@@ -526,9 +594,7 @@ bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, cons
 
 bool RegistryStore::DeleteValue(RegistryRoot root, const std::string& keyPath, const std::string& name)
 {
-    if (!Open(true))
-        return false;
-    return WriteTransaction([&] {
+    return Write("the deletion of " + ValueOfKey(root, keyPath, name), [&] {
         const auto key = FindKey(root, keyPath);
         if (!key)
             return false;

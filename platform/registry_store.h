@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,7 +23,10 @@ namespace platform {
 // The database is $DROVANE_REGISTRY, else $XDG_CONFIG_HOME/Drovane/registry.sqlite3
 // (~/.config when XDG_CONFIG_HOME is not set). A database that is missing reads
 // as empty; one that is damaged reads as empty too, with a message on stderr,
-// and takes no writes.
+// and takes no writes. A database that can only be read says so once on stderr
+// when it is first opened, and every write that fails for another reason than
+// damage (a read-only file or folder, a lock held too long) is reported once on
+// stderr with its key and the reason.
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 
@@ -33,9 +37,16 @@ struct NamedRegistryValue {
     RegistryValue value;
 };
 
+struct RegistryStoreOptions {
+    // How long a write waits for another program's lock before it fails.
+    int busyTimeoutMilliseconds = 15000;
+    // Opens the database for reading only, as a write-protected file would be.
+    bool readOnly = false;
+};
+
 class RegistryStore {
 public:
-    explicit RegistryStore(std::string databasePath);
+    explicit RegistryStore(std::string databasePath, RegistryStoreOptions options = {});
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -73,6 +84,12 @@ private:
     void MarkDamaged(const std::string& reason);
     // False for an error; a sign of damage marks the database damaged as well.
     bool Succeeded(int resultCode);
+    // Opens for writing and runs body in a write transaction; a failure for another
+    // reason than damage is said once on stderr, naming what.
+    bool Write(const std::string& what, const std::function<bool()>& body);
+    // Says once that the database can be read but not written.
+    void NoteReadOnly();
+    bool CanOnlyBeRead() const;
     bool Execute(const char* sql);
     // Runs body in its own write transaction; commits only when body succeeds.
     bool WriteTransaction(const std::function<bool()>& body);
@@ -81,8 +98,13 @@ private:
     std::optional<std::int64_t> ExistingKey(RegistryRoot root, const std::string& keyPath);
 
     std::string path_;
+    RegistryStoreOptions options_;
     sqlite3* db_ = nullptr;
     bool damaged_ = false;
+    bool readOnlyNoted_ = false;
+    // Why the last statement failed, when it failed for another reason than damage.
+    std::string lastError_;
+    std::set<std::string> reportedWrites_;
 };
 
 } // namespace platform

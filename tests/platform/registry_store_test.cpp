@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ TEST_F(RegistryStoreTest, ValuesKeepTheirKindAndTheirNameCase)
 
 TEST_F(RegistryStoreTest, WritesToMissingKeysAndDeletesOfMissingThingsFail)
 {
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(store_.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Missing", "a", std::string("x")));
     EXPECT_FALSE(store_.DeleteValue(RegistryRoot::CurrentUser, "SOFTWARE\\Missing", "a"));
     EXPECT_FALSE(store_.DeleteKey(RegistryRoot::CurrentUser, "SOFTWARE\\Missing"));
@@ -96,6 +98,7 @@ TEST_F(RegistryStoreTest, WritesToMissingKeysAndDeletesOfMissingThingsFail)
     ASSERT_TRUE(store_.SetValue(RegistryRoot::CurrentUser, "SOFTWARE", "A", std::string("x")));
     EXPECT_TRUE(store_.DeleteValue(RegistryRoot::CurrentUser, "SOFTWARE", "a"));
     EXPECT_TRUE(store_.Values(RegistryRoot::CurrentUser, "SOFTWARE").empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a missing key is an answer, not a failure";
 }
 
 TEST_F(RegistryStoreTest, EnumeratesSubkeysAndValuesInCreationOrder)
@@ -211,6 +214,104 @@ TEST(RegistryStoreProcesses, TwoProcessesWritingAtOnceLoseNothing)
     EXPECT_EQ(values.size(), 2u * kWritesEach);
     EXPECT_EQ(names.size(), 2u * kWritesEach);
     EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, key, "Second499"), RegistryValue(std::uint32_t{499}));
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+void CreateSettings(const std::string& path)
+{
+    RegistryStore store(path);
+    ASSERT_TRUE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane"));
+    ASSERT_TRUE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("old")));
+}
+
+TEST(RegistryStoreReadOnly, ReadsSaysSoOnceAndReportsEachFailedWriteOnce)
+{
+    const std::string path = testsupport::SandboxPath("protected.sqlite3");
+    CreateSettings(path);
+    std::string before;
+    ASSERT_TRUE(platform::ReadWholeFile(path, before));
+    ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
+    // Permissions do not stop root, so there the store is opened for reading only instead.
+    platform::RegistryStoreOptions options;
+    options.readOnly = ::geteuid() == 0;
+
+    testing::internal::CaptureStderr();
+    {
+        RegistryStore store(path, options);
+        EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
+                  RegistryValue(std::string("old")));
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
+        EXPECT_FALSE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane\\Zephyd"));
+        EXPECT_FALSE(store.DeleteKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane"));
+        EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
+                  RegistryValue(std::string("old")));
+    }
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ::chmod(path.c_str(), 0600);
+
+    EXPECT_EQ(CountOf(messages, "can only be read"), 1u) << messages;
+    EXPECT_EQ(CountOf(messages, "value \"Kept\" of HKEY_CURRENT_USER\\SOFTWARE\\Drovane: "), 1u) << messages;
+    EXPECT_EQ(CountOf(messages, "key HKEY_CURRENT_USER\\SOFTWARE\\Drovane\\Zephyd: "), 1u) << messages;
+    EXPECT_EQ(CountOf(messages, "deletion of key HKEY_CURRENT_USER\\SOFTWARE\\Drovane: "), 1u) << messages;
+    EXPECT_EQ(CountOf(messages, "readonly"), 3u) << "each failure gives SQLite's reason: " << messages;
+    EXPECT_EQ(CountOf(messages, "\n"), 4u) << messages;
+    std::string after;
+    ASSERT_TRUE(platform::ReadWholeFile(path, after));
+    EXPECT_EQ(after, before);
+}
+
+TEST(RegistryStoreReadOnly, AMissingDatabaseThatMayNotBeCreatedIsReportedOnWrite)
+{
+    const std::string path = testsupport::SandboxPath("never.sqlite3");
+    platform::RegistryStoreOptions options;
+    options.readOnly = true;
+    testing::internal::CaptureStderr();
+    {
+        RegistryStore store(path, options);
+        EXPECT_FALSE(store.KeyExists(RegistryRoot::CurrentUser, "SOFTWARE"));
+        EXPECT_FALSE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE"));
+        EXPECT_FALSE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE"));
+    }
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountOf(messages, "can only be read"), 1u) << messages;
+    EXPECT_EQ(CountOf(messages, "key HKEY_CURRENT_USER\\SOFTWARE: "), 1u) << messages;
+    EXPECT_EQ(::access(path.c_str(), F_OK), -1);
+}
+
+TEST(RegistryStoreLocked, AWriteBlockedPastTheBusyTimeOutIsReportedAndTheNextOneSucceeds)
+{
+    const std::string path = testsupport::SandboxPath("locked.sqlite3");
+    CreateSettings(path);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    platform::RegistryStoreOptions options;
+    options.busyTimeoutMilliseconds = 50;
+    RegistryStore store(path, options);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
+              RegistryValue(std::string("old")))
+        << "readers go on while another program writes";
+    EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
+    EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, "The registry did not save value \"Kept\" of HKEY_CURRENT_USER\\SOFTWARE\\Drovane: "
+                        "database is locked\n");
+
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_TRUE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
+    EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
+              RegistryValue(std::string("new")));
 }
 
 struct DamagedCase {
