@@ -1,6 +1,6 @@
 #include "c1_object_file.h"
 
-#include "byte_reader.h"
+#include "core/bytes/byte_reader.h"
 #include "byte_writer.h"
 #include "read_errors.h"
 #include "script_forms.h"
@@ -8,6 +8,8 @@
 #include <cstdint>
 
 namespace document {
+
+using core::ByteReader;
 
 namespace {
 

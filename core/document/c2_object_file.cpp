@@ -1,6 +1,6 @@
 #include "c2_object_file.h"
 
-#include "byte_reader.h"
+#include "core/bytes/byte_reader.h"
 #include "byte_writer.h"
 #include "read_errors.h"
 #include "script_forms.h"
@@ -9,6 +9,8 @@
 #include <limits>
 
 namespace document {
+
+using core::ByteReader;
 
 namespace {
 

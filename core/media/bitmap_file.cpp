@@ -1,6 +1,7 @@
 #include "core/media/bitmap_file.h"
 
-#include "core/media/byte_cursor.h"
+#include "core/bytes/byte_reader.h"
+#include "core/media/little_endian_append.h"
 #include "core/media/pixel_layout.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
 constexpr int32_t kLargestSide = 32767;
 
-bool ReadHeaders(ByteCursor& cursor, BitmapFileRecord& record)
+bool ReadHeaders(core::ByteReader& cursor, BitmapFileRecord& record)
 {
     uint16_t reserved = 0;
     return cursor.ReadU16(record.type) && cursor.ReadU32(record.fileSize) && cursor.ReadU16(reserved)
@@ -113,7 +114,7 @@ std::string BitmapFileProblemText(BitmapFileProblem problem)
 BitmapFileProblem ParseBitmapFile(std::string_view bytes, BitmapFileRecord& record)
 {
     BitmapFileRecord read;
-    ByteCursor cursor(bytes);
+    core::ByteReader cursor(bytes);
     const bool complete = ReadHeaders(cursor, read);
     if (bytes.size() < 2 || read.type != kBitmapMagic)
         return BitmapFileProblem::NotABitmap;

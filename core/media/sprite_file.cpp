@@ -1,6 +1,7 @@
 #include "core/media/sprite_file.h"
 
-#include "core/media/byte_cursor.h"
+#include "core/bytes/byte_reader.h"
+#include "core/media/little_endian_append.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,7 +31,7 @@ struct TableEntry {
 SpriteFileProblem ReadImages(std::string_view bytes, size_t tablePosition, int bytesPerPixel, int16_t depth,
                              std::vector<Bitmap>& images)
 {
-    ByteCursor cursor(bytes, tablePosition > bytes.size() ? bytes.size() : tablePosition);
+    core::ByteReader cursor(bytes, tablePosition > bytes.size() ? bytes.size() : tablePosition);
     int16_t count = 0;
     if (tablePosition <= bytes.size())
         cursor.ReadI16(count); // a file too short for its count has none
@@ -123,7 +124,7 @@ SpriteFileProblem ParseSprFile(std::string_view bytes, std::vector<Bitmap>& imag
 
 SpriteFileProblem ParseS16File(std::string_view bytes, uint32_t& pixelFormat, std::vector<Bitmap>& images)
 {
-    ByteCursor cursor(bytes);
+    core::ByteReader cursor(bytes);
     uint32_t flags = 0;
     cursor.ReadU32(flags); // a file too short for its flags has no images either
     if (bytes.size() >= 4 && flags != kS16Format555 && flags != kS16Format565)

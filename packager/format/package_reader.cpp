@@ -1,6 +1,7 @@
 #include "package_reader.h"
 
 #include "compression.h"
+#include "core/bytes/byte_reader.h"
 #include "parallel_for.h"
 
 #include <cstdint>
@@ -17,58 +18,27 @@ namespace {
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kInflateSlack = 1024;
 
-class ByteCursor {
-public:
-    explicit ByteCursor(std::string_view bytes) : bytes_(bytes) {}
+// The record fields as optional values, so a missing one reads as absent.
+std::optional<std::string_view> Take(core::ByteReader& cursor, std::size_t count)
+{
+    std::string_view taken;
+    if (!cursor.ReadBytes(count, taken))
+        return std::nullopt;
+    return taken;
+}
 
-    std::size_t Remaining() const { return bytes_.size() - position_; }
+template <typename T, bool (core::ByteReader::*Read)(T&)>
+std::optional<T> Number(core::ByteReader& cursor)
+{
+    T value{};
+    if (!(cursor.*Read)(value))
+        return std::nullopt;
+    return value;
+}
 
-    std::optional<std::string_view> Take(std::size_t count)
-    {
-        if (count > Remaining())
-            return std::nullopt;
-        const auto taken = bytes_.substr(position_, count);
-        position_ += count;
-        return taken;
-    }
-
-    std::optional<std::uint8_t> Byte()
-    {
-        const auto taken = Take(1);
-        if (!taken)
-            return std::nullopt;
-        return static_cast<std::uint8_t>((*taken)[0]);
-    }
-
-    std::optional<std::int16_t> Int16()
-    {
-        const auto taken = Take(2);
-        if (!taken)
-            return std::nullopt;
-        return static_cast<std::int16_t>(Unsigned(*taken));
-    }
-
-    std::optional<std::int32_t> Int32()
-    {
-        const auto taken = Take(4);
-        if (!taken)
-            return std::nullopt;
-        return static_cast<std::int32_t>(Unsigned(*taken));
-    }
-
-private:
-    static std::uint32_t Unsigned(std::string_view littleEndian)
-    {
-        std::uint32_t value = 0;
-        for (std::size_t i = littleEndian.size(); i-- > 0;)
-            value = (value << 8) | static_cast<std::uint8_t>(littleEndian[i]);
-        return value;
-    }
-
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
-
+constexpr auto Byte = Number<std::uint8_t, &core::ByteReader::ReadU8>;
+constexpr auto Int16 = Number<std::int16_t, &core::ByteReader::ReadI16>;
+constexpr auto Int32 = Number<std::int32_t, &core::ByteReader::ReadI32>;
 
 PackageReadResult Damaged(std::string problem)
 {
@@ -85,25 +55,25 @@ std::string Where(std::size_t index, const std::string& name)
     return Ordinal(index) + " (\"" + name + "\")";
 }
 
-PackageReadResult ReadFileData(ByteCursor& cursor, bool compressed, std::size_t index,
+PackageReadResult ReadFileData(core::ByteReader& cursor, bool compressed, std::size_t index,
                                std::int32_t size, const PackageFile& file, StoredData& stored)
 {
     const std::string where = Where(index, file.Name);
     stored.Size = static_cast<std::size_t>(size);
     stored.Compressed = compressed;
     if (!compressed) {
-        const auto data = cursor.Take(static_cast<std::size_t>(size));
+        const auto data = Take(cursor, static_cast<std::size_t>(size));
         if (!data)
             return Damaged("the data of " + where + " run past the end of the package");
         stored.Bytes = *data;
         return {};
     }
-    const auto storedLength = cursor.Int32();
+    const auto storedLength = Int32(cursor);
     if (!storedLength)
         return Damaged("the record of " + where + " is cut short");
     if (*storedLength < 0)
         return Damaged("the compressed length of " + where + " is negative");
-    const auto data = cursor.Take(static_cast<std::size_t>(*storedLength));
+    const auto data = Take(cursor, static_cast<std::size_t>(*storedLength));
     if (!data)
         return Damaged("the compressed data of " + where + " run past the end of the package");
     if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(*storedLength) * kMaxInflateRatio + kInflateSlack)
@@ -132,19 +102,19 @@ PackageReadResult ExtractAll(const std::vector<StoredData>& stored, const ZlibAp
     return {};
 }
 
-PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_t index, PackageFile& file,
+PackageReadResult ReadFileRecord(core::ByteReader& cursor, bool compressed, std::size_t index, PackageFile& file,
                                  StoredData& stored)
 {
-    const auto nameLength = cursor.Int16();
+    const auto nameLength = Int16(cursor);
     if (!nameLength)
         return Damaged("the record of " + Ordinal(index) + " is missing");
     if (*nameLength < 0)
         return Damaged("the name length of " + Ordinal(index) + " is negative");
-    const auto name = cursor.Take(static_cast<std::size_t>(*nameLength));
+    const auto name = Take(cursor, static_cast<std::size_t>(*nameLength));
     if (!name)
         return Damaged("the name of " + Ordinal(index) + " runs past the end of the package");
     file.Name.assign(*name);
-    const auto size = cursor.Int32();
+    const auto size = Int32(cursor);
     if (!size)
         return Damaged("the record of " + Ordinal(index) + " is cut short");
     if (*size < 0)
@@ -158,23 +128,23 @@ PackageReadResult ReadFileRecord(ByteCursor& cursor, bool compressed, std::size_
 
 PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, std::vector<StoredData>& stored)
 {
-    ByteCursor cursor(bytes);
-    const auto magic = cursor.Take(kPackageMagic.size());
+    core::ByteReader cursor(bytes);
+    const auto magic = Take(cursor, kPackageMagic.size());
     if (!magic || *magic != kPackageMagic)
         return {PackageReadStatus::NotAPackage, 0, "it does not start with \"PKG01\""};
 
     Package read;
     read.Magic.assign(*magic);
-    const auto flags = cursor.Byte();
-    const auto titleLength = cursor.Byte();
+    const auto flags = Byte(cursor);
+    const auto titleLength = Byte(cursor);
     if (!flags || !titleLength)
         return Damaged("the package header is cut short");
     read.Flags = *flags;
-    const auto title = cursor.Take(*titleLength);
+    const auto title = Take(cursor, *titleLength);
     if (!title)
         return Damaged("the title runs past the end of the package");
     read.Title.assign(*title);
-    const auto fileCount = cursor.Int16();
+    const auto fileCount = Int16(cursor);
     if (!fileCount)
         return Damaged("the file count is missing");
     if (*fileCount < 0)
@@ -245,10 +215,8 @@ bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageB
 {
     if (fileBytes.size() < 4)
         return false;
-    const auto tail = fileBytes.substr(fileBytes.size() - 4);
     std::uint32_t offset = 0;
-    for (std::size_t i = 4; i-- > 0;)
-        offset = (offset << 8) | static_cast<std::uint8_t>(tail[i]);
+    core::ByteReader(fileBytes, fileBytes.size() - 4).ReadU32(offset);
     // The installer's program comes first and the package holds at least its magic.
     if (static_cast<std::int32_t>(offset) <= 0 || offset >= fileBytes.size() - 4)
         return false;
