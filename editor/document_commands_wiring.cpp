@@ -31,17 +31,25 @@ DocumentCommandsHost HostOf(frmZephyd& window)
     return host;
 }
 
+// A button's access key runs its command without moving the focus, so the
+// field being edited is committed first.
 template <typename Command>
-void OnClick(QPushButton* button, DocumentCommands* commands, Command command)
+void OnClick(QPushButton* button, frmZephyd& window, DocumentCommands* commands, Command command)
 {
     if (button)
-        QObject::connect(button, &QPushButton::clicked, button, [commands, command] { command(*commands); });
+        QObject::connect(button, &QPushButton::clicked, button, [&window, commands, command] {
+            window.StoreActiveControl();
+            command(*commands);
+        });
 }
 
-void OnDoubleClick(QListWidget* list, DocumentCommands* commands, ScriptList which)
+void OnDoubleClick(QListWidget* list, frmZephyd& window, DocumentCommands* commands, ScriptList which)
 {
     if (list)
-        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [commands, which] { commands->EditScript(which); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [&window, commands, which] {
+            window.StoreActiveControl();
+            commands->EditScript(which);
+        });
 }
 
 } // namespace
@@ -57,23 +65,23 @@ std::unique_ptr<DocumentCommands> ConnectDocumentCommands(frmZephyd& window)
     for (const auto& [list, which] : {std::pair{view.lstInstallScripts, ScriptList::Install},
                                       std::pair{view.lstObjectScripts, ScriptList::Object},
                                       std::pair{view.lstRemoverScripts, ScriptList::Remover}})
-        OnDoubleClick(list, c, which);
-    OnClick(view.cmdAddInstallScript, c, [](DocumentCommands& d) { d.AddScript(ScriptList::Install); });
-    OnClick(view.cmdAddObjectScript, c, [](DocumentCommands& d) { d.AddScript(ScriptList::Object); });
-    OnClick(view.cmdEditInstallScript, c, [](DocumentCommands& d) { d.EditScript(ScriptList::Install); });
-    OnClick(view.cmdEditObjectScript, c, [](DocumentCommands& d) { d.EditScript(ScriptList::Object); });
-    OnClick(view.cmdEditRemoverScript, c, [](DocumentCommands& d) { d.EditScript(ScriptList::Remover); });
-    OnClick(view.cmdDeleteInstallScript, c, [](DocumentCommands& d) { d.DeleteScripts(ScriptList::Install); });
-    OnClick(view.cmdDeleteObjectScript, c, [](DocumentCommands& d) { d.DeleteScripts(ScriptList::Object); });
-    OnClick(view.cmdDeleteRemoverScript, c, [](DocumentCommands& d) { d.DeleteScripts(ScriptList::Remover); });
-    OnClick(view.cmdExportRemoverScript, c, [](DocumentCommands& d) { d.ExportRemoverScript(); });
-    OnClick(view.cmdImportRemoverScript, c, [](DocumentCommands& d) { d.ImportRemoverScript(); });
-    OnClick(view.cmdAddRequiredFile, c, [](DocumentCommands& d) { d.AddRequiredFile(); });
-    OnClick(view.cmdDeleteRequiredFile, c, [](DocumentCommands& d) { d.DeleteRequiredFile(); });
-    OnClick(view.cmdPictureExport, c, [](DocumentCommands& d) { d.ExportPicture(); });
-    OnClick(view.cmdPictureImport, c, [](DocumentCommands& d) { d.ImportPicture(); });
-    OnClick(view.cmdAuthorInformation, c, [](DocumentCommands& d) { d.ShowAuthorInformation(); });
-    OnClick(view.cmdEmbeddedFiles, c, [](DocumentCommands& d) { d.ShowEmbeddedFiles(); });
+        OnDoubleClick(list, window, c, which);
+    OnClick(view.cmdAddInstallScript, window, c, [](DocumentCommands& d) { d.AddScript(ScriptList::Install); });
+    OnClick(view.cmdAddObjectScript, window, c, [](DocumentCommands& d) { d.AddScript(ScriptList::Object); });
+    OnClick(view.cmdEditInstallScript, window, c, [](DocumentCommands& d) { d.EditScript(ScriptList::Install); });
+    OnClick(view.cmdEditObjectScript, window, c, [](DocumentCommands& d) { d.EditScript(ScriptList::Object); });
+    OnClick(view.cmdEditRemoverScript, window, c, [](DocumentCommands& d) { d.EditScript(ScriptList::Remover); });
+    OnClick(view.cmdDeleteInstallScript, window, c, [](DocumentCommands& d) { d.DeleteScripts(ScriptList::Install); });
+    OnClick(view.cmdDeleteObjectScript, window, c, [](DocumentCommands& d) { d.DeleteScripts(ScriptList::Object); });
+    OnClick(view.cmdDeleteRemoverScript, window, c, [](DocumentCommands& d) { d.DeleteScripts(ScriptList::Remover); });
+    OnClick(view.cmdExportRemoverScript, window, c, [](DocumentCommands& d) { d.ExportRemoverScript(); });
+    OnClick(view.cmdImportRemoverScript, window, c, [](DocumentCommands& d) { d.ImportRemoverScript(); });
+    OnClick(view.cmdAddRequiredFile, window, c, [](DocumentCommands& d) { d.AddRequiredFile(); });
+    OnClick(view.cmdDeleteRequiredFile, window, c, [](DocumentCommands& d) { d.DeleteRequiredFile(); });
+    OnClick(view.cmdPictureExport, window, c, [](DocumentCommands& d) { d.ExportPicture(); });
+    OnClick(view.cmdPictureImport, window, c, [](DocumentCommands& d) { d.ImportPicture(); });
+    OnClick(view.cmdAuthorInformation, window, c, [](DocumentCommands& d) { d.ShowAuthorInformation(); });
+    OnClick(view.cmdEmbeddedFiles, window, c, [](DocumentCommands& d) { d.ShowEmbeddedFiles(); });
     return commands;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/message_recorder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,6 +51,31 @@ TEST(DocumentCommandsWiring, TheViewsButtonsAndDoubleClicksRunTheCommands)
     emit install.itemDoubleClicked(install.item(0));
     EXPECT_EQ(window.CurrentCOB().aInstallScripts(0), "new: inst");
     EXPECT_TRUE(window.CurrentCOB().bChanged());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocumentCommandsWiring, ACommandCommitsTheFieldBeingEditedFirst)
+{
+    platform::MessageRecorder boxes;
+    editor::frmZephyd window;
+    window.CurrentCOB().SetCOBType(1);
+    window.ShowCOB();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto commands = editor::ConnectDocumentCommands(window);
+
+    QLineEdit* name = window.View().txtCOBName;
+    name->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    name->setText(QStringLiteral("Typed, not yet left"));
+    // A command that opens no window, as its access key runs it: the focus stays.
+    window.View().cmdDeleteInstallScript->setEnabled(true);
+    window.View().cmdDeleteInstallScript->click();
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(window.CurrentCOB().sCOBName(), std::optional<std::string>("Typed, not yet left"));
 }
 
 } // namespace
