@@ -24,8 +24,9 @@ TEST(CommandLine, FindsTheSwitchInAnyCase)
     for (const Case& c : cases) {
         const auto path = SpritePathFromCommandLine(Q(c.line));
         ASSERT_EQ(path.has_value(), c.path.has_value()) << c.line;
-        if (path)
+        if (path) {
             EXPECT_EQ(*path, Q(*c.path)) << c.line;
+        }
     }
     EXPECT_EQ(CommandLineOf({Q("frambly"), Q("-loads16"), Q("/a b.s16")}), Q("-loads16 /a b.s16"));
 }
