@@ -4,6 +4,9 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -20,8 +23,8 @@ bool SomeoneServes(const QString& path)
 
 } // namespace
 
-GameEndpointServer::GameEndpointServer(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), server_(new QLocalServer(this))
+GameEndpointServer::GameEndpointServer(Handler handler, GameEndpointLimits limits, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), limits_(limits), server_(new QLocalServer(this))
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &GameEndpointServer::AcceptConnections);
@@ -56,7 +59,12 @@ void GameEndpointServer::AcceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         const quint64 connection = nextConnection_++;
-        peers_[connection].socket = socket;
+        Peer& peer = peers_[connection];
+        peer.socket = socket;
+        peer.halfFrameTimer = new QTimer(socket);
+        peer.halfFrameTimer->setSingleShot(true);
+        connect(peer.halfFrameTimer, &QTimer::timeout, this,
+                [this, connection] { Drop(connection, "it sent part of a frame and then nothing"); });
         connect(socket, &QLocalSocket::readyRead, this, [this, connection] { ReadFrom(connection); });
         connect(socket, &QLocalSocket::disconnected, this, [this, connection] { Forget(connection); });
         ReadFrom(connection);
@@ -71,7 +79,9 @@ void GameEndpointServer::ReadFrom(quint64 connection)
     const QByteArray bytes = found->second.socket->readAll();
     found->second.reader.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     std::vector<Request> requests;
+    bool finishedAFrame = false;
     while (auto frame = found->second.reader.Next()) {
+        finishedAFrame = true;
         if (frame->size() < 2)
             continue;
         requests.push_back({connection, (*frame)[0], (*frame)[1], GameFrame(frame->begin() + 2, frame->end())});
@@ -80,6 +90,7 @@ void GameEndpointServer::ReadFrom(quint64 connection)
         found->second.socket->abort();
         return;
     }
+    WatchHalfFrame(connection, finishedAFrame);
     // The handler may answer, and so touch peers_, for every request.
     for (const auto& request : requests)
         handler_(request);
@@ -93,9 +104,41 @@ bool GameEndpointServer::Answer(const Request& request, const std::string& verb,
     if (!bytes)
         return false;
     auto found = peers_.find(request.connection);
-    if (found != peers_.end() && found->second.socket)
-        found->second.socket->write(bytes->data(), static_cast<qint64>(bytes->size()));
+    if (found == peers_.end() || !found->second.socket)
+        return true;
+    QLocalSocket& socket = *found->second.socket;
+    if (socket.bytesToWrite() + static_cast<qint64>(bytes->size()) > limits_.unreadAnswerBytes) {
+        Drop(request.connection, "it leaves its answers unread");
+        return true;
+    }
+    socket.write(bytes->data(), static_cast<qint64>(bytes->size()));
     return true;
+}
+
+// The time-out runs from the first byte of a frame, so a peer cannot keep a
+// half frame alive by sending a byte now and then.
+void GameEndpointServer::WatchHalfFrame(quint64 connection, bool finishedAFrame)
+{
+    auto found = peers_.find(connection);
+    if (found == peers_.end() || !found->second.halfFrameTimer)
+        return;
+    QTimer& timer = *found->second.halfFrameTimer;
+    if (!found->second.reader.HoldsPartOfAFrame())
+        timer.stop();
+    else if (finishedAFrame || !timer.isActive())
+        timer.start(limits_.halfFrameTimeoutMs);
+}
+
+void GameEndpointServer::Drop(quint64 connection, const char* reason)
+{
+    auto found = peers_.find(connection);
+    if (found == peers_.end())
+        return;
+    std::fprintf(stderr, "Dropped a peer of '%s': %s.\n", socketPath_.c_str(), reason);
+    const QPointer<QLocalSocket> socket = found->second.socket;
+    Forget(connection);
+    if (socket)
+        socket->abort();
 }
 
 void GameEndpointServer::Forget(quint64 connection)

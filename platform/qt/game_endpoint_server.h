@@ -12,12 +12,21 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace platform {
 
+struct GameEndpointLimits {
+    // Answer bytes a peer may leave unread; an answer past them drops the peer.
+    qint64 unreadAnswerBytes = 4 * static_cast<qint64>(kMaxGameFrameBytes);
+    // How long a peer may take to send the rest of a frame it has begun.
+    int halfFrameTimeoutMs = 5000;
+};
+
 // The game's end of an endpoint: listens on a socket in the game link folder and
 // hands every whole request frame to a handler, which answers it at once or
-// later. A peer that sends a frame that cannot be read is disconnected.
+// later. A peer that sends a frame that cannot be read is disconnected, and so
+// is one that leaves too many answer bytes unread or stops half-way through a frame.
 class GameEndpointServer : public QObject {
     Q_OBJECT
 
@@ -30,7 +39,7 @@ public:
     };
     using Handler = std::function<void(const Request&)>;
 
-    explicit GameEndpointServer(Handler handler, QObject* parent = nullptr);
+    explicit GameEndpointServer(Handler handler, GameEndpointLimits limits = {}, QObject* parent = nullptr);
     ~GameEndpointServer() override;
 
     // Starts serving endpoint in the game link folder. Refuses when the folder is
@@ -48,13 +57,17 @@ private:
     void AcceptConnections();
     void ReadFrom(quint64 connection);
     void Forget(quint64 connection);
+    void Drop(quint64 connection, const char* reason);
+    void WatchHalfFrame(quint64 connection, bool finishedAFrame);
 
     struct Peer {
         QPointer<QLocalSocket> socket;
         GameFrameReader reader;
+        QPointer<QTimer> halfFrameTimer;
     };
 
     Handler handler_;
+    GameEndpointLimits limits_;
     QLocalServer* server_ = nullptr;
     std::map<quint64, Peer> peers_;
     quint64 nextConnection_ = 1;

@@ -34,6 +34,8 @@ public:
     std::optional<GameFrame> Next();
 
     bool Broken() const { return broken_; }
+    // Whether part of a frame has arrived and waits for the rest.
+    bool HoldsPartOfAFrame() const { return !pending_.empty(); }
 
 private:
     std::string pending_;

@@ -2,12 +2,16 @@
 
 #include "platform/qt/game_automation_object.h"
 #include "platform/qt/game_dde_conversation.h"
+#include "platform/qt/game_frame.h"
 #include "platform/qt/game_link_folder.h"
 #include "platform/qt/game_windows.h"
 
 #include <QFile>
+#include <QLocalSocket>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -28,6 +32,103 @@ std::vector<std::string> WindowTitles()
 QString Q(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+bool GameAnswersAMacro()
+{
+    platform::AutomationError error;
+    auto object = platform::AutomationObject::Create("SFC2.OLE", error);
+    if (!object)
+        return false;
+    std::vector<platform::AutomationValue> arguments{qint16{1}, Q("sys: wtop"), Q("")};
+    return !object->Call("FireCommand", arguments, 2000);
+}
+
+std::string FireCommandFrame(const std::string& macro)
+{
+    return *platform::EncodeGameFrame({"7", "call", "FireCommand", "I2", "1", "BSTR", macro, "BSTR", ""});
+}
+
+// A peer of the Creatures 2 endpoint that sends what it is told and reads only when asked.
+class RawPeer {
+public:
+    bool Connect()
+    {
+        socket_.setReadBufferSize(64 * 1024);
+        const std::string path = platform::GameLinkPath(platform::GameLinkFolderPath(), "SFC2.OLE");
+        socket_.connectToServer(QString::fromStdString(path));
+        return socket_.waitForConnected(2000);
+    }
+    void Send(const std::string& bytes)
+    {
+        socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        while (socket_.bytesToWrite() > 0 && socket_.waitForBytesWritten(2000)) {
+        }
+    }
+    // Reads everything that comes; the byte count once the game has hung up, else nothing.
+    std::optional<qint64> ReadUntilHungUp()
+    {
+        socket_.setReadBufferSize(0);
+        qint64 received = socket_.readAll().size();
+        while (socket_.state() == QLocalSocket::ConnectedState && socket_.waitForReadyRead(2000))
+            received += socket_.readAll().size();
+        if (socket_.state() == QLocalSocket::ConnectedState)
+            return std::nullopt;
+        return received + socket_.readAll().size();
+    }
+    bool HungUpWithin(int milliseconds)
+    {
+        return socket_.state() != QLocalSocket::ConnectedState || socket_.waitForDisconnected(milliseconds);
+    }
+
+private:
+    QLocalSocket socket_;
+};
+
+TEST(StandinGameLimits, APeerThatNeverReadsIsDroppedAndTheNextIsServed)
+{
+    StandinGameProcess game;
+    ASSERT_TRUE(game.Start({Q("--game"), Q("2")}));
+    RawPeer peer;
+    ASSERT_TRUE(peer.Connect());
+    // Every answer repeats its macro: 20 answers of half a megabyte each, none of them read.
+    const std::string request = FireCommandFrame(std::string(512 * 1024, 'm'));
+    for (int sent = 0; sent < 20; ++sent)
+        peer.Send(request);
+
+    const auto received = peer.ReadUntilHungUp();
+    ASSERT_TRUE(received.has_value()) << "the game still holds answers for a peer that never reads";
+    EXPECT_LT(*received, 6 * 1024 * 1024) << "far less than the 10 MB it was owed";
+    EXPECT_TRUE(GameAnswersAMacro()) << game.Output().toStdString();
+}
+
+TEST(StandinGameLimits, AHalfFrameIsDroppedAfterTheTimeOut)
+{
+    StandinGameProcess game;
+    ASSERT_TRUE(game.Start({Q("--game"), Q("2"), Q("--frame-timeout-ms"), Q("200")}));
+    RawPeer peer;
+    ASSERT_TRUE(peer.Connect());
+    const std::string request = FireCommandFrame("sys: wtop");
+    peer.Send(request.substr(0, request.size() / 2));
+    EXPECT_TRUE(peer.HungUpWithin(5000));
+    EXPECT_TRUE(GameAnswersAMacro());
+    EXPECT_EQ(game.LoggedMacros(), (std::vector<std::string>{"sys: wtop"}));
+}
+
+TEST(StandinGameLimits, AHugeMacroIsLoggedCutButAnsweredWhole)
+{
+    StandinGameProcess game;
+    ASSERT_TRUE(game.Start({Q("--game"), Q("2")}));
+    platform::AutomationError error;
+    auto object = platform::AutomationObject::Create("SFC2.OLE", error);
+    ASSERT_TRUE(object) << error.description;
+    const std::string macro = "sys: wtop " + std::string(200000, 'x');
+    std::vector<platform::AutomationValue> arguments{qint16{1}, QString::fromStdString(macro), Q("")};
+    EXPECT_FALSE(object->Call("FireCommand", arguments, 5000));
+    EXPECT_EQ(std::get<QString>(arguments[1]).size(), static_cast<qsizetype>(macro.size()));
+
+    EXPECT_EQ(game.LoggedMacros(),
+              (std::vector<std::string>{macro.substr(0, 4096) + " [cut: 200010 bytes in all]"}));
 }
 
 TEST(StandinGame, PublishesItsWindowWhileItRunsAndTidiesUpWhenEnded)

@@ -14,6 +14,10 @@ namespace gp = platform::gameprotocol;
 namespace {
 
 constexpr std::size_t kMaxQueued = 1000;
+// What a stall may hold back, in request and answer bytes.
+constexpr std::size_t kMaxQueuedBytes = 16 * platform::kMaxGameFrameBytes;
+// Longer macros are logged cut, with their full length.
+constexpr std::size_t kMaxLoggedMacroBytes = 4096;
 constexpr char kMacroItem[] = "Macro";
 
 // What a game's automation server raises for calls it cannot take.
@@ -27,12 +31,28 @@ bool SameName(const std::string& a, const std::string& b)
     return AsciiLowered(a) == AsciiLowered(b);
 }
 
+std::size_t BytesOf(const platform::GameFrame& fields)
+{
+    std::size_t bytes = 0;
+    for (const auto& field : fields)
+        bytes += field.size();
+    return bytes;
+}
+
+std::string LoggedMacro(const std::string& macro)
+{
+    if (macro.size() <= kMaxLoggedMacroBytes)
+        return macro;
+    return macro.substr(0, kMaxLoggedMacroBytes) + " [cut: " + std::to_string(macro.size()) + " bytes in all]";
+}
+
 } // namespace
 
 StandinGame::StandinGame(Options options, World world)
     : options_(std::move(options)),
       world_(std::move(world)),
-      server_([this](const Request& request) { Receive(request); })
+      server_([this](const Request& request) { Receive(request); },
+              platform::GameEndpointLimits{.halfFrameTimeoutMs = options_.frameTimeoutMs})
 {
     stallTimer_.setSingleShot(true);
     connect(&stallTimer_, &QTimer::timeout, this, &StandinGame::EndStall);
@@ -66,8 +86,11 @@ void StandinGame::Receive(const Request& request)
         return;
     }
     // A peer that keeps sending while the game stalls loses what does not fit.
-    if (queue_.size() < kMaxQueued)
-        queue_.push_back([this, request] { Process(request); });
+    const std::size_t bytes = BytesOf(request.arguments);
+    if (queue_.size() < kMaxQueued && queuedBytes_ + bytes <= kMaxQueuedBytes) {
+        queuedBytes_ += bytes;
+        queue_.push_back({bytes, [this, request] { Process(request); }});
+    }
 }
 
 void StandinGame::Process(const Request& request)
@@ -151,7 +174,9 @@ std::string StandinGame::Run(const std::string& macro)
 void StandinGame::Answer(const Request& request, const std::string& verb, const platform::GameFrame& fields)
 {
     if (stalling_) {
-        queue_.push_back([this, request, verb, fields] { Answer(request, verb, fields); });
+        const std::size_t bytes = BytesOf(fields);
+        queuedBytes_ += bytes;
+        queue_.push_back({bytes, [this, request, verb, fields] { Answer(request, verb, fields); }});
         return;
     }
     if (!server_.Answer(request, verb, fields)) {
@@ -163,8 +188,9 @@ void StandinGame::Answer(const Request& request, const std::string& verb, const 
     }
 }
 
-void StandinGame::Log(const std::string& macro)
+void StandinGame::Log(const std::string& received)
 {
+    const std::string macro = LoggedMacro(received);
     if (log_ != nullptr) {
         std::fwrite(macro.data(), 1, macro.size(), log_);
         std::fputc('\n', log_);
@@ -185,7 +211,8 @@ void StandinGame::WorkOffQueue()
     while (!stalling_ && !queue_.empty()) {
         auto next = std::move(queue_.front());
         queue_.pop_front();
-        next();
+        queuedBytes_ -= next.bytes;
+        next.run();
     }
 }
 

@@ -41,7 +41,8 @@ private:
 
     // Logs the macro and gives the game's answer to it.
     std::string Run(const std::string& macro);
-    void Log(const std::string& macro);
+    // Writes the macro to the log and stderr, cut when it is very long.
+    void Log(const std::string& received);
     void EndStall();
     void WorkOffQueue();
 
@@ -54,8 +55,13 @@ private:
     bool ranAMacro_ = false;
     bool stalling_ = false;
     QTimer stallTimer_;
+    struct Waiting {
+        std::size_t bytes = 0;
+        std::function<void()> run;
+    };
     // What waits for a stall to end: requests to handle and answers to send, in order.
-    std::deque<std::function<void()>> queue_;
+    std::deque<Waiting> queue_;
+    std::size_t queuedBytes_ = 0;
 };
 
 } // namespace standin

@@ -37,7 +37,11 @@ bool ParseOptions(const QStringList& arguments, Options& options, std::string& m
     const QCommandLineOption refuse(Text("error"),
                                     Text("Refuses every macro: Creatures 1 refuses the poke, Creatures 2 raises "
                                          "an error from FireCommand."));
-    parser.addOptions({help, game, world, log, quiet, stallMs, stall, refuse});
+    const QCommandLineOption frameTimeoutMs(Text("frame-timeout-ms"),
+                                            Text("Drops a peer that sends part of a frame and not the rest "
+                                                 "within this many milliseconds (default 5000)."),
+                                            Text("ms"));
+    parser.addOptions({help, game, world, log, quiet, stallMs, stall, refuse, frameTimeoutMs});
     if (!parser.parse(arguments)) {
         message = parser.errorText().toStdString();
         return false;
@@ -63,6 +67,14 @@ bool ParseOptions(const QStringList& arguments, Options& options, std::string& m
         options.stallMs = parser.value(stallMs).toInt(&ok);
         if (!ok || options.stallMs < 0) {
             message = "--stall-ms takes a number of milliseconds.";
+            return false;
+        }
+    }
+    if (parser.isSet(frameTimeoutMs)) {
+        bool ok = false;
+        options.frameTimeoutMs = parser.value(frameTimeoutMs).toInt(&ok);
+        if (!ok || options.frameTimeoutMs <= 0) {
+            message = "--frame-timeout-ms takes a number of milliseconds.";
             return false;
         }
     }

@@ -14,6 +14,7 @@ struct Options {
     int stallMs = 0;           // after the first macro, answer nothing for this long
     bool stallForever = false; // after the first macro, answer nothing at all
     bool refuse = false;       // answer every macro with an error
+    int frameTimeoutMs = 5000; // a peer that stops half-way through a frame is dropped after this
 };
 
 // Reads the command line; false and a message (or the help text) otherwise.
