@@ -297,8 +297,9 @@ TEST(FrmZephyd, BothGamesFilesRoundTripInEveryForm)
             ASSERT_TRUE(w.window.SaveCOB(path));
             EXPECT_FALSE(w.cob().bChanged());
             w.window.LoadCOB(path);
-            if (game == 1) // a Creatures 2 file keeps no expiry
+            if (game == 1) { // a Creatures 2 file keeps no expiry
                 EXPECT_EQ(w.cob().Record().C1.nExpirationYear, edited.C1.nExpirationYear);
+            }
             EXPECT_EQ(w.cob().sCOBName(), game == 1 ? std::optional<std::string>("Ball") : w.cob().sCOBName());
             if (game == 2) {
                 EXPECT_EQ(w.cob().sCOBDescription(), std::optional<std::string>("A red ball"));
