@@ -59,6 +59,10 @@ private:
 // leaves the old file whole and gives the system's text in error.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// Writes every byte to an open descriptor, going on after interruptions;
+// false (errno set) when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);
+
 // A name that comes from a file may become a path only when it is a plain file
 // name: not empty, no '/', '\' or ':', not "." or "..", no control characters.
 bool IsPlainFileName(std::string_view name);

@@ -20,20 +20,6 @@ PackageWriteResult WriteBytes(const std::string& path, const std::string& bytes)
     return {};
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Everyone who may read the file may run it too.
 void MarkExecutable(const std::string& path)
 {
@@ -142,7 +128,7 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
     if (fd < 0)
         return {PackageWriteStatus::CannotWrite, 0, file.Error()};
     const std::string_view stub = installerStub.value_or(std::string_view());
-    if (!WriteAll(fd, stub))
+    if (!platform::WriteAll(fd, stub))
         return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
     PackageLayout layout;
     auto result = StreamPackage(header, sources, zlib, fd, stub.size(), layout, failedSource);
@@ -152,7 +138,7 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
         std::string offset;
         for (int i = 0; i < 4; ++i)
             offset.push_back(static_cast<char>((stub.size() >> (8 * i)) & 0xFF));
-        if (!WriteAll(fd, offset))
+        if (!platform::WriteAll(fd, offset))
             return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
     }
     // A second descriptor on the same file outlives the commit, which closes the first.

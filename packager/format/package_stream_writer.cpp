@@ -73,17 +73,11 @@ private:
     {
         if (error_ != 0)
             return false;
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                error_ = errno;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            offset_ += static_cast<std::uint64_t>(written);
+        if (!platform::WriteAll(fd_, bytes)) {
+            error_ = errno;
+            return false;
         }
+        offset_ += bytes.size();
         return true;
     }
 
