@@ -3,7 +3,6 @@
 //   send_macro 2 "inst,dde: gids root,endm"
 
 #include "platform/message_box.h"
-#include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "scripting/game_link.h"
 
@@ -11,26 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// Nobody is there to answer a box: it goes to stderr, and a question whether
-// to try again is answered by giving up, so a game that stalls ends the run.
-platform::MessageAnswer GiveUp(const platform::MessageBoxRequest& box)
-{
-    std::fprintf(stderr, "[%s] %s\n", box.title.c_str(), box.text.c_str());
-    switch (box.buttons) {
-    case platform::MessageButtons::OKCancel:
-    case platform::MessageButtons::RetryCancel:
-    case platform::MessageButtons::YesNoCancel: return platform::MessageAnswer::Cancel;
-    case platform::MessageButtons::YesNo: return platform::MessageAnswer::No;
-    case platform::MessageButtons::AbortRetryIgnore: return platform::MessageAnswer::Abort;
-    case platform::MessageButtons::OK: break;
-    }
-    return platform::MessageAnswer::OK;
-}
-
-} // namespace
 
 namespace {
 
@@ -56,7 +35,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: send_macro 1|2 \"script in one-line form\"\n");
         return 2;
     }
-    platform::SetMessageBoxHandler(GiveUp);
     platform::SetMessageBoxHandler(ReportOnStderr);
     QString reply;
     const bool sent = scripting::SendMacroToCreatures(argv[1][0] - '0', platform::FromUtf8(argv[2]), reply);
