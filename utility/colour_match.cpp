@@ -151,7 +151,10 @@ inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
     const int notBlack = -static_cast<int>((c.red | c.green | c.blue) != 0);
     const int take = notNear & notBlack;
     uint8_t index = Remembered(slot);
-    if (index == 0 && take != 0) [[unlikely]] {
+    // One test rather than two: whether a colour was searched before is as
+    // hard to predict as whether it is near; both together are rare.
+    const int searchNow = take & -static_cast<int>(index == 0);
+    if (searchNow != 0) [[unlikely]] {
         index = SearchPalette(c.red, c.green, c.blue);
         Remember(slot, index);
     }
@@ -184,11 +187,14 @@ struct Stream {
     size_t total = 0;
 };
 
-// Calls visit(colour, slot, index output, position) for the positions begin to
-// end in order, until visit gives false.
+// Calls visit(cache, colour, slot, index output, position) for the positions
+// begin to end in order, until visit gives false. The cache starts as last and
+// is left there; in between it is a copy no output byte can alias, which the
+// compiler keeps in registers.
 template <PixelForm Form, class Visit>
-void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, Visit visit)
+void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& last, Visit visit)
 {
+    LastMatch cache = last;
     using P = Pixels<Form>;
     // Photographs bring a new colour at nearly every pixel, and the results of
     // colours lie spread over the table: asking for those a few pixels ahead
@@ -207,10 +213,13 @@ void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, 
                 }
             }
             const Colour c = P::Decode(p);
-            if (!visit(c, P::Slot(memory, p, c), run.indices + i, position))
+            if (!visit(cache, c, P::Slot(memory, p, c), run.indices + i, position)) {
+                last = cache;
                 return;
+            }
         }
     }
+    last = cache;
 }
 
 // Which pixels of a stretch became the cached colour, one bit each.
@@ -227,9 +236,9 @@ private:
 template <PixelForm Form>
 void MatchInOrder(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& last)
 {
-    Walk<Form>(stream, memory, begin, end, [&](const Colour& c, uint8_t* slot, uint8_t* out, size_t) {
+    Walk<Form>(stream, memory, begin, end, last, [](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t) {
         bool took;
-        *out = Step(last, c, slot, took);
+        *out = Step(cache, c, slot, took);
         return true;
     });
 }
@@ -239,9 +248,9 @@ template <PixelForm Form>
 LastMatch MatchFromNothing(const Stream& stream, const Memory& memory, size_t begin, size_t end, TookBits& took)
 {
     LastMatch last;
-    Walk<Form>(stream, memory, begin, end, [&](const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+    Walk<Form>(stream, memory, begin, end, last, [&](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
         bool tookThis;
-        *out = Step(last, c, slot, tookThis);
+        *out = Step(cache, c, slot, tookThis);
         if (tookThis)
             took.Set(position - begin);
         return true;
@@ -259,15 +268,15 @@ bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t be
     bool guessKnown = false; // before its first search the first match held nothing
     Colour guess{};
     bool agreed = false;
-    Walk<Form>(stream, memory, begin, end, [&](const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+    Walk<Form>(stream, memory, begin, end, last, [&](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
         bool tookThis;
-        *out = Step(last, c, slot, tookThis);
+        *out = Step(cache, c, slot, tookThis);
         if (took.Test(position - begin)) {
             guess = c;
             guessKnown = true;
         }
         // The cached index follows from the cached colour: equal colours are equal caches.
-        agreed = guessKnown && last.red == guess.red && last.green == guess.green && last.blue == guess.blue;
+        agreed = guessKnown && cache.red == guess.red && cache.green == guess.green && cache.blue == guess.blue;
         return !agreed;
     });
     return agreed;
@@ -293,7 +302,9 @@ template <PixelForm Form>
 void ColourMatcher::MatchStream(const PixelRun* runs, size_t runCount)
 {
     const Stream stream(runs, runCount);
-    const size_t stretches = pool_ ? std::min(pool_->Width(), stream.total / kPixelsPerStretch) : 1;
+    // Many more stretches than threads: a thread the system wakes late leaves
+    // its share to the others instead of holding up the call.
+    const size_t stretches = pool_ && pool_->Width() > 1 ? stream.total / kPixelsPerStretch : 1;
     if (stretches <= 1) {
         MatchInOrder<Form>(stream, *memory_, 0, stream.total, last_);
         return;

@@ -65,8 +65,9 @@ public:
     };
     const LastMatch& Cache() const { return last_; }
 
-    // Streams shorter than this stay on one thread.
-    static constexpr size_t kPixelsPerStretch = 32 * 1024;
+    // The length of the stretches a long stream is cut into; streams shorter
+    // than two stretches stay on one thread.
+    static constexpr size_t kPixelsPerStretch = 16 * 1024;
 
     struct Memory; // the remembered results, per pixel form
 
