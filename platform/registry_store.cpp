@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,14 +146,91 @@ bool IsDamageCode(int resultCode)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// One prepared statement with bound parameters; finalised when it goes.
+} // namespace
+
+// The statements this store runs again and again, each prepared once for the
+// open connection. A statement that is already in use (a nested call) is
+// prepared afresh for that use.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3* db) : db_(db) {}
+    ~StatementCache()
+    {
+        for (auto& [sql, entry] : entries_)
+            sqlite3_finalize(entry.statement);
+    }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    sqlite3* Database() const { return db_; }
+
+    // The cached statement for sql, marked in use, or nullptr when it is in use already.
+    sqlite3_stmt* Borrow(const char* sql, int& result)
+    {
+        Entry& entry = entries_[sql];
+        if (entry.inUse)
+            return nullptr;
+        if (entry.statement == nullptr) {
+            result = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.statement, nullptr);
+            if (result != SQLITE_OK) {
+                sqlite3_finalize(entry.statement);
+                entry.statement = nullptr;
+                return nullptr;
+            }
+        }
+        entry.inUse = true;
+        result = SQLITE_OK;
+        return entry.statement;
+    }
+
+    void GiveBack(sqlite3_stmt* statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        for (auto& [sql, entry] : entries_) {
+            if (entry.statement == statement) {
+                entry.inUse = false;
+                return;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    sqlite3* db_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+namespace {
+
+// One prepared statement with bound parameters: finalised when it goes, or
+// given back to the cache it came from.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql)
     {
         result_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
     }
-    ~Statement() { sqlite3_finalize(statement_); }
+    // The cache stays alive while the statement is out, even when the store
+    // closes its connection meanwhile (the connection closes when the last goes).
+    Statement(const std::shared_ptr<StatementCache>& cache, const char* sql)
+    {
+        statement_ = cache->Borrow(sql, result_);
+        if (statement_ != nullptr)
+            cache_ = cache;
+        else if (result_ == SQLITE_OK)
+            result_ = sqlite3_prepare_v2(cache->Database(), sql, -1, &statement_, nullptr);
+    }
+    ~Statement()
+    {
+        if (cache_ != nullptr)
+            cache_->GiveBack(statement_);
+        else
+            sqlite3_finalize(statement_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -190,6 +268,7 @@ public:
 
 private:
     sqlite3_stmt* statement_ = nullptr;
+    std::shared_ptr<StatementCache> cache_;
     int result_ = SQLITE_OK;
 };
 
@@ -277,6 +356,7 @@ std::string RegistryStore::DefaultDatabasePath()
 
 void RegistryStore::CloseDatabase()
 {
+    statements_.reset();
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -393,6 +473,7 @@ bool RegistryStore::OpenDatabase(bool forWriting)
     }
     if (!exists)
         ::chmod(path_.c_str(), 0600);
+    statements_ = std::make_shared<StatementCache>(db_);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMilliseconds);
     if (CanOnlyBeRead())
         NoteReadOnly();
@@ -476,7 +557,7 @@ std::optional<std::int64_t> RegistryStore::FindKey(RegistryRoot root, const std:
 {
     std::int64_t id = RootId(root);
     for (const std::string& name : SplitKeyPath(keyPath)) {
-        Statement find(db_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
+        Statement find(statements_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
         find.Bind(1, id);
         find.Bind(2, name);
         const int result = find.Step();
@@ -505,15 +586,19 @@ bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
 
 bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
 {
+    // Programs open their keys this way at every start: a key that is there
+    // already needs no write transaction.
+    if (ExistingKey(root, keyPath))
+        return true;
     return Write("key " + FullKeyName(root, keyPath), [&] {
         std::int64_t id = RootId(root);
         for (const std::string& name : SplitKeyPath(keyPath)) {
-            Statement insert(db_, "INSERT OR IGNORE INTO keys(parent, name) VALUES (?1, ?2)");
+            Statement insert(statements_, "INSERT OR IGNORE INTO keys(parent, name) VALUES (?1, ?2)");
             insert.Bind(1, id);
             insert.Bind(2, name);
             if (!Succeeded(insert.Step()))
                 return false;
-            Statement find(db_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
+            Statement find(statements_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
             find.Bind(1, id);
             find.Bind(2, name);
             if (find.Step() != SQLITE_ROW) {
@@ -555,7 +640,7 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
     const auto key = ExistingKey(root, keyPath);
     if (!key)
         return WineValue(root, keyPath, name);
-    Statement read(db_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
+    Statement read(statements_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
     read.Bind(1, *key);
     read.Bind(2, name);
     const int result = read.Step();
@@ -576,7 +661,7 @@ bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, cons
         if (!key)
             return false;
         // An existing value keeps its place and the case of its name.
-        Statement write(db_,
+        Statement write(statements_,
                         "INSERT INTO key_values(key, name, kind, data) VALUES (?1, ?2, ?3, ?4) "
                         "ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data");
         write.Bind(1, *key);
@@ -598,7 +683,7 @@ bool RegistryStore::DeleteValue(RegistryRoot root, const std::string& keyPath, c
         const auto key = FindKey(root, keyPath);
         if (!key)
             return false;
-        Statement remove(db_, "DELETE FROM key_values WHERE key = ?1 AND name = ?2");
+        Statement remove(statements_, "DELETE FROM key_values WHERE key = ?1 AND name = ?2");
         remove.Bind(1, *key);
         remove.Bind(2, name);
         return Succeeded(remove.Step()) && sqlite3_changes(db_) > 0;
@@ -611,7 +696,7 @@ std::vector<std::string> RegistryStore::SubKeyNames(RegistryRoot root, const std
     const auto key = ExistingKey(root, keyPath);
     if (!key)
         return names;
-    Statement list(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id");
+    Statement list(statements_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id");
     list.Bind(1, *key);
     int result;
     while ((result = list.Step()) == SQLITE_ROW)
@@ -627,7 +712,7 @@ std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const s
     const auto key = ExistingKey(root, keyPath);
     if (!key)
         return WineGameKey(root, keyPath).value_or(values);
-    Statement list(db_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");
+    Statement list(statements_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");
     list.Bind(1, *key);
     int result;
     while ((result = list.Step()) == SQLITE_ROW) {

@@ -13,6 +13,8 @@ struct sqlite3;
 
 namespace platform {
 
+class StatementCache;
+
 // The registry of the tool set: one SQLite database holding a key tree under
 // each of three roots. Key paths use a backslash between names, as in
 // "SOFTWARE\Drovane\Zephyd\1.x"; key and value names compare without regard to case and keep
@@ -100,6 +102,7 @@ private:
     std::string path_;
     RegistryStoreOptions options_;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<StatementCache> statements_;
     bool damaged_ = false;
     bool readOnlyNoted_ = false;
     // Why the last statement failed, when it failed for another reason than damage.

@@ -1,8 +1,12 @@
 // The main editor's start-up and refill: constructing frmZephyd, loading its
 // settings, showing it and processing its first paint, beside a bare
 // QMainWindow shown the same way (goal: at most 1.5 times as long; the
-// Zephyd run reports the factor as vs_bare), and ShowCOB of a Creatures 2
+// Zephyd runs report the factor as vs_bare), and ShowCOB of a Creatures 2
 // document of 50 agents with 20 scripts each (goal: under 20 ms).
+//
+// Start-up is measured twice: as the first window of a fresh process (as a
+// user starts the editor: fonts, style and the registry are opened on the
+// way), and as a window opened again and again in one process.
 #include "editor/document_commands_wiring.h"
 #include "editor/frm_zephyd.h"
 
@@ -13,15 +17,23 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +119,22 @@ double ShowBareWindow(std::unique_ptr<QMainWindow>& holder)
     return elapsed.count();
 }
 
+// The least an editor's main window shows: its menus and a status line.
+double ShowWindowWithMenusAndStatusLine(std::unique_ptr<QMainWindow>& holder)
+{
+    const auto start = Clock::now();
+    holder = std::make_unique<QMainWindow>();
+    for (const char* menu : {"&File", "&Tools", "&Help"})
+        holder->menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("&New"));
+    holder->statusBar()->addWidget(new QLabel(QStringLiteral("Ready...")), 1);
+    holder->resize(ZephydSize());
+    const FirstPaintWatcher watcher(*holder);
+    holder->show();
+    ProcessEventsUntilPainted(watcher);
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    return elapsed.count();
+}
+
 // Each iteration opens one window through open, which gives back the seconds
 // it took; the window is destroyed outside the time. Gives back the mean.
 double MeanOfTimedRuns(benchmark::State& state, double (*open)(std::unique_ptr<QMainWindow>&))
@@ -122,13 +150,19 @@ double MeanOfTimedRuns(benchmark::State& state, double (*open)(std::unique_ptr<Q
     return total / static_cast<double>(state.iterations());
 }
 
-void BM_BareMainWindowShownAndPainted(benchmark::State& state)
+QSize MeasuredZephydSize()
 {
     if (!ZephydSize().isValid()) {
         std::unique_ptr<QMainWindow> sizing;
         StartZephyd(sizing);
         DestroyWindow(sizing);
     }
+    return ZephydSize();
+}
+
+void BM_BareMainWindowShownAndPainted(benchmark::State& state)
+{
+    MeasuredZephydSize();
     BareSecondsPerRun() = MeanOfTimedRuns(state, ShowBareWindow);
 }
 BENCHMARK(BM_BareMainWindowShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
@@ -140,6 +174,113 @@ void BM_ZephydStartedShownAndPainted(benchmark::State& state)
         state.counters["vs_bare"] = seconds / BareSecondsPerRun();
 }
 BENCHMARK(BM_ZephydStartedShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+// ---- the first window of a fresh process ---------------------------------
+
+constexpr const char* kFirstWindowOption = "--first-window=";
+
+// Runs this program again to open one window of the given kind first thing
+// after QApplication, and gives back the seconds the child measured, or a
+// negative number.
+double SecondsOfFirstWindowInAChild(const std::string& kind)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        const std::string option = std::string(kFirstWindowOption) + kind;
+        execl("/proc/self/exe", "bench_zephyd", option.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    char text[64] = {};
+    ssize_t got = child < 0 ? -1 : read(channel[0], text, sizeof text - 1);
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::strtod(text, nullptr);
+}
+
+double& FreshBareSecondsPerRun()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
+double MeanOfFreshRuns(benchmark::State& state, const std::string& kind)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = SecondsOfFirstWindowInAChild(kind);
+        if (seconds < 0) {
+            state.SkipWithError("the child process did not open its window");
+            return 0;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    return total / static_cast<double>(state.iterations());
+}
+
+void BM_FreshProcessBareMainWindow(benchmark::State& state)
+{
+    const QSize size = MeasuredZephydSize();
+    FreshBareSecondsPerRun() =
+        MeanOfFreshRuns(state, "bare:" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+}
+BENCHMARK(BM_FreshProcessBareMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_FreshProcessMainWindowWithMenusAndStatusLine(benchmark::State& state)
+{
+    const QSize size = MeasuredZephydSize();
+    const double seconds =
+        MeanOfFreshRuns(state, "menus:" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    if (FreshBareSecondsPerRun() > 0)
+        state.counters["vs_bare"] = seconds / FreshBareSecondsPerRun();
+}
+BENCHMARK(BM_FreshProcessMainWindowWithMenusAndStatusLine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+void BM_FreshProcessZephyd(benchmark::State& state)
+{
+    const double seconds = MeanOfFreshRuns(state, "zephyd");
+    if (FreshBareSecondsPerRun() > 0)
+        state.counters["vs_bare"] = seconds / FreshBareSecondsPerRun();
+}
+BENCHMARK(BM_FreshProcessZephyd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The child's side: one window, its seconds on stdout.
+int OpenFirstWindow(const std::string& kind)
+{
+    std::unique_ptr<QMainWindow> window;
+    double seconds = -1;
+    int width = 0;
+    int height = 0;
+    if (kind == "zephyd") {
+        seconds = StartZephyd(window);
+    } else if (std::sscanf(kind.c_str(), "bare:%dx%d", &width, &height) == 2) {
+        ZephydSize() = QSize(width, height);
+        seconds = ShowBareWindow(window);
+    } else if (std::sscanf(kind.c_str(), "menus:%dx%d", &width, &height) == 2) {
+        ZephydSize() = QSize(width, height);
+        seconds = ShowWindowWithMenusAndStatusLine(window);
+    }
+    if (seconds < 0)
+        return 1;
+    std::printf("%.9f\n", seconds);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// ---- refill -------------------------------------------------------------
 
 // An event script of a few lines, as authors write them.
 std::string EventScript(int agent, int event)
@@ -211,9 +352,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    UseOwnRegistry();
+    const bool child = argc == 2 && std::strncmp(argv[1], kFirstWindowOption, std::strlen(kFirstWindowOption)) == 0;
+    if (!child)
+        UseOwnRegistry(); // a child uses its parent's
     QApplication app(argc, argv);
     AnswerEveryMessageBoxOK();
+    if (child)
+        return OpenFirstWindow(argv[1] + std::strlen(kFirstWindowOption));
     benchsupport::RequireCorvisk();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

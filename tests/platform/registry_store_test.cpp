@@ -250,6 +250,7 @@ TEST(RegistryStoreReadOnly, ReadsSaysSoOnceAndReportsEachFailedWriteOnce)
         for (int attempt = 0; attempt < 3; ++attempt)
             EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
         EXPECT_FALSE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane\\Zephyd"));
+        EXPECT_TRUE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane")) << "it is there to be read";
         EXPECT_FALSE(store.DeleteKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane"));
         EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
                   RegistryValue(std::string("old")));
@@ -301,6 +302,8 @@ TEST(RegistryStoreLocked, AWriteBlockedPastTheBusyTimeOutIsReportedAndTheNextOne
     EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
               RegistryValue(std::string("old")))
         << "readers go on while another program writes";
+    EXPECT_TRUE(store.CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane"))
+        << "a program opening its existing key at start does not wait for the writer";
     EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
     EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
     const std::string messages = testing::internal::GetCapturedStderr();
