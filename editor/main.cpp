@@ -5,6 +5,7 @@
 
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/text_selection_at_exit.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::InstallQtMessageBox();
     platform::InstallQtFileDialog();
+    platform::ReleaseTextSelectionOnQuit();
     editor::frmZephyd window;
     const auto commands = editor::ConnectDocumentCommands(window);
     window.View().picPicture->acceptsDrop = &editor::DocumentCommands::AcceptsPictureDrop;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/text_selection_at_exit.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::InstallQtMessageBox();
     platform::InstallQtFileDialog();
+    platform::ReleaseTextSelectionOnQuit();
     packager::frmPackager window;
     window.show();
     return app.exec();
