@@ -103,44 +103,58 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, con
 {
     if (!NamesArePlain(listing))
         return InstallOutcome::Refused;
+    std::vector<std::string> targets;
+    for (const auto& file : listing.Files)
+        targets.push_back(TargetPath(file));
+    packager::FileWritePipeline writes(
+        targets,
+        [&data](std::size_t index, std::string& buffer, std::string_view& bytes, packager::FileWriteFailure& failure) {
+            const bool taken = data(index, buffer, failure.text);
+            bytes = buffer;
+            return taken;
+        },
+        [this, &targets](std::size_t index) { return MayWriteAhead(targets[index]); });
     std::vector<std::string> leftOut;
     for (int i = 0; i < listing.FileCount(); ++i) {
         if (progress)
             progress(i);
         const auto index = static_cast<std::size_t>(i);
-        const packager::PackageFile& file = listing.Files[index];
-        if (TargetPath(file).empty()) {
-            leftOut.push_back(file.Name);
+        if (targets[index].empty()) {
+            writes.Skip(index);
+            leftOut.push_back(listing.Files[index].Name);
             continue;
         }
-        const auto outcome = InstallFile(file, index, data);
+        const auto outcome = InstallFile(targets[index], index, writes);
         if (outcome != InstallOutcome::Complete)
             return outcome;
     }
+    writes.FlushFolders();
     ReportLeftOut(leftOut);
     return InstallOutcome::Complete;
 }
 
-InstallOutcome FileInstaller::InstallFile(const packager::PackageFile& file, std::size_t index,
-                                          const FileDataSource& data)
+InstallOutcome FileInstaller::InstallFile(const std::string& target, std::size_t index,
+                                          packager::FileWritePipeline& writes)
 {
-    const std::string target = TargetPath(file);
     switch (ConfirmOverwrite(target)) {
-    case Decision::Skip: return InstallOutcome::Complete;
+    case Decision::Skip: writes.Skip(index); return InstallOutcome::Complete;
     case Decision::Failed: return InstallOutcome::QuestionFailed;
     case Decision::Write: break;
     }
-    std::string bytes;
-    std::string error;
-    if (!data(index, bytes, error)) {
-        ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + error + ".", MessageIcon::Critical);
-        return InstallOutcome::WriteFailed;
-    }
-    if (!platform::WriteFileAtomically(target, bytes, &error)) {
-        ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + error + ".", MessageIcon::Critical);
+    packager::FileWriteFailure failure;
+    if (!writes.PutInPlace(index, failure)) {
+        writes.FlushFolders();
+        ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + failure.text + ".", MessageIcon::Critical);
         return InstallOutcome::WriteFailed;
     }
     return InstallOutcome::Complete;
+}
+
+// A file that may have to be asked about waits for its turn; the answer may
+// keep it from being written at all.
+bool FileInstaller::MayWriteAhead(const std::string& target) const
+{
+    return mode_ == OverwriteMode::YesToAll || !Exists(target);
 }
 
 FileInstaller::Decision FileInstaller::ConfirmOverwrite(const std::string& target)

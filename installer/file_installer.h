@@ -1,7 +1,10 @@
 #pragma once
 
 #include "game_folders.h"
+#include "packager/format/file_write_pipeline.h"
 #include "packager/format/package.h"
+
+#include <atomic>
 
 #include <functional>
 #include <string>
@@ -19,6 +22,7 @@ using OverwriteQuestion = std::function<int(const std::string& existingName)>;
 using InstallProgress = std::function<void(int index)>;
 
 // Gives the data of the listed file at index; false with the problem in words.
+// Called on worker threads, several at once.
 using FileDataSource = std::function<bool(std::size_t index, std::string& data, std::string& problem)>;
 
 enum class InstallOutcome {
@@ -31,6 +35,11 @@ enum class InstallOutcome {
 // Writes a package's files into the folder of their kind. Folders end in "/".
 // Files of no known kind are left out and named in a box at the end.
 // Shows its own boxes; "Installation complete." is left to the caller.
+// Files are taken out and written on every core, a few ahead of the one whose
+// turn it is, but each is put in place only in its turn: the questions, the
+// boxes, the progress and what lands on disk are those of writing the files
+// one after another. A file whose target exists is taken out only once it is
+// known to be replaced.
 class FileInstaller {
 public:
     FileInstaller(FolderSet targetFolders, OverwriteQuestion question);
@@ -50,12 +59,13 @@ private:
     enum class Decision { Write, Skip, Failed };
 
     bool NamesArePlain(const packager::Package& package) const;
-    InstallOutcome InstallFile(const packager::PackageFile& file, std::size_t index, const FileDataSource& data);
+    InstallOutcome InstallFile(const std::string& target, std::size_t index, packager::FileWritePipeline& writes);
     Decision ConfirmOverwrite(const std::string& target);
+    bool MayWriteAhead(const std::string& target) const;
 
     FolderSet folders_;
     OverwriteQuestion question_;
-    OverwriteMode mode_ = OverwriteMode::NotAsked;
+    std::atomic<OverwriteMode> mode_ = OverwriteMode::NotAsked; // read by the writing threads
 };
 
 } // namespace installer

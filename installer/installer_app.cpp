@@ -42,8 +42,8 @@ int RunInstaller(QApplication& app)
     }
     const GameFolders folders = ReadGameFolders(platform::RegistryStore::Default(), CurrentFolder());
 
-    // Files are taken out of the package one at a time, so memory holds only the
-    // largest of them; every one is checked first so that a damaged package
+    // Files are taken out of the package a few at a time, so memory holds only
+    // a few of them; every one is checked first so that a damaged package
     // installs nothing.
     packager::OpenedPackage opened;
     auto read = opened.OpenSelfExtracting(kOwnProgramFile);

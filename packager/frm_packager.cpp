@@ -7,7 +7,7 @@
 #include "format/package_builder.h"
 #include "format/package_file_kind.h"
 #include "format/package_files.h"
-#include "format/parallel_for.h"
+#include "format/file_write_pipeline.h"
 #include "installer_stub.h"
 #include "packager_dialogs.h"
 #include "platform/cp1252.h"
@@ -670,24 +670,36 @@ void frmPackager::WriteExtractions(std::vector<Extraction>& plan)
     const ZlibApi* zlib = builtPackage_ != nullptr ? Zlib() : nullptr;
     if (builtPackage_ != nullptr && zlib == nullptr)
         return;
-    ParallelFor(plan.size(), [&](std::size_t i) {
-        Extraction& extraction = plan[i];
-        if (!extraction.write)
-            return;
-        std::string readBack;
-        std::string_view data = package_.Files[extraction.file].Data;
-        if (builtPackage_ != nullptr) {
-            const auto result = builtPackage_->ReadFile(static_cast<std::size_t>(extraction.file), *zlib, readBack);
-            if (!result) {
-                extraction.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
-                extraction.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
-                return;
-            }
-            data = readBack;
+    std::vector<std::string> targets;
+    for (const Extraction& extraction : plan)
+        targets.push_back(extraction.write ? extraction.target : std::string());
+    const auto bytes = [&](std::size_t i, std::string& buffer, std::string_view& data, FileWriteFailure& failure) {
+        const auto file = static_cast<std::size_t>(plan[i].file);
+        if (builtPackage_ == nullptr) {
+            data = package_.Files[file].Data;
+            return true;
         }
-        if (!platform::WriteFileAtomically(extraction.target, data))
-            extraction.errorNumber = errno != 0 ? errno : EIO;
-    });
+        const auto result = builtPackage_->ReadFile(file, *zlib, buffer);
+        data = buffer;
+        if (!result) {
+            failure.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
+            failure.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
+        }
+        return static_cast<bool>(result);
+    };
+    FileWritePipeline writes(targets, bytes);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (!plan[i].write) {
+            writes.Skip(i);
+            continue;
+        }
+        FileWriteFailure failure;
+        if (!writes.PutInPlace(i, failure)) {
+            plan[i].errorNumber = failure.errorNumber != 0 ? failure.errorNumber : EIO;
+            plan[i].zlibResult = failure.zlibResult;
+        }
+    }
+    writes.FlushFolders();
     for (const Extraction& extraction : plan) {
         if (extraction.zlibResult != 0) {
             Say("Compress error: " + std::to_string(extraction.zlibResult));
@@ -700,7 +712,8 @@ void frmPackager::WriteExtractions(std::vector<Extraction>& plan)
     }
     for (const Extraction& extraction : plan) {
         const std::string& name = package_.Files[extraction.file].Name;
-        if (extraction.errorNumber == 0 && extraction.zlibResult == 0 && definition_.Files[extraction.entry] == name)
+        if (extraction.write && extraction.errorNumber == 0 && extraction.zlibResult == 0 &&
+            definition_.Files[extraction.entry] == name)
             definition_.Files[extraction.entry] = platform::Utf8ToCp1252(extraction.target);
     }
 }

@@ -42,11 +42,29 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t UsualMode()
+// The process's file mode mask, read without changing it: setting it to read
+// it back would leave it cleared for a moment under files that other threads
+// make at the same time.
+mode_t CurrentUmask()
 {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+mode_t UsualMode()
+{
+    return 0666 & ~CurrentUmask();
 }
 
 // The mode a saved file gets: that of the regular file it replaces, without
@@ -127,6 +145,8 @@ bool LinkUnderTemporaryName(int fd, const std::string& folder, std::string& name
     return false;
 }
 
+} // namespace
+
 void FlushFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -136,8 +156,6 @@ void FlushFolder(const std::string& folder)
     ::fsync(fd);
     ::close(fd);
 }
-
-} // namespace
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -260,12 +278,20 @@ bool ReplacementFile::Discard(int errorNumber, std::string* error)
     return errorNumber == 0 || Fail(error, errorNumber);
 }
 
-bool ReplacementFile::Commit(std::string* error)
+bool ReplacementFile::Flush(std::string* error)
 {
     if (fd_ < 0)
         return FailWith(error, error_.empty() ? "No file to save" : error_.c_str());
     if (::fchmod(fd_, ModeForReplacing(target_)) != 0 || ::fsync(fd_) != 0)
         return Discard(errno, error);
+    flushed_ = true;
+    return true;
+}
+
+bool ReplacementFile::Commit(std::string* error, FolderFlush folderFlush)
+{
+    if (!flushed_ && !Flush(error))
+        return false;
     if (namedTemporary_.empty() && !LinkUnderTemporaryName(fd_, folder_, namedTemporary_))
         return Discard(errno, error);
     if (::close(fd_) != 0) {
@@ -276,7 +302,8 @@ bool ReplacementFile::Commit(std::string* error)
     if (::rename(namedTemporary_.c_str(), target_.c_str()) != 0)
         return Discard(errno, error);
     namedTemporary_.clear();
-    FlushFolder(folder_);
+    if (folderFlush == FolderFlush::Now)
+        FlushFolder(folder_);
     return true;
 }
 

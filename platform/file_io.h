@@ -39,10 +39,21 @@ public:
     // A path that opens this same file again while it is being written.
     std::string ReopenPath() const;
 
-    // Flushes the file, gives it the mode of the regular file it replaces
-    // (permission bits only) or the usual one, puts it in the target's place
-    // and flushes the folder. False with the system's text in error.
-    bool Commit(std::string* error = nullptr);
+    // Gives the file the mode of the regular file it replaces (permission bits
+    // only) or the usual one and flushes it to disk, ahead of Commit, which
+    // then does not do it again. False with the system's text in error; the
+    // file is dropped then.
+    bool Flush(std::string* error = nullptr);
+
+    enum class FolderFlush { Now, Later };
+
+    // Flushes the file unless Flush did, puts it in the target's place and
+    // flushes the folder, or leaves that to the caller (FlushFolder), who may
+    // do it once for many files. False with the system's text in error.
+    bool Commit(std::string* error = nullptr, FolderFlush folderFlush = FolderFlush::Now);
+
+    // The folder the target is in.
+    const std::string& Folder() const { return folder_; }
 
 private:
     bool Discard(int errorNumber, std::string* error);
@@ -51,8 +62,13 @@ private:
     std::string folder_;
     std::string namedTemporary_; // empty while the file has no name
     int fd_ = -1;
+    bool flushed_ = false;
     std::string error_;
 };
+
+// Makes the names put into a folder last: what Commit does unless told to
+// leave it.
+void FlushFolder(const std::string& folder);
 
 // Writes a file so that it is never half-written: the bytes go to a
 // ReplacementFile, which is flushed and put in the target's place. A failure

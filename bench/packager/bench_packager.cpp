@@ -5,6 +5,7 @@
 // parallel for an extract. All times are wall times. A 500 MB build runs in a
 // child process, whose peak resident memory is reported.
 #include "packager/format/compression.h"
+#include "packager/format/file_write_pipeline.h"
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
 #include "packager/format/parallel_for.h"
@@ -148,6 +149,25 @@ void BM_Gzip9SameFiles(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
+// Every file of an opened package written as Parcelon's Extract writes them.
+bool ExtractAll(const packager::Package& package, const std::string& folder)
+{
+    std::vector<std::string> targets;
+    for (const auto& file : package.Files)
+        targets.push_back(folder + file.Name);
+    packager::FileWritePipeline writes(
+        targets, [&](std::size_t i, std::string&, std::string_view& bytes, packager::FileWriteFailure&) {
+            bytes = package.Files[i].Data;
+            return true;
+        });
+    bool written = true;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        packager::FileWriteFailure failure;
+        written = writes.PutInPlace(i, failure) && written;
+    }
+    return written;
+}
+
 void BM_OpenAndExtractPackage(benchmark::State& state)
 {
     auto& files = Files();
@@ -158,9 +178,8 @@ void BM_OpenAndExtractPackage(benchmark::State& state)
         packager::Package package;
         if (!packager::LoadPackageFile(files.packagePath, Zlib(), package))
             state.SkipWithError("open failed");
-        packager::ParallelFor(package.Files.size(), [&](std::size_t i) {
-            platform::WriteFileAtomically(out + package.Files[i].Name, package.Files[i].Data);
-        });
+        if (!ExtractAll(package, out))
+            state.SkipWithError("extract failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
@@ -237,7 +256,7 @@ void BM_GunzipSameFiles(benchmark::State& state)
 BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_OpenAndExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_WriteAndFsyncInParallel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OpenAndExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_WriteAndFsyncInParallel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Build500MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

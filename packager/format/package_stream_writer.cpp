@@ -1,13 +1,11 @@
 #include "package_stream_writer.h"
 
 #include "compression.h"
+#include "ordered_pipeline.h"
 #include "platform/file_io.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace packager {
@@ -18,14 +16,8 @@ namespace {
 // few enough that memory holds about the largest file plus these.
 constexpr std::uint64_t kBytesInFlight = std::uint64_t{256} << 20;
 
-std::size_t Workers()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // One source as read and, for a compressed package, compressed.
 struct Prepared {
-    bool done = false;
     bool readable = true;
     std::string readError;
     int zlibResult = kZlibOk;
@@ -92,71 +84,21 @@ private:
 class SourcePipeline {
 public:
     SourcePipeline(const std::vector<PackageSource>& sources, bool compress, const ZlibApi& zlib)
-        : sources_(sources), compress_(compress), zlib_(zlib), prepared_(sources.size())
+        : sources_(sources), compress_(compress), zlib_(zlib), prepared_(sources.size()),
+          pipeline_(
+              sources.size(), [this](std::size_t index) { prepared_[index] = Prepare(sources_[index]); },
+              [this](std::size_t index) { return sources_[index].Size; }, kBytesInFlight)
     {
-        const std::size_t workers = std::min(Workers(), sources.size());
-        maxFilesInFlight_ = 2 * Workers();
-        for (std::size_t i = 0; i < workers; ++i)
-            threads_.emplace_back([this] { Work(); });
     }
-
-    ~SourcePipeline()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        for (auto& thread : threads_)
-            thread.join();
-    }
-
-    SourcePipeline(const SourcePipeline&) = delete;
-    SourcePipeline& operator=(const SourcePipeline&) = delete;
 
     // Waits for source index (taken in order) and hands it over.
     Prepared Take(std::size_t index)
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return prepared_[index].done; });
-        Prepared taken = std::move(prepared_[index]);
-        prepared_[index] = Prepared{};
-        taken.done = true;
-        written_ = index + 1;
-        bytesInFlight_ -= sources_[index].Size;
-        lock.unlock();
-        changed_.notify_all();
-        return taken;
+        pipeline_.WaitFor(index);
+        return std::move(prepared_[index]);
     }
 
 private:
-    bool MayClaim() const
-    {
-        if (next_ >= sources_.size())
-            return false;
-        if (next_ == written_)
-            return true; // the writer waits for this one, whatever its size
-        return next_ - written_ < maxFilesInFlight_ && bytesInFlight_ + sources_[next_].Size <= kBytesInFlight;
-    }
-
-    void Work()
-    {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            changed_.wait(lock, [&] { return stopping_ || next_ >= sources_.size() || MayClaim(); });
-            if (stopping_ || next_ >= sources_.size())
-                return;
-            const std::size_t index = next_++;
-            bytesInFlight_ += sources_[index].Size;
-            lock.unlock();
-            Prepared result = Prepare(sources_[index]);
-            lock.lock();
-            prepared_[index] = std::move(result);
-            prepared_[index].done = true;
-            changed_.notify_all();
-        }
-    }
-
     Prepared Prepare(const PackageSource& source) const
     {
         Prepared result;
@@ -179,14 +121,7 @@ private:
     const bool compress_;
     const ZlibApi& zlib_;
     std::vector<Prepared> prepared_;
-    std::size_t maxFilesInFlight_ = 1;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t next_ = 0;
-    std::size_t written_ = 0;
-    std::uint64_t bytesInFlight_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    OrderedPipeline pipeline_; // last: its threads stop before the rest goes
 };
 
 PackageWriteResult TooBig(std::string problem)

@@ -7,6 +7,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
 using namespace installer;
 using packager::Package;
 
@@ -158,24 +165,158 @@ TEST_F(FileInstallerTest, WriteErrorStopsAndSaysWhatHappened)
     EXPECT_EQ(testsupport::ReadFileOrMissing(folders[TextFolder] + "c.txt"), "<missing>");
 }
 
-TEST_F(FileInstallerTest, EachFilesDataIsTakenJustBeforeItIsWritten)
+// Many files, more than are written ahead of the one whose turn it is.
+Package ManyFiles(int count)
 {
-    const Package listing = WithFiles({{"one.cob", ""}, {"two.spr", ""}, {"three.cob", ""}});
-    std::vector<std::string> presentWhenAsked;
-    const FileDataSource data = [&](std::size_t index, std::string& bytes, std::string& problem) {
-        presentWhenAsked.push_back(testsupport::ReadFileOrMissing(folders[CobFolder] + "one.cob") + "/" +
-                                   testsupport::ReadFileOrMissing(folders[SpriteFolder] + "two.spr"));
-        if (index == 2) {
-            problem = "the data of file 3 cannot be decompressed";
-            return false;
+    Package package;
+    for (int i = 0; i < count; ++i)
+        package.Files.push_back({"file" + std::to_string(i) + (i % 3 == 2 ? ".wav" : ".cob"),
+                                 std::string(static_cast<std::size_t>(100 + 37 * i), static_cast<char>('a' + i % 26))});
+    return package;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A failure in the middle stops the installation there: the files before it
+// are in place, none after it, the player sees the progress up to it and one
+// box, whichever way it failed.
+TEST_F(FileInstallerTest, AFailureAmongManyFilesStopsThereAsIfWrittenOneByOne)
+{
+    constexpr int kFiles = 120;
+    constexpr std::size_t kFailing = 50;
+    Package package = ManyFiles(kFiles);
+    package.Files[kFailing].Name = "failing.txt"; // the only text: its folder may be missing
+    const std::string missingFolder = testsupport::SandboxPath("gone") + "/";
+    struct Case {
+        const char* how;
+        bool dataFails;
+        bool folderMissing;
+        bool targetIsAFolder;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"the data cannot be taken out", true, false, false, "the data of file 51 cannot be decompressed"},
+        {"its folder is missing", false, true, false, platform::SystemErrorText(ENOENT)},
+        {"a folder has its name", false, false, true, platform::SystemErrorText(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::filesystem::remove_all(testsupport::SandboxPath("run"));
+        FolderSet run = folders;
+        for (int role = 0; role < FolderRoleCount; ++role) {
+            run[role] = testsupport::SandboxPath("run/" + std::to_string(role)) + "/";
+            std::filesystem::create_directories(run[role]);
         }
-        bytes = "data " + std::to_string(index);
+        if (c.folderMissing)
+            run[TextFolder] = missingFolder;
+        const std::string failingTarget = run[TextFolder] + package.Files[kFailing].Name;
+        if (c.targetIsAFolder)
+            std::filesystem::create_directories(failingTarget);
+        // A file after the failure that would be replaced stays as it was.
+        ASSERT_TRUE(platform::WriteFileAtomically(run[CobFolder] + package.Files[kFailing + 1].Name, "old"));
+
+        boxes.Clear();
+        std::vector<int> progress;
+        FileInstaller installer(run, [](const std::string&) { return static_cast<int>(OverwriteMode::YesToAll); });
+        const FileDataSource data = [&](std::size_t index, std::string& bytes, std::string& problem) {
+            if (c.dataFails && index == kFailing) {
+                problem = "the data of file 51 cannot be decompressed";
+                return false;
+            }
+            bytes = package.Files[index].Data;
+            return true;
+        };
+        EXPECT_EQ(installer.InstallFiles(package, data, [&](int index) { progress.push_back(index); }),
+                  InstallOutcome::WriteFailed);
+
+        std::vector<int> upToTheFailure(kFailing + 1);
+        std::iota(upToTheFailure.begin(), upToTheFailure.end(), 0);
+        EXPECT_EQ(progress, upToTheFailure);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Could not extract file!\n\n" + failingTarget + ": " + c.reason + ".");
+        std::vector<std::string> cobs;
+        std::vector<std::string> sounds;
+        for (std::size_t i = 0; i < kFailing; ++i) {
+            const std::string& name = package.Files[i].Name;
+            const bool sound = name.ends_with(".wav");
+            (sound ? sounds : cobs).push_back(name);
+            EXPECT_EQ(testsupport::ReadFileOrMissing(run[sound ? SoundFolder : CobFolder] + name), package.Files[i].Data)
+                << name;
+        }
+        cobs.push_back(package.Files[kFailing + 1].Name);
+        std::sort(cobs.begin(), cobs.end());
+        std::sort(sounds.begin(), sounds.end());
+        EXPECT_EQ(FolderNames(run[CobFolder]), cobs) << "nothing after the failure, no temporaries";
+        EXPECT_EQ(FolderNames(run[SoundFolder]), sounds);
+        if (!c.folderMissing) {
+            EXPECT_EQ(FolderNames(run[TextFolder]),
+                      c.targetIsAFolder ? std::vector<std::string>{"failing.txt"} : std::vector<std::string>{});
+        }
+        EXPECT_EQ(testsupport::ReadFileOrMissing(run[CobFolder] + package.Files[kFailing + 1].Name), "old");
+    }
+}
+
+// Files are taken out a few at a time, ahead of the one whose turn it is; one
+// whose target exists is taken out only once the answer says it is replaced.
+TEST_F(FileInstallerTest, DataAreTakenOutAFewAheadAndNeverForAFileThatIsKept)
+{
+    const Package package = ManyFiles(200);
+    const std::vector<std::size_t> kept = {12, 13, 15}; // .cob files
+    for (const std::size_t i : kept)
+        Existing(CobFolder, package.Files[i].Name);
+    answers = {static_cast<int>(OverwriteMode::No), static_cast<int>(OverwriteMode::NoToAll)};
+    std::atomic<int> turn{0};
+    std::atomic<int> furthestAhead{0};
+    std::mutex mutex;
+    std::vector<std::size_t> taken;
+    const FileDataSource data = [&](std::size_t index, std::string& bytes, std::string&) {
+        const int ahead = static_cast<int>(index) - turn;
+        for (int seen = furthestAhead; ahead > seen && !furthestAhead.compare_exchange_weak(seen, ahead);) {
+        }
+        {
+            std::lock_guard lock(mutex);
+            taken.push_back(index);
+        }
+        bytes = package.Files[index].Data;
         return true;
     };
-    EXPECT_EQ(Installer().InstallFiles(listing, data), InstallOutcome::WriteFailed);
-    EXPECT_EQ(presentWhenAsked,
-              (std::vector<std::string>{"<missing>/<missing>", "data 0/<missing>", "data 0/data 1"}));
-    EXPECT_EQ(boxes.Last().text, "Could not extract file!\n\n" + folders[CobFolder] +
-                                     "three.cob: the data of file 3 cannot be decompressed.");
-    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "three.cob"), "<missing>");
+    EXPECT_EQ(Installer().InstallFiles(package, data, [&](int index) { turn = index; }), InstallOutcome::Complete);
+    EXPECT_EQ(asked, (std::vector<std::string>{package.Files[12].Name, package.Files[13].Name}));
+    std::sort(taken.begin(), taken.end());
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < package.Files.size(); ++i) {
+        if (std::find(kept.begin(), kept.end(), i) == kept.end())
+            written.push_back(i);
+    }
+    EXPECT_EQ(taken, written) << "each written file once, the kept ones never";
+    EXPECT_LE(furthestAhead, static_cast<int>(2 * std::max(1u, std::thread::hardware_concurrency())));
+    for (std::size_t i : written) {
+        const int folder = package.Files[i].Name.ends_with(".wav") ? SoundFolder : CobFolder;
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folders[folder] + package.Files[i].Name), package.Files[i].Data);
+    }
+    for (const std::size_t i : kept)
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + package.Files[i].Name), "old");
+}
+
+// A package may hold two files of one name: the second is asked about once
+// the first is in place, and the answer decides which one stays.
+TEST_F(FileInstallerTest, TheSecondOfTwoFilesOfOneNameIsAskedAboutOnceTheFirstIsInPlace)
+{
+    const Package package = WithFiles({{"x.cob", "first"}, {"y.cob", "y"}, {"x.cob", "second"}});
+    for (const auto& [answer, kept] : {std::pair{OverwriteMode::Yes, "second"}, std::pair{OverwriteMode::No, "first"}}) {
+        std::filesystem::remove(folders[CobFolder] + "x.cob");
+        std::filesystem::remove(folders[CobFolder] + "y.cob");
+        asked.clear();
+        answers = {static_cast<int>(answer)};
+        EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
+        EXPECT_EQ(asked, (std::vector<std::string>{"x.cob"}));
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "x.cob"), kept);
+    }
 }

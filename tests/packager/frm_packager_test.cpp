@@ -22,6 +22,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace packager;
@@ -394,6 +396,41 @@ TEST_F(ParcelonWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
     EXPECT_EQ(boxes.Last().text, folder + "/x.cob already exists. Overwrite?") << "the two share a name";
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/x.cob"), "from b");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/big.s16"), big);
+}
+
+// A file that cannot be written is reported, the first such in the list's
+// order, and the others are still written; only the written entries take their
+// new paths.
+TEST_F(ParcelonWindow, ExtractReportsTheFirstFileThatCannotBeWrittenAndWritesTheRest)
+{
+    std::vector<PackageFile> files;
+    for (char name = 'a'; name <= 'z'; ++name)
+        files.push_back({std::string(1, name) + ".cob", std::string(200, name)});
+    window.OpenFileByExtension(SavedPackage("fish.pkg", files));
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    testsupport::MakeSandboxFolder("out/f.cob");
+    testsupport::MakeSandboxFolder("out/q.cob");
+    List()->selectAll();
+    dialogs.Choose(folder);
+    boxes.Answer(MessageAnswer::Yes);
+    boxes.Answer(MessageAnswer::Yes);
+    window.ExtractFiles();
+    ASSERT_EQ(boxes.Messages().size(), 3u);
+    EXPECT_EQ(boxes.Messages()[0].text, folder + "/f.cob already exists. Overwrite?");
+    EXPECT_EQ(boxes.Messages()[1].text, folder + "/q.cob already exists. Overwrite?");
+    EXPECT_EQ(boxes.Last().text, "Error " + std::to_string(EISDIR) + ": " + platform::SystemErrorText(EISDIR));
+    for (const auto& file : files) {
+        const std::string path = folder + "/" + file.Name;
+        const bool blocked = file.Name == "f.cob" || file.Name == "q.cob";
+        if (!blocked) {
+            EXPECT_EQ(testsupport::ReadFileOrMissing(path), file.Data) << file.Name;
+        }
+        const auto entry = static_cast<std::size_t>(file.Name[0] - 'a');
+        EXPECT_EQ(window.Definition().Files[entry], blocked ? file.Name : path);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+              static_cast<long>(files.size()))
+        << "no temporaries left";
 }
 
 TEST_F(ParcelonWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)

@@ -1,0 +1,65 @@
+#include "ordered_pipeline.h"
+
+#include <algorithm>
+
+namespace packager {
+
+OrderedPipeline::OrderedPipeline(std::size_t count, std::function<void(std::size_t)> prepare,
+                                 std::function<std::uint64_t(std::size_t)> bytesOf, std::uint64_t maxBytesAhead)
+    : count_(count), prepare_(std::move(prepare)), bytesOf_(std::move(bytesOf)), maxBytesAhead_(maxBytesAhead),
+      done_(count, false)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    maxItemsAhead_ = 2 * cores;
+    for (std::size_t i = 0; i < std::min(cores, count); ++i)
+        threads_.emplace_back([this] { Work(); });
+}
+
+OrderedPipeline::~OrderedPipeline()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (auto& thread : threads_)
+        thread.join();
+}
+
+void OrderedPipeline::WaitFor(std::size_t index)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return done_[index]; });
+    taken_ = index + 1;
+    bytesAhead_ -= BytesOf(index);
+    lock.unlock();
+    changed_.notify_all();
+}
+
+bool OrderedPipeline::MayClaim() const
+{
+    if (next_ >= count_)
+        return false;
+    if (next_ == taken_)
+        return true; // the consumer waits for this one, whatever its size
+    return next_ - taken_ < maxItemsAhead_ && bytesAhead_ + BytesOf(next_) <= maxBytesAhead_;
+}
+
+void OrderedPipeline::Work()
+{
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return stopping_ || next_ >= count_ || MayClaim(); });
+        if (stopping_ || next_ >= count_)
+            return;
+        const std::size_t index = next_++;
+        bytesAhead_ += BytesOf(index);
+        lock.unlock();
+        prepare_(index);
+        lock.lock();
+        done_[index] = true;
+        changed_.notify_all();
+    }
+}
+
+} // namespace packager

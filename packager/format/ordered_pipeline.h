@@ -1,0 +1,53 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace packager {
+
+// Runs prepare(0) .. prepare(count - 1) on one thread a core, claimed in order
+// ahead of a consumer that waits for them in the same order. Only a few items
+// are ahead at once: twice as many as there are threads, and no more than
+// maxBytesAhead by bytesOf, except the item the consumer waits for, which is
+// claimed whatever its size. An item counts from its claim until the consumer
+// has waited for it. prepare must not throw; each index runs once, and what it
+// leaves for index is the consumer's once WaitFor(index) returns.
+class OrderedPipeline {
+public:
+    OrderedPipeline(std::size_t count, std::function<void(std::size_t)> prepare,
+                    std::function<std::uint64_t(std::size_t)> bytesOf = {},
+                    std::uint64_t maxBytesAhead = UINT64_MAX);
+    // Claims nothing more and waits for the items being prepared.
+    ~OrderedPipeline();
+    OrderedPipeline(const OrderedPipeline&) = delete;
+    OrderedPipeline& operator=(const OrderedPipeline&) = delete;
+
+    // Waits until item index, the one after the last waited for, is prepared.
+    void WaitFor(std::size_t index);
+
+private:
+    bool MayClaim() const;
+    void Work();
+    std::uint64_t BytesOf(std::size_t index) const { return bytesOf_ ? bytesOf_(index) : 0; }
+
+    const std::size_t count_;
+    const std::function<void(std::size_t)> prepare_;
+    const std::function<std::uint64_t(std::size_t)> bytesOf_;
+    const std::uint64_t maxBytesAhead_;
+    std::size_t maxItemsAhead_ = 1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<bool> done_;
+    std::size_t next_ = 0;  // the next item to claim
+    std::size_t taken_ = 0; // items the consumer has waited for
+    std::uint64_t bytesAhead_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace packager
