@@ -167,6 +167,18 @@ void BM_BareMainWindowShownAndPainted(benchmark::State& state)
 }
 BENCHMARK(BM_BareMainWindowShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
+void BM_MainWindowWithMenusAndStatusLineShownAndPainted(benchmark::State& state)
+{
+    MeasuredZephydSize();
+    const double seconds = MeanOfTimedRuns(state, ShowWindowWithMenusAndStatusLine);
+    if (BareSecondsPerRun() > 0)
+        state.counters["vs_bare"] = seconds / BareSecondsPerRun();
+}
+BENCHMARK(BM_MainWindowWithMenusAndStatusLineShownAndPainted)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+
 void BM_ZephydStartedShownAndPainted(benchmark::State& state)
 {
     const double seconds = MeanOfTimedRuns(state, StartZephyd);
