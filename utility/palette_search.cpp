@@ -13,19 +13,19 @@ namespace corvisk {
 namespace {
 
 constexpr int kSearched = kLastSearchedEntry - kFirstSearchedEntry + 1; // 232
-constexpr int kWidestLanes = 16;
-constexpr int kPadded = (kSearched + kWidestLanes - 1) / kWidestLanes * kWidestLanes;
+constexpr int kPadded16 = (kSearched + 15) / 16 * 16; // what the 8- and 16-lane forms read
+constexpr int kPadded = (kSearched + 31) / 32 * 32;     // and the 32-lane form
 
 // The searched entries one component per array, for many at a time. Each
 // entry's key is its distance x 256 + its index, so the smallest key is the
 // search's answer (an exact match, distance 0, is the first such entry too);
 // the padding lanes carry a key no entry can beat.
 struct SearchTable {
-    alignas(32) int16_t red[kPadded];
-    alignas(32) int16_t green[kPadded];
-    alignas(32) int16_t blue[kPadded];
-    alignas(32) uint16_t index[kPadded];
-    alignas(32) uint16_t padding[kPadded];
+    alignas(64) int16_t red[kPadded];
+    alignas(64) int16_t green[kPadded];
+    alignas(64) int16_t blue[kPadded];
+    alignas(64) uint16_t index[kPadded];
+    alignas(64) uint16_t padding[kPadded];
 };
 
 SearchTable MakeSearchTable()
@@ -65,7 +65,7 @@ uint8_t SearchSse2(int red, int green, int blue)
     __m128i best = _mm_set1_epi16(0x7FFF);
     auto absDiff = [](__m128i x, __m128i y) { return _mm_max_epi16(_mm_sub_epi16(x, y), _mm_sub_epi16(y, x)); };
     auto load = [](const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); };
-    for (int lane = 0; lane < kPadded; lane += 8) {
+    for (int lane = 0; lane < kPadded16; lane += 8) {
         const __m128i sum = _mm_add_epi16(_mm_add_epi16(absDiff(load(table.red + lane), r),
                                                         absDiff(load(table.green + lane), g)),
                                           absDiff(load(table.blue + lane), b));
@@ -94,7 +94,7 @@ __attribute__((target("avx2"))) uint8_t SearchAvx2(int red, int green, int blue)
     const auto* blues = reinterpret_cast<const __m256i*>(table.blue);
     const auto* index = reinterpret_cast<const __m256i*>(table.index);
     const auto* padding = reinterpret_cast<const __m256i*>(table.padding);
-    for (int block = 0; block < kPadded / 16; ++block) {
+    for (int block = 0; block < kPadded16 / 16; ++block) {
         const __m256i sum = _mm256_add_epi16(
             _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(reds + block), r)),
                              _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(greens + block), g))),
@@ -108,17 +108,58 @@ __attribute__((target("avx2"))) uint8_t SearchAvx2(int red, int green, int blue)
     return static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFF);
 }
 
-using Search = uint8_t (*)(int, int, int);
+__attribute__((target("avx512f,avx512bw"))) uint8_t SearchAvx512(int red, int green, int blue)
+{
+    const SearchTable& table = TheSearchTable();
+    const __m512i r = _mm512_set1_epi16(static_cast<int16_t>(red));
+    const __m512i g = _mm512_set1_epi16(static_cast<int16_t>(green));
+    const __m512i b = _mm512_set1_epi16(static_cast<int16_t>(blue));
+    const __m512i third = _mm512_set1_epi16(kThird);
+    __m512i best = _mm512_set1_epi16(static_cast<int16_t>(0xFFFF));
+    for (int lane = 0; lane < kPadded; lane += 32) {
+        const __m512i sum = _mm512_add_epi16(
+            _mm512_add_epi16(_mm512_abs_epi16(_mm512_sub_epi16(_mm512_load_si512(table.red + lane), r)),
+                             _mm512_abs_epi16(_mm512_sub_epi16(_mm512_load_si512(table.green + lane), g))),
+            _mm512_abs_epi16(_mm512_sub_epi16(_mm512_load_si512(table.blue + lane), b)));
+        const __m512i distance = _mm512_mulhi_epu16(sum, third);
+        __m512i key = _mm512_or_si512(_mm512_slli_epi16(distance, 8), _mm512_load_si512(table.index + lane));
+        key = _mm512_or_si512(key, _mm512_load_si512(table.padding + lane));
+        best = _mm512_min_epu16(best, key);
+    }
+    // Through memory: this compiler's intrinsics that split a 512-bit
+    // register set off false warnings.
+    alignas(64) uint16_t keys[32];
+    _mm512_store_si512(keys, best);
+    const __m256i quarter = _mm256_min_epu16(_mm256_load_si256(reinterpret_cast<const __m256i*>(keys)),
+                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(keys + 16)));
+    const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(quarter), _mm256_extracti128_si256(quarter, 1));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFF);
+}
 
-Search ChooseSearch()
+std::vector<PaletteSearchForm> RunnableForms()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? SearchAvx2 : SearchSse2;
+    std::vector<PaletteSearchForm> forms;
+    if (__builtin_cpu_supports("avx512bw"))
+        forms.push_back(SearchAvx512);
+    if (__builtin_cpu_supports("avx2"))
+        forms.push_back(SearchAvx2);
+    forms.push_back(SearchSse2);
+    return forms;
 }
 
 #endif
 
 } // namespace
+
+std::vector<PaletteSearchForm> PaletteSearchForms()
+{
+#if defined(CORVISK_X86)
+    return RunnableForms();
+#else
+    return {SearchPaletteInOrder};
+#endif
+}
 
 uint8_t SearchPaletteInOrder(int red, int green, int blue)
 {
@@ -141,7 +182,7 @@ uint8_t SearchPaletteInOrder(int red, int green, int blue)
 uint8_t SearchPalette(int red, int green, int blue)
 {
 #if defined(CORVISK_X86)
-    static const Search search = ChooseSearch();
+    static const PaletteSearchForm search = RunnableForms().front();
     return search(red, green, blue);
 #else
     return SearchPaletteInOrder(red, green, blue);

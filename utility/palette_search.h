@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace corvisk {
 
@@ -12,5 +13,10 @@ uint8_t SearchPalette(int red, int green, int blue);
 // The same search one entry at a time, as the rule reads; tests compare the
 // vector forms with it.
 uint8_t SearchPaletteInOrder(int red, int green, int blue);
+
+// Every vector form of the search this processor can run, the one
+// SearchPalette uses first; for tests.
+using PaletteSearchForm = uint8_t (*)(int red, int green, int blue);
+std::vector<PaletteSearchForm> PaletteSearchForms();
 
 } // namespace corvisk

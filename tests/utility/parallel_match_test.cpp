@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -189,16 +190,18 @@ TEST(ParallelColourMatch, SingleColoursBetweenStreamsSeeTheCacheTheStreamsLeft)
         EXPECT_EQ(together.Match(colour), alone.Match(colour)) << colour;
 }
 
-TEST(PaletteSearch, TheVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
+TEST(PaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
 {
-    std::mt19937 random(5);
-    for (int i = 0; i < 200000; ++i) {
-        const int red = int(random() & 255), green = int(random() & 255), blue = int(random() & 255);
-        ASSERT_EQ(corvisk::SearchPalette(red, green, blue), corvisk::SearchPaletteInOrder(red, green, blue))
-            << red << " " << green << " " << blue;
+    for (const corvisk::PaletteSearchForm search : corvisk::PaletteSearchForms()) {
+        std::mt19937 random(5);
+        for (int i = 0; i < 200000; ++i) {
+            const int red = int(random() & 255), green = int(random() & 255), blue = int(random() & 255);
+            ASSERT_EQ(search(red, green, blue), corvisk::SearchPaletteInOrder(red, green, blue))
+                << red << " " << green << " " << blue;
+        }
+        for (int v = 0; v < 256; ++v)
+            ASSERT_EQ(search(v, v, v), corvisk::SearchPaletteInOrder(v, v, v)) << v;
     }
-    for (int v = 0; v < 256; ++v)
-        ASSERT_EQ(corvisk::SearchPalette(v, v, v), corvisk::SearchPaletteInOrder(v, v, v)) << v;
 }
 
 TEST(WorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
@@ -209,6 +212,31 @@ TEST(WorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
         pool.Run(count, [&](size_t i) { ++runs[i]; });
         EXPECT_EQ(std::vector<int>(count, 1), runs) << count;
     }
+}
+
+// Threads still busy with one call, or just woken, must never run a task of
+// it under the next call's numbers: calls in quick succession, from two
+// callers, each see every one of their own tasks run once.
+TEST(WorkerPool, CallsInQuickSuccessionRunOnlyTheirOwnTasks)
+{
+    corvisk::WorkerPool pool(5);
+    constexpr int kCalls = 500;
+    auto callMany = [&pool](int salt, std::vector<std::vector<int>>& runs) {
+        runs.assign(kCalls, {});
+        for (int call = 0; call < kCalls; ++call) {
+            const size_t count = 2 + static_cast<size_t>((call * 7 + salt) % 23);
+            std::vector<int>& mine = runs[static_cast<size_t>(call)];
+            mine.assign(count, 0);
+            pool.Run(count, [&mine](size_t i) { __atomic_add_fetch(&mine[i], 1, __ATOMIC_RELAXED); });
+        }
+    };
+    std::vector<std::vector<int>> first, second;
+    std::thread other([&] { callMany(3, second); });
+    callMany(0, first);
+    other.join();
+    for (const auto* runs : {&first, &second})
+        for (const std::vector<int>& call : *runs)
+            ASSERT_EQ(std::vector<int>(call.size(), 1), call);
 }
 
 } // namespace
