@@ -4,8 +4,8 @@
 #include "utility/corvisk_binding.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <memory>
 
 namespace media {
 namespace {
@@ -31,16 +31,17 @@ size_t PixelCount(const Bitmap& image)
 // stream of pixels is one row as wide as all of them together.
 bool ConvertStreamToPalette(std::vector<Bitmap>& images, size_t first, size_t last, int sourceType, size_t pixels)
 {
-    std::vector<uint8_t> words(pixels * 2);
-    uint8_t* into = words.data();
+    // Both buffers are filled whole before they are read: no zero-filling first.
+    std::vector<uint8_t> words;
+    words.reserve(pixels * 2);
     for (size_t i = first; i < last; ++i) {
-        std::memcpy(into, images[i].PixelBytes().data(), PixelCount(images[i]) * 2);
-        into += PixelCount(images[i]) * 2;
+        const uint8_t* source = images[i].PixelBytes().data();
+        words.insert(words.end(), source, source + PixelCount(images[i]) * 2);
     }
-    std::vector<uint8_t> indices(pixels);
-    if (!corvisk::ConvertImage(int32_t(pixels), 1, sourceType, words.data(), kImageTypeIndexed8, indices.data()))
+    const auto indices = std::make_unique_for_overwrite<uint8_t[]>(pixels);
+    if (!corvisk::ConvertImage(int32_t(pixels), 1, sourceType, words.data(), kImageTypeIndexed8, indices.get()))
         return false;
-    const uint8_t* from = indices.data();
+    const uint8_t* from = indices.get();
     for (size_t i = first; i < last; ++i) {
         images[i].SetPixelArray(std::vector<uint8_t>(from, from + PixelCount(images[i])));
         images[i].SetBitsPerPixel(DepthForImageType(kImageTypeIndexed8));

@@ -58,9 +58,10 @@ SpriteFileProblem ReadImages(std::string_view bytes, size_t tablePosition, int b
     for (size_t i = 0; i < table.size(); ++i) {
         const TableEntry& entry = table[i];
         const size_t size = size_t(entry.width) * size_t(entry.height) * size_t(bytesPerPixel);
-        std::vector<uint8_t> pixels(size, 0);
         const size_t available = std::min(size, bytes.size() - entry.offset);
-        std::copy_n(reinterpret_cast<const uint8_t*>(bytes.data()) + entry.offset, available, pixels.begin());
+        const auto* stored = reinterpret_cast<const uint8_t*>(bytes.data()) + entry.offset;
+        std::vector<uint8_t> pixels(stored, stored + available);
+        pixels.resize(size, 0); // an image cut short by the end of the file ends in zeros
         Bitmap& image = read[i];
         image.SetBitsPerPixel(depth);
         image.SetWidth(entry.width);
