@@ -108,12 +108,13 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, con
         targets.push_back(TargetPath(file));
     packager::FileWritePipeline writes(
         targets,
-        [&data](std::size_t index, std::string& buffer, std::string_view& bytes, packager::FileWriteFailure& failure) {
-            const bool taken = data(index, buffer, failure.text);
-            bytes = buffer;
+        [&data](std::size_t index, packager::FileBuffers& buffers, std::string_view& bytes,
+                packager::FileWriteFailure& failure) {
+            const bool taken = data(index, buffers.data, failure.text);
+            bytes = buffers.data;
             return taken;
         },
-        [this, &targets](std::size_t index) { return MayWriteAhead(targets[index]); });
+        packager::Placing::InTurn, [this, &targets](std::size_t index) { return MayWriteAhead(targets[index]); });
     std::vector<std::string> leftOut;
     for (int i = 0; i < listing.FileCount(); ++i) {
         if (progress)

@@ -277,7 +277,7 @@ void frmPackager::NewPackageDefinition()
     packageFileOfEntry_.clear();
     package_.Title.clear();
     package_.Files.clear();
-    builtPackage_.reset();
+    packageFile_.reset();
     definitionPath_.clear();
 }
 
@@ -383,11 +383,13 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
     if (zlib == nullptr)
         return false;
     Package read;
-    const auto result = selfExtracting ? LoadSelfExtractingPackage(path, *zlib, read)
-                                       : LoadPackageFile(path, *zlib, read);
+    std::unique_ptr<WrittenPackage> file;
+    auto result = OpenPackageFile(path, selfExtracting, read, file);
+    if (result)
+        result = file->CheckEveryFile(*zlib);
     switch (result.status) {
     case PackageReadStatus::Ok:
-        TakeOpenedPackage(std::move(read));
+        TakeOpenedPackage(std::move(read), std::move(file));
         AddRecentFile(path);
         return true;
     case PackageReadStatus::DecompressionFailed:
@@ -406,10 +408,10 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
     return false;
 }
 
-void frmPackager::TakeOpenedPackage(Package package)
+void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file)
 {
     package_ = std::move(package);
-    builtPackage_.reset();
+    packageFile_ = std::move(file);
     // The title names the definition only when it makes a plain file name.
     const std::string name = platform::Cp1252ToUtf8(package_.Title) + ".pkd";
     definitionPath_ = platform::IsPlainFileName(name) ? name : std::string();
@@ -525,7 +527,7 @@ void frmPackager::TakeBuiltPackage(Package header, const std::vector<PackageSour
     package_.Files.resize(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i)
         package_.Files[i].Name = sources[i].Name;
-    builtPackage_ = std::move(written);
+    packageFile_ = std::move(written);
     packageFileOfEntry_.resize(definition_.Files.size());
     for (std::size_t i = 0; i < packageFileOfEntry_.size(); ++i)
         packageFileOfEntry_[i] = static_cast<int>(i);
@@ -667,27 +669,29 @@ std::vector<frmPackager::Extraction> frmPackager::PlanExtraction(const std::vect
 // failure in the entries' order is the one reported.
 void frmPackager::WriteExtractions(std::vector<Extraction>& plan)
 {
-    const ZlibApi* zlib = builtPackage_ != nullptr ? Zlib() : nullptr;
-    if (builtPackage_ != nullptr && zlib == nullptr)
+    const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
+    if (packageFile_ != nullptr && zlib == nullptr)
         return;
     std::vector<std::string> targets;
     for (const Extraction& extraction : plan)
         targets.push_back(extraction.write ? extraction.target : std::string());
-    const auto bytes = [&](std::size_t i, std::string& buffer, std::string_view& data, FileWriteFailure& failure) {
+    const auto bytes = [&](std::size_t i, FileBuffers& buffers, std::string_view& data, FileWriteFailure& failure) {
         const auto file = static_cast<std::size_t>(plan[i].file);
-        if (builtPackage_ == nullptr) {
+        if (packageFile_ == nullptr) {
             data = package_.Files[file].Data;
             return true;
         }
-        const auto result = builtPackage_->ReadFile(file, *zlib, buffer);
-        data = buffer;
+        const auto result = packageFile_->ReadFile(file, *zlib, buffers);
+        data = buffers.data;
         if (!result) {
             failure.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
             failure.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
         }
         return static_cast<bool>(result);
     };
-    FileWritePipeline writes(targets, bytes);
+    // Every planned file is written whatever happens to the others, so each
+    // takes its place as soon as it is written.
+    FileWritePipeline writes(targets, bytes, Placing::AsSoonAsWritten);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         if (!plan[i].write) {
             writes.Skip(i);

@@ -74,7 +74,7 @@ private:
     void AddFile(const std::string& path);
     bool AskToSave(const char* question);
     bool OpenPackage(const std::string& path, bool selfExtracting);
-    void TakeOpenedPackage(Package package);
+    void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file);
     void SetStatus(const QString& text);
     struct Extraction;
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
@@ -88,9 +88,9 @@ private:
 
     PackageDefinition definition_;
     Package package_;
-    // The files of a package this window built are read back from its file,
-    // so package_ holds their names only.
-    std::unique_ptr<WrittenPackage> builtPackage_;
+    // The files of a package this window built or opened are read from its
+    // file when they are extracted, so package_ holds their names only.
+    std::unique_ptr<WrittenPackage> packageFile_;
     // For each definition entry, the package file it stands for, or -1.
     std::vector<int> packageFileOfEntry_;
     std::string definitionPath_;

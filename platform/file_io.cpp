@@ -34,13 +34,17 @@ bool FailWith(std::string* error, const char* text)
     return false;
 }
 
-std::string FolderOf(const std::string& path)
+} // namespace
+
+std::string ParentFolder(const std::string& path)
 {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+namespace {
 
 // The process's file mode mask, read without changing it: setting it to read
 // it back would leave it cleared for a moment under files that other threads
@@ -88,8 +92,9 @@ bool IsTemporaryName(std::string_view name)
     return true;
 }
 
-// Removes our own temporaries that saves killed part-way left in a folder.
-void RemoveStaleTemporaries(const std::string& folder)
+} // namespace
+
+void ClearStaleTemporaries(const std::string& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
     if (directory == nullptr)
@@ -109,6 +114,8 @@ void RemoveStaleTemporaries(const std::string& folder)
     }
     ::closedir(directory);
 }
+
+namespace {
 
 std::string TemporaryPath(const std::string& folder)
 {
@@ -236,9 +243,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     return true;
 }
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)), folder_(FolderOf(target_))
+ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale)
+    : target_(std::move(target)), folder_(ParentFolder(target_))
 {
-    RemoveStaleTemporaries(folder_);
+    if (stale == StaleTemporaries::Clear)
+        ClearStaleTemporaries(folder_);
     if (CanNameDescriptors()) {
         fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ >= 0)

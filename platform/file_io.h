@@ -28,7 +28,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // target as it was.
 class ReplacementFile {
 public:
-    explicit ReplacementFile(std::string target);
+    // Whether the folder's old temporaries are cleared first, or were cleared
+    // by the caller (ClearStaleTemporaries) once for many files.
+    enum class StaleTemporaries { Clear, ClearedByCaller };
+
+    explicit ReplacementFile(std::string target, StaleTemporaries stale = StaleTemporaries::Clear);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -65,6 +69,13 @@ private:
     bool flushed_ = false;
     std::string error_;
 };
+
+// Removes the temporaries of our own that saves killed part-way left in a
+// folder, once they are a few minutes old.
+void ClearStaleTemporaries(const std::string& folder);
+
+// The folder a path names a file in: "." for a bare name.
+std::string ParentFolder(const std::string& path);
 
 // Makes the names put into a folder last: what Commit does unless told to
 // leave it.

@@ -2,9 +2,10 @@
 // content), beside zlib's gzip level 9 and gunzip on the same bytes, and beside
 // the floors of the format on all cores: level-9 streams in a pool plus reading
 // and writing the bytes for a build, writing and flushing the files in
-// parallel for an extract. All times are wall times. A 500 MB build runs in a
+// parallel for an extract, into the same folder again or a new one. All times are wall times. A 500 MB build runs in a
 // child process, whose peak resident memory is reported.
 #include "packager/format/compression.h"
+#include "packager/format/file_write_pipeline.h"
 #include "packager/format/file_write_pipeline.h"
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
@@ -149,25 +150,23 @@ void BM_Gzip9SameFiles(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
-// Every file of an opened package written as Parcelon's Extract writes them.
-bool ExtractAll(const packager::Package& package, const std::string& folder)
+// The folder written into: the same folder again, so that every file replaces
+// one of the last round (argument 0), or a new one each round (1), emptied
+// and flushed outside the timing.
+std::string FolderForRound(benchmark::State& state, const std::string& folder)
 {
-    std::vector<std::string> targets;
-    for (const auto& file : package.Files)
-        targets.push_back(folder + file.Name);
-    packager::FileWritePipeline writes(
-        targets, [&](std::size_t i, std::string&, std::string_view& bytes, packager::FileWriteFailure&) {
-            bytes = package.Files[i].Data;
-            return true;
-        });
-    bool written = true;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        packager::FileWriteFailure failure;
-        written = writes.PutInPlace(i, failure) && written;
+    if (state.range(0) == 1) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ::sync();
+        state.ResumeTiming();
     }
-    return written;
+    return folder;
 }
 
+// Opening as Parcelon opens a package, every file checked, and extracting all
+// of it as its Extract does.
 void BM_OpenAndExtractPackage(benchmark::State& state)
 {
     auto& files = Files();
@@ -175,11 +174,27 @@ void BM_OpenAndExtractPackage(benchmark::State& state)
     const std::string out = files.folder + "/extracted/";
     std::filesystem::create_directories(out);
     for (auto _ : state) {
-        packager::Package package;
-        if (!packager::LoadPackageFile(files.packagePath, Zlib(), package))
+        const std::string folder = FolderForRound(state, out);
+        packager::Package listing;
+        std::unique_ptr<packager::WrittenPackage> opened;
+        if (!packager::OpenPackageFile(files.packagePath, false, listing, opened) || !opened->CheckEveryFile(Zlib())) {
             state.SkipWithError("open failed");
-        if (!ExtractAll(package, out))
-            state.SkipWithError("extract failed");
+            break;
+        }
+        std::vector<std::string> targets;
+        for (const auto& file : listing.Files)
+            targets.push_back(folder + file.Name);
+        packager::FileWritePipeline writes(targets, [&](std::size_t i, packager::FileBuffers& buffers,
+                                                        std::string_view& bytes, packager::FileWriteFailure&) {
+            const bool read = static_cast<bool>(opened->ReadFile(i, Zlib(), buffers));
+            bytes = buffers.data;
+            return read;
+        }, packager::Placing::AsSoonAsWritten);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            packager::FileWriteFailure failure;
+            if (!writes.PutInPlace(i, failure))
+                state.SkipWithError("extract failed");
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
@@ -194,8 +209,9 @@ void BM_WriteAndFsyncInParallel(benchmark::State& state)
     const std::string out = files.folder + "/floor/";
     std::filesystem::create_directories(out);
     for (auto _ : state) {
+        const std::string folder = FolderForRound(state, out);
         packager::ParallelFor(contents.size(), [&](std::size_t i) {
-            const int fd = ::open((out + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = ::open((folder + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0)
                 return;
             if (::write(fd, contents[i].data(), contents[i].size()) == static_cast<ssize_t>(contents[i].size()))
@@ -256,7 +272,8 @@ void BM_GunzipSameFiles(benchmark::State& state)
 BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_OpenAndExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_WriteAndFsyncInParallel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
+// Repeated, so that the medians of one run stand side by side.
+BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Build500MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -20,7 +20,8 @@ std::size_t CompressionCapacity(std::size_t sourceLength);
 int CompressData(const ZlibApi& zlib, std::string_view source, std::string& destination);
 
 // Decompresses into a destination of expectedLength bytes and cuts it to the
-// length zlib produced. Returns zlib's result (-5 when the data do not fit).
+// length zlib produced. Returns zlib's result (-5 when the data do not fit);
+// on failure the destination holds no meaningful bytes.
 int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t expectedLength,
                    std::string& destination);
 

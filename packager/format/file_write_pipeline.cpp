@@ -14,15 +14,37 @@ bool SystemRefused(FileWriteFailure& failure, int errorNumber, std::string text)
     return false;
 }
 
+// Old temporaries are cleared from each folder once, not for every file.
+void ClearEachFolder(const std::vector<std::string>& targets)
+{
+    std::set<std::string> folders;
+    for (const auto& target : targets) {
+        if (!target.empty() && folders.insert(platform::ParentFolder(target)).second)
+            platform::ClearStaleTemporaries(platform::ParentFolder(target));
+    }
+}
+
 } // namespace
 
-FileWritePipeline::FileWritePipeline(std::vector<std::string> targets, FileBytesSource bytes, AheadOfTurn aheadOfTurn)
-    : targets_(std::move(targets)), bytes_(std::move(bytes)), aheadOfTurn_(std::move(aheadOfTurn)),
-      written_(targets_.size()), pipeline_(targets_.size(), [this](std::size_t index) {
-          if (!targets_[index].empty() && (!aheadOfTurn_ || aheadOfTurn_(index)))
-              Write(index);
-      })
+FileWritePipeline::FileWritePipeline(std::vector<std::string> targets, FileBytesSource bytes, Placing placing,
+                                     AheadOfTurn aheadOfTurn)
+    : targets_(std::move(targets)), bytes_(std::move(bytes)), placing_(placing),
+      aheadOfTurn_(std::move(aheadOfTurn)), written_(targets_.size()),
+      workerBuffers_(OrderedPipeline::Workers(targets_.size())),
+      pipeline_(
+          targets_.size(),
+          [this](std::size_t index, std::size_t worker) {
+              if (targets_[index].empty() || (aheadOfTurn_ && !aheadOfTurn_(index)))
+                  return;
+              Write(index, workerBuffers_[worker]);
+              if (placing_ == Placing::AsSoonAsWritten)
+                  Place(written_[index]);
+          },
+          {}, UINT64_MAX,
+          // Files placed as soon as they are written hold nothing while they wait for the caller.
+          placing == Placing::AsSoonAsWritten ? targets_.size() : 0)
 {
+    ClearEachFolder(targets_);
 }
 
 FileWritePipeline::~FileWritePipeline()
@@ -30,16 +52,16 @@ FileWritePipeline::~FileWritePipeline()
     FlushFolders();
 }
 
-void FileWritePipeline::Write(std::size_t index)
+void FileWritePipeline::Write(std::size_t index, FileBuffers& buffers)
 {
     Written& written = written_[index];
     written.attempted = true;
     try {
-        std::string buffer;
         std::string_view data;
-        if (!bytes_(index, buffer, data, written.failure))
+        if (!bytes_(index, buffers, data, written.failure))
             return;
-        auto file = std::make_unique<platform::ReplacementFile>(targets_[index]);
+        auto file = std::make_unique<platform::ReplacementFile>(
+            targets_[index], platform::ReplacementFile::StaleTemporaries::ClearedByCaller);
         if (file->Descriptor() < 0) {
             SystemRefused(written.failure, errno, file->Error());
             return;
@@ -49,7 +71,6 @@ void FileWritePipeline::Write(std::size_t index)
             SystemRefused(written.failure, code, platform::SystemErrorText(code));
             return;
         }
-        buffer = {};
         std::string error;
         if (!file->Flush(&error)) {
             SystemRefused(written.failure, errno, error);
@@ -61,22 +82,31 @@ void FileWritePipeline::Write(std::size_t index)
     }
 }
 
+bool FileWritePipeline::Place(Written& written)
+{
+    const auto file = std::move(written.file);
+    if (file == nullptr)
+        return false;
+    std::string error;
+    if (!file->Commit(&error, platform::ReplacementFile::FolderFlush::Later))
+        return SystemRefused(written.failure, errno, error);
+    std::lock_guard lock(foldersMutex_);
+    foldersToFlush_.insert(file->Folder());
+    written.placed = true;
+    return true;
+}
+
 bool FileWritePipeline::PutInPlace(std::size_t index, FileWriteFailure& failure)
 {
     pipeline_.WaitFor(index);
     Written& written = written_[index];
     if (!written.attempted)
-        Write(index);
-    const auto file = std::move(written.file);
-    if (file == nullptr) {
+        Write(index, callerBuffers_);
+    if (!written.placed)
+        Place(written);
+    if (!written.placed)
         failure = written.failure;
-        return false;
-    }
-    std::string error;
-    if (!file->Commit(&error, platform::ReplacementFile::FolderFlush::Later))
-        return SystemRefused(failure, errno, error);
-    foldersToFlush_.insert(file->Folder());
-    return true;
+    return written.placed;
 }
 
 void FileWritePipeline::Skip(std::size_t index)
@@ -87,6 +117,7 @@ void FileWritePipeline::Skip(std::size_t index)
 
 void FileWritePipeline::FlushFolders()
 {
+    std::lock_guard lock(foldersMutex_);
     for (const auto& folder : foldersToFlush_)
         platform::FlushFolder(folder);
     foldersToFlush_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_buffers.h"
 #include "ordered_pipeline.h"
 #include "platform/file_io.h"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,32 +23,44 @@ struct FileWriteFailure {
     std::string text;    // what went wrong, in words
 };
 
-// Gives the bytes of file index: fills buffer and points bytes at it, or points
-// bytes at memory that outlasts the pipeline. False with the failure filled
-// in. Called on worker threads, several at once.
+// Gives the bytes of file index: fills the buffers and points bytes into them,
+// or points bytes at memory that outlasts the pipeline. False with the failure
+// filled in. Called on worker threads, several at once, each with buffers of
+// its own.
 using FileBytesSource =
-    std::function<bool(std::size_t index, std::string& buffer, std::string_view& bytes, FileWriteFailure& failure)>;
+    std::function<bool(std::size_t index, FileBuffers& buffers, std::string_view& bytes, FileWriteFailure& failure)>;
 
 // Whether file index may be written ahead of its turn, on a worker thread.
 using AheadOfTurn = std::function<bool(std::size_t index)>;
 
+// How the written files are put in their targets' places.
+enum class Placing {
+    // By the caller, one at a time and in order (PutInPlace or Skip each):
+    // what lands on disk, and when, is what writing the files one after
+    // another would give.
+    InTurn,
+    // By the writing threads as soon as each is written; every planned file
+    // is, and PutInPlace only waits for it and tells how it went.
+    AsSoonAsWritten,
+};
+
 // Writes files on every core, each into a new file of its own that is flushed
-// to disk, while the caller puts them in their targets' places one at a time
-// and in order: what lands on disk, and when, is what writing them one after
-// another would give. Only a few files are written ahead of the caller, so
-// memory holds a few files' data, never the sum. An empty target plans no
-// file. A file not written ahead (see AheadOfTurn) is written when its turn
-// comes. What was not put in place is dropped without a trace.
+// to disk and then takes its target's place. Files are written in order, only
+// a few ahead of the caller when they are placed in turn, so that memory holds
+// a few files' data, never the sum. An empty target plans no file. A file not
+// written ahead (see AheadOfTurn) is written when its turn comes. What was not
+// put in place is dropped without a trace.
 class FileWritePipeline {
 public:
-    FileWritePipeline(std::vector<std::string> targets, FileBytesSource bytes, AheadOfTurn aheadOfTurn = {});
+    FileWritePipeline(std::vector<std::string> targets, FileBytesSource bytes, Placing placing,
+                      AheadOfTurn aheadOfTurn = {});
     // Flushes the folders of the files put in place.
     ~FileWritePipeline();
     FileWritePipeline(const FileWritePipeline&) = delete;
     FileWritePipeline& operator=(const FileWritePipeline&) = delete;
 
-    // Puts file index in its target's place; every file in turn is put in
-    // place or skipped. False with the failure filled in.
+    // Puts file index in its target's place, or waits until it is there; each
+    // file in turn is put in place or skipped. False with the failure filled in.
     bool PutInPlace(std::size_t index, FileWriteFailure& failure);
     void Skip(std::size_t index);
 
@@ -56,16 +70,22 @@ public:
 private:
     struct Written {
         bool attempted = false;
-        std::unique_ptr<platform::ReplacementFile> file; // empty when it failed
+        bool placed = false;
+        std::unique_ptr<platform::ReplacementFile> file; // empty when it failed or is in place
         FileWriteFailure failure;
     };
 
-    void Write(std::size_t index);
+    void Write(std::size_t index, FileBuffers& buffers);
+    bool Place(Written& written);
 
     const std::vector<std::string> targets_;
     const FileBytesSource bytes_;
+    const Placing placing_;
     const AheadOfTurn aheadOfTurn_;
     std::vector<Written> written_;
+    std::vector<FileBuffers> workerBuffers_;
+    FileBuffers callerBuffers_; // for the files written on their turn
+    std::mutex foldersMutex_;
     std::set<std::string> foldersToFlush_;
     OrderedPipeline pipeline_; // last: its threads stop before the rest goes
 };

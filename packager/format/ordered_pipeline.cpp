@@ -4,15 +4,19 @@
 
 namespace packager {
 
-OrderedPipeline::OrderedPipeline(std::size_t count, std::function<void(std::size_t)> prepare,
-                                 std::function<std::uint64_t(std::size_t)> bytesOf, std::uint64_t maxBytesAhead)
+std::size_t OrderedPipeline::Workers(std::size_t count)
+{
+    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
+}
+
+OrderedPipeline::OrderedPipeline(std::size_t count, Prepare prepare, std::function<std::uint64_t(std::size_t)> bytesOf,
+                                 std::uint64_t maxBytesAhead, std::size_t maxItemsAhead)
     : count_(count), prepare_(std::move(prepare)), bytesOf_(std::move(bytesOf)), maxBytesAhead_(maxBytesAhead),
       done_(count, false)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    maxItemsAhead_ = 2 * cores;
-    for (std::size_t i = 0; i < std::min(cores, count); ++i)
-        threads_.emplace_back([this] { Work(); });
+    maxItemsAhead_ = maxItemsAhead > 0 ? maxItemsAhead : 2 * std::max(1u, std::thread::hardware_concurrency());
+    for (std::size_t worker = 0; worker < Workers(count); ++worker)
+        threads_.emplace_back([this, worker] { Work(worker); });
 }
 
 OrderedPipeline::~OrderedPipeline()
@@ -45,7 +49,7 @@ bool OrderedPipeline::MayClaim() const
     return next_ - taken_ < maxItemsAhead_ && bytesAhead_ + BytesOf(next_) <= maxBytesAhead_;
 }
 
-void OrderedPipeline::Work()
+void OrderedPipeline::Work(std::size_t worker)
 {
     std::unique_lock lock(mutex_);
     while (true) {
@@ -55,7 +59,7 @@ void OrderedPipeline::Work()
         const std::size_t index = next_++;
         bytesAhead_ += BytesOf(index);
         lock.unlock();
-        prepare_(index);
+        prepare_(index, worker);
         lock.lock();
         done_[index] = true;
         changed_.notify_all();

@@ -10,18 +10,21 @@
 
 namespace packager {
 
-// Runs prepare(0) .. prepare(count - 1) on one thread a core, claimed in order
+// Runs prepare(0, worker) .. prepare(count - 1, worker) on one thread a core
+// (worker numbers them from 0, below Workers()), claimed in order
 // ahead of a consumer that waits for them in the same order. Only a few items
-// are ahead at once: twice as many as there are threads, and no more than
-// maxBytesAhead by bytesOf, except the item the consumer waits for, which is
-// claimed whatever its size. An item counts from its claim until the consumer
+// are ahead at once: maxItemsAhead (by default twice as many as there are
+// threads), and no more than maxBytesAhead by bytesOf, except the item the
+// consumer waits for, which is claimed whatever its size. An item counts from its claim until the consumer
 // has waited for it. prepare must not throw; each index runs once, and what it
 // leaves for index is the consumer's once WaitFor(index) returns.
 class OrderedPipeline {
 public:
-    OrderedPipeline(std::size_t count, std::function<void(std::size_t)> prepare,
+    using Prepare = std::function<void(std::size_t index, std::size_t worker)>;
+
+    OrderedPipeline(std::size_t count, Prepare prepare,
                     std::function<std::uint64_t(std::size_t)> bytesOf = {},
-                    std::uint64_t maxBytesAhead = UINT64_MAX);
+                    std::uint64_t maxBytesAhead = UINT64_MAX, std::size_t maxItemsAhead = 0);
     // Claims nothing more and waits for the items being prepared.
     ~OrderedPipeline();
     OrderedPipeline(const OrderedPipeline&) = delete;
@@ -30,13 +33,16 @@ public:
     // Waits until item index, the one after the last waited for, is prepared.
     void WaitFor(std::size_t index);
 
+    // The most threads a pipeline of count items starts.
+    static std::size_t Workers(std::size_t count);
+
 private:
     bool MayClaim() const;
-    void Work();
+    void Work(std::size_t worker);
     std::uint64_t BytesOf(std::size_t index) const { return bytesOf_ ? bytesOf_(index) : 0; }
 
     const std::size_t count_;
-    const std::function<void(std::size_t)> prepare_;
+    const Prepare prepare_;
     const std::function<std::uint64_t(std::size_t)> bytesOf_;
     const std::uint64_t maxBytesAhead_;
     std::size_t maxItemsAhead_ = 1;

@@ -44,24 +44,12 @@ public:
             error_ = std::move(problem);
             return;
         }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
-            error_ = platform::SystemErrorText(errno);
-            ::close(fd);
-            return;
-        }
-        size_ = static_cast<std::size_t>(info.st_size);
-        if (size_ > 0) {
-            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (address == MAP_FAILED) {
-                error_ = platform::SystemErrorText(errno);
-                size_ = 0;
-            } else {
-                data_ = static_cast<const char*>(address);
-            }
-        }
+        Map(fd);
         ::close(fd);
     }
+
+    // Maps the file open on fd, which stays open.
+    explicit MappedFile(int fd) { Map(fd); }
 
     ~MappedFile()
     {
@@ -76,6 +64,25 @@ public:
     std::string_view Bytes() const { return {data_ != nullptr ? data_ : "", size_}; }
 
 private:
+    void Map(int fd)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            error_ = platform::SystemErrorText(errno);
+            return;
+        }
+        size_ = static_cast<std::size_t>(info.st_size);
+        if (size_ > 0) {
+            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (address == MAP_FAILED) {
+                error_ = platform::SystemErrorText(errno);
+                size_ = 0;
+            } else {
+                data_ = static_cast<const char*>(address);
+            }
+        }
+    }
+
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     std::string error_; // empty when the file is mapped
@@ -166,6 +173,41 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
     return ReadMapped(path, [&](std::string_view bytes) { return ReadSelfExtractingPackage(bytes, zlib, package); });
 }
 
+PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, Package& listing,
+                                  std::unique_ptr<WrittenPackage>& opened)
+{
+    std::string problem;
+    const int fd = platform::OpenRegularFile(path, platform::kMaxPackageFileSize, &problem);
+    if (fd < 0)
+        return {PackageReadStatus::CannotOpen, 0, problem};
+    auto fail = [fd](PackageReadResult result) {
+        ::close(fd);
+        return result;
+    };
+    const MappedFile file(fd);
+    if (!file.Error().empty())
+        return fail({PackageReadStatus::CannotOpen, 0, file.Error()});
+    std::string_view packageBytes = file.Bytes();
+    if (selfExtracting) {
+        if (auto found = FindAttachedPackage(file.Bytes(), packageBytes); !found)
+            return fail(found);
+    }
+    Package read;
+    std::vector<StoredData> stored;
+    if (auto result = ReadPackageListing(packageBytes, read, stored); !result)
+        return fail(result);
+    PackageLayout layout;
+    layout.Compressed = read.IsCompressed();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::string_view bytes = stored[i].Bytes;
+        const auto offset = bytes.empty() ? 0 : static_cast<std::uint64_t>(bytes.data() - file.Bytes().data());
+        layout.Files.push_back({read.Files[i].Name, stored[i].Size, offset, bytes.size()});
+    }
+    opened = std::make_unique<WrittenPackage>(fd, std::move(layout));
+    listing = std::move(read);
+    return {};
+}
+
 OpenedPackage::OpenedPackage() = default;
 OpenedPackage::~OpenedPackage() = default;
 
@@ -189,12 +231,9 @@ PackageReadResult OpenedPackage::Extract(std::size_t index, const ZlibApi& zlib,
 
 PackageReadResult OpenedPackage::CheckEveryFile(const ZlibApi& zlib) const
 {
-    std::string data;
-    for (std::size_t i = 0; i < stored_.size(); ++i) {
-        if (auto result = Extract(i, zlib, data); !result)
-            return result;
-    }
-    return {};
+    return packager::CheckEveryFile(stored_.size(), [&](std::size_t index, FileBuffers& buffers) {
+        return Extract(index, zlib, buffers.data);
+    });
 }
 
 } // namespace packager

@@ -40,10 +40,16 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
 PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, Package& package);
 PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibApi& zlib, Package& package);
 
+// A package or self-extracting package opened for its files to be read one at
+// a time: listing holds its header and names (every Data empty), opened the
+// file. Nothing is decompressed; CheckEveryFile tells whether all are whole.
+PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, Package& listing,
+                                  std::unique_ptr<WrittenPackage>& opened);
+
 class MappedFile;
 
 // A self-extracting package kept open so that its files can be taken out one
-// at a time: memory holds the listing and one file's data, never the sum.
+// at a time: memory holds the listing and a few files' data, never the sum.
 class OpenedPackage {
 public:
     OpenedPackage();
@@ -58,7 +64,8 @@ public:
 
     PackageReadResult Extract(std::size_t index, const ZlibApi& zlib, std::string& data) const;
 
-    // Takes out every file in turn and drops it again: whether all are whole.
+    // Takes out every file, on every core, and drops it again: whether all are
+    // whole (the first that is not, in order).
     PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
 
 private:

@@ -192,6 +192,19 @@ PackageReadResult ExtractFileData(const StoredData& stored, std::size_t index, c
     }
 }
 
+PackageReadResult CheckEveryFile(std::size_t count,
+                                 const std::function<PackageReadResult(std::size_t index, FileBuffers& buffers)>& read)
+{
+    std::vector<PackageReadResult> results(count);
+    std::vector<FileBuffers> buffers(ParallelWorkers(count));
+    ParallelFor(count, [&](std::size_t index, std::size_t worker) { results[index] = read(index, buffers[worker]); });
+    for (auto& result : results) {
+        if (!result)
+            return std::move(result);
+    }
+    return {};
+}
+
 PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Package& package)
 {
     Package read;

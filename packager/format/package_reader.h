@@ -1,8 +1,10 @@
 #pragma once
 
+#include "file_buffers.h"
 #include "package.h"
 #include "zlib_api.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,11 @@ PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, s
 // is a result, never an exception.
 PackageReadResult ExtractFileData(const StoredData& stored, std::size_t index, const std::string& name,
                                   const ZlibApi& zlib, std::string& data);
+
+// Takes out files 0 .. count - 1 with read on every core, each thread with
+// buffers of its own, and gives the first failure in the files' order.
+PackageReadResult CheckEveryFile(std::size_t count,
+                                 const std::function<PackageReadResult(std::size_t index, FileBuffers& buffers)>& read);
 
 // Reads a package from its first byte (the magic). Every field is checked
 // against the bytes that remain and the field's range, and every compressed

@@ -86,7 +86,7 @@ public:
     SourcePipeline(const std::vector<PackageSource>& sources, bool compress, const ZlibApi& zlib)
         : sources_(sources), compress_(compress), zlib_(zlib), prepared_(sources.size()),
           pipeline_(
-              sources.size(), [this](std::size_t index) { prepared_[index] = Prepare(sources_[index]); },
+              sources.size(), [this](std::size_t index, std::size_t) { prepared_[index] = Prepare(sources_[index]); },
               [this](std::size_t index) { return sources_[index].Size; }, kBytesInFlight)
     {
     }

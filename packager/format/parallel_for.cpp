@@ -7,21 +7,29 @@
 
 namespace packager {
 
-void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job)
+std::size_t ParallelWorkers(std::size_t count)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min(cores, count);
+    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
+}
+
+void ParallelFor(std::size_t count, const std::function<void(std::size_t, std::size_t)>& job)
+{
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    auto work = [&](std::size_t worker) {
         for (std::size_t index = next++; index < count; index = next++)
-            job(index);
+            job(index, worker);
     };
     std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < workers; ++i)
-        helpers.emplace_back(work);
-    work();
+    for (std::size_t worker = 1; worker < ParallelWorkers(count); ++worker)
+        helpers.emplace_back(work, worker);
+    work(0);
     for (auto& helper : helpers)
         helper.join();
+}
+
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job)
+{
+    ParallelFor(count, [&job](std::size_t index, std::size_t) { job(index); });
 }
 
 } // namespace packager

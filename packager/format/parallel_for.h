@@ -9,4 +9,11 @@ namespace packager {
 // are done. Jobs must not depend on each other; each index runs once.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job);
 
+// The same, telling each job which of the threads runs it (from 0, below
+// ParallelWorkers(count)), so that a thread can keep buffers of its own.
+void ParallelFor(std::size_t count, const std::function<void(std::size_t index, std::size_t worker)>& job);
+
+// The threads ParallelFor runs count jobs on.
+std::size_t ParallelWorkers(std::size_t count);
+
 } // namespace packager

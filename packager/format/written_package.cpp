@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <new>
 #include <unistd.h>
 
 namespace packager {
@@ -39,23 +40,35 @@ WrittenPackage::~WrittenPackage()
 
 PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zlib, std::string& data) const
 {
+    FileBuffers buffers;
+    auto result = ReadFile(index, zlib, buffers);
+    if (result)
+        data = std::move(buffers.data);
+    return result;
+}
+
+PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers) const
+{
     const WrittenFile& file = layout_.Files.at(index);
-    std::string stored(file.StoredLength, '\0');
+    const bool compressed = layout_.Compressed && file.Size > 0;
+    std::string& stored = compressed ? buffers.spare : buffers.data;
+    try {
+        stored.resize(file.StoredLength);
+    } catch (const std::bad_alloc&) {
+        return {PackageReadStatus::TooLarge, 0, "there is not enough memory for the data of \"" + file.Name + "\""};
+    }
     if (!ReadAt(fd_, file.DataOffset, stored))
         return {PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(errno)};
-    if (!layout_.Compressed || file.Size == 0) {
-        data = std::move(stored);
+    if (!compressed)
         return {};
-    }
-    std::string decompressed;
-    const int result = DecompressData(zlib, stored, file.Size, decompressed);
-    if (result != kZlibOk)
-        return {PackageReadStatus::DecompressionFailed, result,
-                "the data of \"" + file.Name + "\" cannot be decompressed (zlib error " + std::to_string(result) + ")"};
-    if (decompressed.size() != file.Size)
-        return {PackageReadStatus::Damaged, 0, "the data of \"" + file.Name + "\" decompress to a different size"};
-    data = std::move(decompressed);
-    return {};
+    return ExtractFileData({stored, file.Size, true}, index, file.Name, zlib, buffers.data);
+}
+
+PackageReadResult WrittenPackage::CheckEveryFile(const ZlibApi& zlib) const
+{
+    return packager::CheckEveryFile(layout_.Files.size(), [&](std::size_t index, FileBuffers& buffers) {
+        return ReadFile(index, zlib, buffers);
+    });
 }
 
 } // namespace packager

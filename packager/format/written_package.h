@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_buffers.h"
 #include "package_reader.h"
 #include "package_stream_writer.h"
 #include "zlib_api.h"
@@ -8,9 +9,9 @@
 
 namespace packager {
 
-// A package just written, kept open so that its files can be read back one at
-// a time instead of staying in memory. The descriptor stays on the file that
-// was written even when another takes its name later.
+// A package file kept open, just written or opened, so that its files can be
+// read back one at a time instead of staying in memory. The descriptor stays on
+// the file even when another takes its name later.
 class WrittenPackage {
 public:
     // Takes ownership of fd.
@@ -21,9 +22,14 @@ public:
 
     const PackageLayout& Layout() const { return layout_; }
 
-    // The data of file index, read from the file and decompressed; may be
-    // called from several threads at once.
+    // The data of file index, read from the file and decompressed, checked as
+    // ReadPackage checks them; may be called from several threads at once.
     PackageReadResult ReadFile(std::size_t index, const ZlibApi& zlib, std::string& data) const;
+    // The same into buffers that may be used again for the next file.
+    PackageReadResult ReadFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers) const;
+
+    // Reads every file on every core: the first that is not whole, in order.
+    PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
 
 private:
     int fd_;

@@ -31,9 +31,9 @@ std::string Bytes(std::size_t index)
     return bytes;
 }
 
-const FileBytesSource kBytes = [](std::size_t index, std::string& buffer, std::string_view& bytes, FileWriteFailure&) {
-    buffer = Bytes(index);
-    bytes = buffer;
+const FileBytesSource kBytes = [](std::size_t index, FileBuffers& buffers, std::string_view& bytes, FileWriteFailure&) {
+    buffers.data = Bytes(index);
+    bytes = buffers.data;
     return true;
 };
 
@@ -51,7 +51,7 @@ TEST(FileWritePipeline, PutsEveryFileInPlaceWithItsBytesAndTheUsualMode)
     const mode_t mask = ::umask(027);
     std::vector<std::string> expected;
     {
-        FileWritePipeline writes(targets, kBytes);
+        FileWritePipeline writes(targets, kBytes, Placing::InTurn);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             FileWriteFailure failure;
             if (i == 3 || i == 5) {
@@ -84,7 +84,7 @@ TEST(FileWritePipeline, FilesNotPutInPlaceLeaveNoTrace)
     for (int i = 0; i < 60; ++i)
         targets.push_back(folder + "/f" + std::to_string(i));
     {
-        FileWritePipeline writes(targets, kBytes);
+        FileWritePipeline writes(targets, kBytes, Placing::InTurn);
         FileWriteFailure failure;
         ASSERT_TRUE(writes.PutInPlace(0, failure));
         ASSERT_TRUE(writes.PutInPlace(1, failure));
@@ -99,7 +99,7 @@ TEST(FileWritePipeline, AFileNotWrittenAheadIsWrittenOnItsTurn)
     const std::string folder = testsupport::MakeSandboxFolder("out");
     const std::vector<std::string> targets = {folder + "/a", folder + "/b", folder + "/c"};
     std::string seenByB;
-    const FileBytesSource bytes = [&](std::size_t index, std::string& buffer, std::string_view& data,
+    const FileBytesSource bytes = [&](std::size_t index, FileBuffers& buffers, std::string_view& data,
                                       FileWriteFailure& failure) {
         if (index == 1)
             seenByB = testsupport::ReadFileOrMissing(targets[0]);
@@ -107,11 +107,11 @@ TEST(FileWritePipeline, AFileNotWrittenAheadIsWrittenOnItsTurn)
             failure = {0, -3, "the data of \"c\" cannot be decompressed"};
             return false;
         }
-        buffer = "data " + std::to_string(index);
-        data = buffer;
+        buffers.data = "data " + std::to_string(index);
+        data = buffers.data;
         return true;
     };
-    FileWritePipeline writes(targets, bytes, [](std::size_t index) { return index != 1; });
+    FileWritePipeline writes(targets, bytes, Placing::InTurn, [](std::size_t index) { return index != 1; });
     FileWriteFailure failure;
     ASSERT_TRUE(writes.PutInPlace(0, failure));
     ASSERT_TRUE(writes.PutInPlace(1, failure));

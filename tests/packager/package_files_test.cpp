@@ -1,4 +1,5 @@
 #include "packager/format/package_files.h"
+#include "packager/format/package_writer.h"
 
 #include "platform/file_io.h"
 #include "test_sandbox.h"
@@ -77,4 +78,89 @@ TEST(PackageFiles, LoadingAMissingFileOrAnotherFileFails)
     EXPECT_EQ(LoadPackageFile(other, LinkedZlib(), read).status, PackageReadStatus::NotAPackage);
     // Its last four bytes point far past its end.
     EXPECT_EQ(LoadSelfExtractingPackage(other, LinkedZlib(), read).status, PackageReadStatus::Damaged);
+}
+
+namespace {
+
+// Sizes that shrink and grow again, so one set of buffers used for file after
+// file must never show what an earlier file left in them.
+Package ManyFiles(std::uint8_t flags)
+{
+    Package package = Sample();
+    package.Flags = flags;
+    package.Files.clear();
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t length = i == 3 ? 0 : static_cast<std::size_t>((i * 7919) % 9000);
+        std::string data(length, '\0');
+        for (std::size_t b = 0; b < length; ++b)
+            data[b] = static_cast<char>((b * (i + 3)) >> (i % 5));
+        package.Files.push_back({"file" + std::to_string(i) + ".cob", data});
+    }
+    return package;
+}
+
+} // namespace
+
+TEST(PackageFiles, AnOpenedPackageReadsEachFileFromTheFileItOpened)
+{
+    struct Case {
+        const char* kind;
+        std::uint8_t flags;
+        bool selfExtracting;
+    };
+    for (const Case& c : {Case{"compressed", FlagCompressed, false}, Case{"stored", 0, false},
+                          Case{"self-extracting", FlagCompressed | FlagCreatures2, true}}) {
+        SCOPED_TRACE(c.kind);
+        const Package package = ManyFiles(c.flags);
+        const std::string path = testsupport::SandboxPath(c.selfExtracting ? "many.exe" : "many.pkg");
+        ASSERT_TRUE(c.selfExtracting ? SaveSelfExtractingPackage(path, package, "STUB", LinkedZlib())
+                                     : SavePackageFile(path, package, LinkedZlib()));
+        Package listing;
+        std::unique_ptr<WrittenPackage> opened;
+        ASSERT_TRUE(OpenPackageFile(path, c.selfExtracting, listing, opened));
+        EXPECT_TRUE(opened->CheckEveryFile(LinkedZlib()));
+        EXPECT_EQ(listing.Title, "Fish");
+        EXPECT_EQ(listing.Flags, c.flags);
+        ASSERT_EQ(listing.FileCount(), package.FileCount());
+
+        // Another package takes the name; the opened one is still read.
+        ASSERT_TRUE(SavePackageFile(path, Sample(), LinkedZlib()));
+        FileBuffers buffers;
+        for (std::size_t i = 0; i < package.Files.size(); ++i) {
+            EXPECT_EQ(listing.Files[i].Name, package.Files[i].Name);
+            EXPECT_TRUE(listing.Files[i].Data.empty());
+            ASSERT_TRUE(opened->ReadFile(i, LinkedZlib(), buffers));
+            EXPECT_TRUE(buffers.data == package.Files[i].Data) << package.Files[i].Name;
+        }
+    }
+}
+
+// Files are checked on every core; the one reported is the first damaged one
+// in the package's order, as reading them one after another would find.
+TEST(PackageFiles, CheckingEveryFileReportsTheFirstDamagedOneInOrder)
+{
+    const Package package = ManyFiles(FlagCompressed);
+    std::string bytes;
+    ASSERT_TRUE(WritePackage(package, LinkedZlib(), bytes));
+    Package listing;
+    std::vector<StoredData> stored;
+    ASSERT_TRUE(ReadPackageListing(bytes, listing, stored));
+    for (const std::size_t damaged : {30u, 5u}) {
+        const auto offset = static_cast<std::size_t>(stored[damaged].Bytes.data() - bytes.data());
+        bytes[offset] = '\0'; // no zlib header
+    }
+    const std::string plain = testsupport::SandboxPath("damaged.pkg");
+    const std::string exe = testsupport::SandboxPath("damaged.exe");
+    ASSERT_TRUE(platform::WriteFileAtomically(plain, bytes));
+    ASSERT_TRUE(platform::WriteFileAtomically(exe, "STUB" + bytes + std::string("\x04\0\0\0", 4)));
+
+    std::unique_ptr<WrittenPackage> opened;
+    ASSERT_TRUE(OpenPackageFile(plain, false, listing, opened));
+    OpenedPackage selfExtracting;
+    ASSERT_TRUE(selfExtracting.OpenSelfExtracting(exe));
+    for (const auto& result : {opened->CheckEveryFile(LinkedZlib()), selfExtracting.CheckEveryFile(LinkedZlib())}) {
+        EXPECT_EQ(result.status, PackageReadStatus::DecompressionFailed);
+        EXPECT_EQ(result.zlibResult, -3);
+        EXPECT_EQ(result.problem, "the data of file 6 (\"file5.cob\") cannot be decompressed (zlib error -3)");
+    }
 }
