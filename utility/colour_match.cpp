@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace corvisk {
@@ -228,6 +229,14 @@ public:
     explicit TookBits(size_t count) : words_((count + 63) / 64) {}
     void Set(size_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
     bool Test(size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
+    // The first pixel whose bit is set, or none.
+    std::optional<size_t> First() const
+    {
+        for (size_t w = 0; w < words_.size(); ++w)
+            if (words_[w] != 0)
+                return w * 64 + static_cast<size_t>(__builtin_ctzll(words_[w]));
+        return std::nullopt;
+    }
 
 private:
     std::vector<uint64_t> words_;
@@ -261,14 +270,22 @@ LastMatch MatchFromNothing(const Stream& stream, const Memory& memory, size_t be
 // Matches a stretch again from the cache its predecessor left, until the cache
 // is the one the first match had at the same pixel: from there on the first
 // match stands. Gives whether that happened; last is then left as it is.
+//
+// Up to the first colour the first match took, every pixel is black (from a
+// cache that holds nothing any other colour is taken): black is 0 and leaves
+// the cache alone whatever it holds, so those pixels stand as they are, and a
+// stretch of black alone passes the cache on unchanged.
 template <PixelForm Form>
 bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t begin, size_t end, const TookBits& took,
                            LastMatch& last)
 {
+    const std::optional<size_t> firstTaken = took.First();
+    if (!firstTaken)
+        return false;
     bool guessKnown = false; // before its first search the first match held nothing
     Colour guess{};
     bool agreed = false;
-    Walk<Form>(stream, memory, begin, end, last, [&](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+    Walk<Form>(stream, memory, begin + *firstTaken, end, last, [&](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
         bool tookThis;
         *out = Step(cache, c, slot, tookThis);
         if (took.Test(position - begin)) {

@@ -55,6 +55,22 @@ const std::vector<uint8_t>& PhotoLike565()
     return words;
 }
 
+// A sprite on black, as the games' sprites are drawn: the photograph in a
+// few bands, black everywhere else.
+const std::vector<uint8_t>& MostlyBlack565()
+{
+    static const std::vector<uint8_t> words = [] {
+        std::vector<uint8_t> out = PhotoLike565();
+        for (size_t i = 0; i < out.size() / 2; ++i)
+            if ((i / kSize) % 256 >= 32) {
+                out[2 * i] = 0;
+                out[2 * i + 1] = 0;
+            }
+        return out;
+    }();
+    return words;
+}
+
 const std::vector<uint8_t>& PhotoLikeIndices()
 {
     static const std::vector<uint8_t> indices = [] {
@@ -100,6 +116,12 @@ void BM_565To8Bit(benchmark::State& state)
     Convert(state, corvisk::kImage565, PhotoLike565(), corvisk::kImagePaletted, static_cast<size_t>(kSize) * kSize);
 }
 BENCHMARK(BM_565To8Bit)->Unit(benchmark::kMillisecond);
+
+void BM_MostlyBlack565To8Bit(benchmark::State& state)
+{
+    Convert(state, corvisk::kImage565, MostlyBlack565(), corvisk::kImagePaletted, static_cast<size_t>(kSize) * kSize);
+}
+BENCHMARK(BM_MostlyBlack565To8Bit)->Unit(benchmark::kMillisecond);
 
 void BM_8BitTo565(benchmark::State& state)
 {

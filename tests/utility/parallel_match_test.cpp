@@ -85,6 +85,16 @@ Rgb OneColour(size_t, std::mt19937&)
     return {90, 120, 150};
 }
 
+// A sprite on black: whole stretches of black with a few coloured patches,
+// some of them straddling stretch boundaries.
+Rgb MostlyBlack(size_t i, std::mt19937& random)
+{
+    const size_t patch = i % (5 * kStretch / 2);
+    if (patch < kStretch / 2 || patch > kStretch / 2 + 700)
+        return {0, 0, 0};
+    return {int(100 + random() % 60), int(40 + random() % 30), int(random() % 200)};
+}
+
 // Colours that each stay near the one before, drifting slowly: the cache keeps
 // its colour for long stretches.
 Rgb Drift(size_t i, std::mt19937&)
@@ -106,6 +116,7 @@ std::vector<Case> Cases()
         {"runs", Runs, 9 * kStretch + 1},
         {"one colour", OneColour, 8 * kStretch},
         {"drift", Drift, 8 * kStretch + 3},
+        {"mostly black", MostlyBlack, 12 * kStretch + 9},
         {"one pixel", Noise, 1},
         {"just short of two stretches", Photo, 2 * kStretch - 1},
         {"two stretches", Photo, 2 * kStretch},
