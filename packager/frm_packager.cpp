@@ -384,9 +384,7 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
         return false;
     Package read;
     std::unique_ptr<WrittenPackage> file;
-    auto result = OpenPackageFile(path, selfExtracting, read, file);
-    if (result)
-        result = file->CheckEveryFile(*zlib);
+    const auto result = OpenPackageFile(path, selfExtracting, *zlib, read, file);
     switch (result.status) {
     case PackageReadStatus::Ok:
         TakeOpenedPackage(std::move(read), std::move(file));

@@ -177,7 +177,7 @@ void BM_OpenAndExtractPackage(benchmark::State& state)
         const std::string folder = FolderForRound(state, out);
         packager::Package listing;
         std::unique_ptr<packager::WrittenPackage> opened;
-        if (!packager::OpenPackageFile(files.packagePath, false, listing, opened) || !opened->CheckEveryFile(Zlib())) {
+        if (!packager::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened)) {
             state.SkipWithError("open failed");
             break;
         }

@@ -173,7 +173,7 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
     return ReadMapped(path, [&](std::string_view bytes) { return ReadSelfExtractingPackage(bytes, zlib, package); });
 }
 
-PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, Package& listing,
+PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
                                   std::unique_ptr<WrittenPackage>& opened)
 {
     std::string problem;
@@ -196,6 +196,12 @@ PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, 
     std::vector<StoredData> stored;
     if (auto result = ReadPackageListing(packageBytes, read, stored); !result)
         return fail(result);
+    // Checked straight from the mapped bytes, while they are at hand.
+    const auto whole = CheckEveryFile(stored.size(), [&](std::size_t index, FileBuffers& buffers) {
+        return ExtractFileData(stored[index], index, read.Files[index].Name, zlib, buffers.data);
+    });
+    if (!whole)
+        return fail(whole);
     PackageLayout layout;
     layout.Compressed = read.IsCompressed();
     for (std::size_t i = 0; i < stored.size(); ++i) {

@@ -42,8 +42,9 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
 
 // A package or self-extracting package opened for its files to be read one at
 // a time: listing holds its header and names (every Data empty), opened the
-// file. Nothing is decompressed; CheckEveryFile tells whether all are whole.
-PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, Package& listing,
+// file. Every file is checked to be whole on the way, on every core, and the
+// first that is not, in order, fails the open; none is kept in memory.
+PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
                                   std::unique_ptr<WrittenPackage>& opened);
 
 class MappedFile;

@@ -64,11 +64,4 @@ PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zli
     return ExtractFileData({stored, file.Size, true}, index, file.Name, zlib, buffers.data);
 }
 
-PackageReadResult WrittenPackage::CheckEveryFile(const ZlibApi& zlib) const
-{
-    return packager::CheckEveryFile(layout_.Files.size(), [&](std::size_t index, FileBuffers& buffers) {
-        return ReadFile(index, zlib, buffers);
-    });
-}
-
 } // namespace packager

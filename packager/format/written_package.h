@@ -28,9 +28,6 @@ public:
     // The same into buffers that may be used again for the next file.
     PackageReadResult ReadFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers) const;
 
-    // Reads every file on every core: the first that is not whole, in order.
-    PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
-
 private:
     int fd_;
     PackageLayout layout_;

@@ -117,8 +117,7 @@ TEST(PackageFiles, AnOpenedPackageReadsEachFileFromTheFileItOpened)
                                      : SavePackageFile(path, package, LinkedZlib()));
         Package listing;
         std::unique_ptr<WrittenPackage> opened;
-        ASSERT_TRUE(OpenPackageFile(path, c.selfExtracting, listing, opened));
-        EXPECT_TRUE(opened->CheckEveryFile(LinkedZlib()));
+        ASSERT_TRUE(OpenPackageFile(path, c.selfExtracting, LinkedZlib(), listing, opened));
         EXPECT_EQ(listing.Title, "Fish");
         EXPECT_EQ(listing.Flags, c.flags);
         ASSERT_EQ(listing.FileCount(), package.FileCount());
@@ -136,7 +135,8 @@ TEST(PackageFiles, AnOpenedPackageReadsEachFileFromTheFileItOpened)
 }
 
 // Files are checked on every core; the one reported is the first damaged one
-// in the package's order, as reading them one after another would find.
+// in the package's order, as reading them one after another would find, and
+// an opening that meets it fails.
 TEST(PackageFiles, CheckingEveryFileReportsTheFirstDamagedOneInOrder)
 {
     const Package package = ManyFiles(FlagCompressed);
@@ -155,12 +155,13 @@ TEST(PackageFiles, CheckingEveryFileReportsTheFirstDamagedOneInOrder)
     ASSERT_TRUE(platform::WriteFileAtomically(exe, "STUB" + bytes + std::string("\x04\0\0\0", 4)));
 
     std::unique_ptr<WrittenPackage> opened;
-    ASSERT_TRUE(OpenPackageFile(plain, false, listing, opened));
     OpenedPackage selfExtracting;
     ASSERT_TRUE(selfExtracting.OpenSelfExtracting(exe));
-    for (const auto& result : {opened->CheckEveryFile(LinkedZlib()), selfExtracting.CheckEveryFile(LinkedZlib())}) {
+    for (const auto& result : {OpenPackageFile(plain, false, LinkedZlib(), listing, opened),
+                               selfExtracting.CheckEveryFile(LinkedZlib())}) {
         EXPECT_EQ(result.status, PackageReadStatus::DecompressionFailed);
         EXPECT_EQ(result.zlibResult, -3);
         EXPECT_EQ(result.problem, "the data of file 6 (\"file5.cob\") cannot be decompressed (zlib error -3)");
     }
+    EXPECT_EQ(opened, nullptr);
 }
