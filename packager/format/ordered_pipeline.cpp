@@ -25,7 +25,7 @@ OrderedPipeline::~OrderedPipeline()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    roomAhead_.notify_all();
     for (auto& thread : threads_)
         thread.join();
 }
@@ -33,11 +33,11 @@ OrderedPipeline::~OrderedPipeline()
 void OrderedPipeline::WaitFor(std::size_t index)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return done_[index]; });
+    itemDone_.wait(lock, [&] { return done_[index]; });
     taken_ = index + 1;
     bytesAhead_ -= BytesOf(index);
     lock.unlock();
-    changed_.notify_all();
+    roomAhead_.notify_all();
 }
 
 bool OrderedPipeline::MayClaim() const
@@ -53,7 +53,7 @@ void OrderedPipeline::Work(std::size_t worker)
 {
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [&] { return stopping_ || next_ >= count_ || MayClaim(); });
+        roomAhead_.wait(lock, [&] { return stopping_ || next_ >= count_ || MayClaim(); });
         if (stopping_ || next_ >= count_)
             return;
         const std::size_t index = next_++;
@@ -62,7 +62,7 @@ void OrderedPipeline::Work(std::size_t worker)
         prepare_(index, worker);
         lock.lock();
         done_[index] = true;
-        changed_.notify_all();
+        itemDone_.notify_one();
     }
 }
 

@@ -47,7 +47,8 @@ private:
     const std::uint64_t maxBytesAhead_;
     std::size_t maxItemsAhead_ = 1;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable itemDone_;  // the consumer waits on it
+    std::condition_variable roomAhead_; // the threads wait on it
     std::vector<bool> done_;
     std::size_t next_ = 0;  // the next item to claim
     std::size_t taken_ = 0; // items the consumer has waited for

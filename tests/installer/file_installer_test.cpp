@@ -175,15 +175,6 @@ Package ManyFiles(int count)
     return package;
 }
 
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A failure in the middle stops the installation there: the files before it
 // are in place, none after it, the player sees the progress up to it and one
 // box, whichever way it failed.
@@ -253,10 +244,10 @@ TEST_F(FileInstallerTest, AFailureAmongManyFilesStopsThereAsIfWrittenOneByOne)
         cobs.push_back(package.Files[kFailing + 1].Name);
         std::sort(cobs.begin(), cobs.end());
         std::sort(sounds.begin(), sounds.end());
-        EXPECT_EQ(FolderNames(run[CobFolder]), cobs) << "nothing after the failure, no temporaries";
-        EXPECT_EQ(FolderNames(run[SoundFolder]), sounds);
+        EXPECT_EQ(testsupport::NamesInFolder(run[CobFolder]), cobs) << "nothing after the failure, no temporaries";
+        EXPECT_EQ(testsupport::NamesInFolder(run[SoundFolder]), sounds);
         if (!c.folderMissing) {
-            EXPECT_EQ(FolderNames(run[TextFolder]),
+            EXPECT_EQ(testsupport::NamesInFolder(run[TextFolder]),
                       c.targetIsAFolder ? std::vector<std::string>{"failing.txt"} : std::vector<std::string>{});
         }
         EXPECT_EQ(testsupport::ReadFileOrMissing(run[CobFolder] + package.Files[kFailing + 1].Name), "old");

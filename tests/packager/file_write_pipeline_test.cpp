@@ -12,15 +12,6 @@ using namespace packager;
 
 namespace {
 
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string Bytes(std::size_t index)
 {
     // Empty, small and one larger than a write buffer.
@@ -64,7 +55,7 @@ TEST(FileWritePipeline, PutsEveryFileInPlaceWithItsBytesAndTheUsualMode)
     }
     ::umask(mask);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(FolderNames(folder), expected);
+    EXPECT_EQ(testsupport::NamesInFolder(folder), expected);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i == 3 || i == 5)
             continue;
@@ -89,7 +80,7 @@ TEST(FileWritePipeline, FilesNotPutInPlaceLeaveNoTrace)
         ASSERT_TRUE(writes.PutInPlace(0, failure));
         ASSERT_TRUE(writes.PutInPlace(1, failure));
     }
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"f0", "f1"}));
+    EXPECT_EQ(testsupport::NamesInFolder(folder), (std::vector<std::string>{"f0", "f1"}));
 }
 
 // A file kept from being written ahead is written on its turn, after the one
@@ -119,5 +110,5 @@ TEST(FileWritePipeline, AFileNotWrittenAheadIsWrittenOnItsTurn)
     EXPECT_FALSE(writes.PutInPlace(2, failure));
     EXPECT_EQ(failure.zlibResult, -3);
     EXPECT_EQ(failure.text, "the data of \"c\" cannot be decompressed");
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(testsupport::NamesInFolder(folder), (std::vector<std::string>{"a", "b"}));
 }

@@ -1,5 +1,6 @@
 #include "test_sandbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,15 @@ std::string ReadFileOrMissing(const std::string& path)
     if (!in)
         return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace testsupport

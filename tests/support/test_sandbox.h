@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -32,5 +33,8 @@ std::string MakeSandboxFolder(const std::string& name);
 
 // A file's bytes, or "<missing>" when it cannot be read, so a comparison shows which.
 std::string ReadFileOrMissing(const std::string& path);
+
+// The names in a folder, sorted, temporaries and all.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 
 } // namespace testsupport
