@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <unistd.h>
 
 namespace packager {
@@ -15,6 +16,15 @@ namespace {
 // Files read ahead of the one being written: enough to keep every core busy,
 // few enough that memory holds about the largest file plus these.
 constexpr std::uint64_t kBytesInFlight = std::uint64_t{256} << 20;
+
+// Files that may run ahead of the one being written, a few per core: a file
+// that takes several times the mean to compress holds the writer, and while
+// it does the other cores must find files to go on with, or they stand idle
+// until it is written. The bytes in flight stay bounded whatever this is.
+std::size_t FilesInFlight()
+{
+    return 8 * std::size_t{std::max(1u, std::thread::hardware_concurrency())};
+}
 
 // One source as read and, for a compressed package, compressed.
 struct Prepared {
@@ -87,7 +97,7 @@ public:
         : sources_(sources), compress_(compress), zlib_(zlib), prepared_(sources.size()),
           pipeline_(
               sources.size(), [this](std::size_t index, std::size_t) { prepared_[index] = Prepare(sources_[index]); },
-              [this](std::size_t index) { return sources_[index].Size; }, kBytesInFlight)
+              [this](std::size_t index) { return sources_[index].Size; }, kBytesInFlight, FilesInFlight())
     {
     }
 

@@ -6,7 +6,9 @@
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace packager;
@@ -34,6 +36,17 @@ std::string Mixed(int seed, std::size_t length)
     return bytes;
 }
 
+// More sources than are read ahead at once on this machine.
+int SourceCount()
+{
+    return 10 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool IsEmptySource(int i)
+{
+    return i % 7 == 3;
+}
+
 // A definition of many sources (more than are read ahead at once), some
 // empty, two with one bare name, one larger than the write buffer.
 PackageDefinition ManySources(bool compressed)
@@ -43,8 +56,8 @@ PackageDefinition ManySources(bool compressed)
     definition.CompressFiles = compressed;
     definition.Creatures2 = true;
     ::mkdir(testsupport::SandboxPath("other").c_str(), 0700);
-    for (int i = 0; i < 40; ++i) {
-        const std::size_t length = i % 7 == 3 ? 0 : static_cast<std::size_t>(i) * 997 + 1 + (i == 5 ? 300000 : 0);
+    for (int i = 0; i < SourceCount(); ++i) {
+        const std::size_t length = IsEmptySource(i) ? 0 : static_cast<std::size_t>(i) * 997 + 1 + (i == 5 ? 300000 : 0);
         definition.Files.push_back(testsupport::WriteSandboxFile("f" + std::to_string(i) + ".cob", Mixed(i, length)));
     }
     definition.Files.push_back(testsupport::WriteSandboxFile("other/f1.cob", "the second f1"));
@@ -78,7 +91,10 @@ TEST_P(StreamedBuild, GivesTheBytesOfTheWholePackageWriter)
     boxes.Clear();
     std::vector<PackageSource> sources;
     ASSERT_TRUE(CheckPackageSources(definition, sources));
-    EXPECT_EQ(boxes.Messages().size(), 6u) << "one warning for each empty source";
+    std::size_t emptySources = 0;
+    for (int i = 0; i < SourceCount(); ++i)
+        emptySources += IsEmptySource(i) ? 1 : 0;
+    EXPECT_EQ(boxes.Messages().size(), emptySources) << "one warning for each empty source";
     std::unique_ptr<WrittenPackage> readBack;
     const auto optionalStub = c.selfExtracting ? std::optional<std::string_view>(stub) : std::nullopt;
     ASSERT_TRUE(SaveStreamedPackage(streamed, PackageHeader(definition, 0x80), sources, optionalStub, LinkedZlib(),
