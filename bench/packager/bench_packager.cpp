@@ -6,7 +6,6 @@
 // child process, whose peak resident memory is reported.
 #include "packager/format/compression.h"
 #include "packager/format/file_write_pipeline.h"
-#include "packager/format/file_write_pipeline.h"
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
 #include "packager/format/parallel_for.h"
@@ -269,10 +268,10 @@ void BM_GunzipSameFiles(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 // Repeated, so that the medians of one run stand side by side.
+BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
