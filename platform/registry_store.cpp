@@ -1,5 +1,6 @@
 #include "registry_store.h"
 
+#include "file_io.h"
 #include "wine_registry.h"
 
 #include <sqlite3.h>
@@ -76,14 +77,6 @@ std::string ValueOfKey(RegistryRoot root, const std::string& keyPath, const std:
     return "value \"" + name + "\" of " + FullKeyName(root, keyPath);
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::vector<std::string> SplitKeyPath(const std::string& keyPath)
 {
     std::vector<std::string> names;
@@ -149,10 +142,16 @@ bool IsDamageCode(int resultCode)
 } // namespace
 
 // The statements this store runs again and again, each prepared once for the
-// open connection. A statement that is already in use (a nested call) is
-// prepared afresh for that use.
+// open connection and known by its SQL text, a literal of this file. A
+// statement that is already in use (a nested call) is prepared afresh for
+// that use.
 class StatementCache {
 public:
+    struct Entry {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
     explicit StatementCache(sqlite3* db) : db_(db) {}
     ~StatementCache()
     {
@@ -164,8 +163,9 @@ public:
 
     sqlite3* Database() const { return db_; }
 
-    // The cached statement for sql, marked in use, or nullptr when it is in use already.
-    sqlite3_stmt* Borrow(const char* sql, int& result)
+    // The cached statement for sql, marked in use; nullptr when it is in use
+    // already (result stays SQLITE_OK) or cannot be prepared (result says why).
+    Entry* Borrow(const char* sql, int& result)
     {
         Entry& entry = entries_[sql];
         if (entry.inUse)
@@ -179,29 +179,19 @@ public:
             }
         }
         entry.inUse = true;
-        result = SQLITE_OK;
-        return entry.statement;
+        return &entry;
     }
 
-    void GiveBack(sqlite3_stmt* statement)
+    static void GiveBack(Entry& entry)
     {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        for (auto& [sql, entry] : entries_) {
-            if (entry.statement == statement) {
-                entry.inUse = false;
-                return;
-            }
-        }
+        sqlite3_reset(entry.statement);
+        sqlite3_clear_bindings(entry.statement);
+        entry.inUse = false;
     }
 
 private:
-    struct Entry {
-        sqlite3_stmt* statement = nullptr;
-        bool inUse = false;
-    };
     sqlite3* db_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<const char*, Entry> entries_;
 };
 
 namespace {
@@ -218,16 +208,17 @@ public:
     // closes its connection meanwhile (the connection closes when the last goes).
     Statement(const std::shared_ptr<StatementCache>& cache, const char* sql)
     {
-        statement_ = cache->Borrow(sql, result_);
-        if (statement_ != nullptr)
+        if ((entry_ = cache->Borrow(sql, result_)) != nullptr) {
             cache_ = cache;
-        else if (result_ == SQLITE_OK)
+            statement_ = entry_->statement;
+        } else if (result_ == SQLITE_OK) {
             result_ = sqlite3_prepare_v2(cache->Database(), sql, -1, &statement_, nullptr);
+        }
     }
     ~Statement()
     {
-        if (cache_ != nullptr)
-            cache_->GiveBack(statement_);
+        if (entry_ != nullptr)
+            StatementCache::GiveBack(*entry_);
         else
             sqlite3_finalize(statement_);
     }
@@ -268,7 +259,8 @@ public:
 
 private:
     sqlite3_stmt* statement_ = nullptr;
-    std::shared_ptr<StatementCache> cache_;
+    StatementCache::Entry* entry_ = nullptr;
+    std::shared_ptr<StatementCache> cache_; // keeps entry_ alive
     int result_ = SQLITE_OK;
 };
 
@@ -404,7 +396,7 @@ bool RegistryStore::CanOnlyBeRead() const
     if (options_.readOnly || (db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1))
         return true;
     // The journal beside the file needs a writable folder as well.
-    return ::access(path_.c_str(), W_OK) != 0 || ::access(FolderOf(path_).c_str(), W_OK) != 0;
+    return ::access(path_.c_str(), W_OK) != 0 || ::access(ParentFolder(path_).c_str(), W_OK) != 0;
 }
 
 void RegistryStore::NoteReadOnly()

@@ -86,12 +86,6 @@ QSize& ZephydSize()
     return size;
 }
 
-double& BareSecondsPerRun()
-{
-    static double seconds = 0;
-    return seconds;
-}
-
 double StartZephyd(std::unique_ptr<QMainWindow>& holder)
 {
     const auto start = Clock::now();
@@ -106,17 +100,22 @@ double StartZephyd(std::unique_ptr<QMainWindow>& holder)
     return elapsed.count();
 }
 
+// Shows window and processes events until its first paint; the seconds since start.
+double ShownAndPainted(QMainWindow& window, Clock::time_point start)
+{
+    window.resize(ZephydSize());
+    const FirstPaintWatcher watcher(window);
+    window.show();
+    ProcessEventsUntilPainted(watcher);
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    return elapsed.count();
+}
+
 double ShowBareWindow(std::unique_ptr<QMainWindow>& holder)
 {
     const auto start = Clock::now();
     holder = std::make_unique<QMainWindow>();
-    if (ZephydSize().isValid())
-        holder->resize(ZephydSize());
-    const FirstPaintWatcher watcher(*holder);
-    holder->show();
-    ProcessEventsUntilPainted(watcher);
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    return elapsed.count();
+    return ShownAndPainted(*holder, start);
 }
 
 // The least an editor's main window shows: its menus and a status line.
@@ -127,28 +126,19 @@ double ShowWindowWithMenusAndStatusLine(std::unique_ptr<QMainWindow>& holder)
     for (const char* menu : {"&File", "&Tools", "&Help"})
         holder->menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("&New"));
     holder->statusBar()->addWidget(new QLabel(QStringLiteral("Ready...")), 1);
-    holder->resize(ZephydSize());
-    const FirstPaintWatcher watcher(*holder);
-    holder->show();
-    ProcessEventsUntilPainted(watcher);
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    return elapsed.count();
+    return ShownAndPainted(*holder, start);
 }
 
-// Each iteration opens one window through open, which gives back the seconds
-// it took; the window is destroyed outside the time. Gives back the mean.
-double MeanOfTimedRuns(benchmark::State& state, double (*open)(std::unique_ptr<QMainWindow>&))
-{
-    double total = 0;
-    for (auto _ : state) {
-        std::unique_ptr<QMainWindow> window;
-        const double seconds = open(window);
-        state.SetIterationTime(seconds);
-        total += seconds;
-        DestroyWindow(window);
-    }
-    return total / static_cast<double>(state.iterations());
-}
+using OpenWindow = double (*)(std::unique_ptr<QMainWindow>&);
+
+// The windows measured, by the name a child process is told.
+struct MeasuredWindow {
+    const char* name;
+    OpenWindow open;
+};
+constexpr MeasuredWindow kBare{"bare", ShowBareWindow};
+constexpr MeasuredWindow kMenus{"menus", ShowWindowWithMenusAndStatusLine};
+constexpr MeasuredWindow kZephyd{"zephyd", StartZephyd};
 
 QSize MeasuredZephydSize()
 {
@@ -160,19 +150,46 @@ QSize MeasuredZephydSize()
     return ZephydSize();
 }
 
-void BM_BareMainWindowShownAndPainted(benchmark::State& state)
+// Sets the factor against the bare window's seconds, once those are known.
+void ReportAgainstBare(benchmark::State& state, double seconds, double bareSeconds)
+{
+    if (bareSeconds > 0)
+        state.counters["vs_bare"] = seconds / bareSeconds;
+}
+
+// ---- a window opened again and again in one process ----------------------
+
+// Each iteration opens one window, which gives back the seconds it took; the
+// window is destroyed outside the time. Gives back the mean.
+double MeanOfTimedRuns(benchmark::State& state, OpenWindow open)
 {
     MeasuredZephydSize();
-    BareSecondsPerRun() = MeanOfTimedRuns(state, ShowBareWindow);
+    double total = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QMainWindow> window;
+        const double seconds = open(window);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        DestroyWindow(window);
+    }
+    return total / static_cast<double>(state.iterations());
+}
+
+double& BareSecondsPerRun()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
+void BM_BareMainWindowShownAndPainted(benchmark::State& state)
+{
+    BareSecondsPerRun() = MeanOfTimedRuns(state, kBare.open);
 }
 BENCHMARK(BM_BareMainWindowShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 void BM_MainWindowWithMenusAndStatusLineShownAndPainted(benchmark::State& state)
 {
-    MeasuredZephydSize();
-    const double seconds = MeanOfTimedRuns(state, ShowWindowWithMenusAndStatusLine);
-    if (BareSecondsPerRun() > 0)
-        state.counters["vs_bare"] = seconds / BareSecondsPerRun();
+    ReportAgainstBare(state, MeanOfTimedRuns(state, kMenus.open), BareSecondsPerRun());
 }
 BENCHMARK(BM_MainWindowWithMenusAndStatusLineShownAndPainted)
     ->Unit(benchmark::kMillisecond)
@@ -181,9 +198,7 @@ BENCHMARK(BM_MainWindowWithMenusAndStatusLineShownAndPainted)
 
 void BM_ZephydStartedShownAndPainted(benchmark::State& state)
 {
-    const double seconds = MeanOfTimedRuns(state, StartZephyd);
-    if (BareSecondsPerRun() > 0)
-        state.counters["vs_bare"] = seconds / BareSecondsPerRun();
+    ReportAgainstBare(state, MeanOfTimedRuns(state, kZephyd.open), BareSecondsPerRun());
 }
 BENCHMARK(BM_ZephydStartedShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
@@ -191,11 +206,14 @@ BENCHMARK(BM_ZephydStartedShownAndPainted)->Unit(benchmark::kMillisecond)->UseMa
 
 constexpr const char* kFirstWindowOption = "--first-window=";
 
-// Runs this program again to open one window of the given kind first thing
-// after QApplication, and gives back the seconds the child measured, or a
+// Runs this program again to open one window first thing after QApplication,
+// at Zephyd's size, and gives back the seconds the child measured, or a
 // negative number.
-double SecondsOfFirstWindowInAChild(const std::string& kind)
+double SecondsOfFirstWindowInAChild(const MeasuredWindow& window)
 {
+    const QSize size = MeasuredZephydSize();
+    const std::string option = std::string(kFirstWindowOption) + window.name + ":" + std::to_string(size.width())
+                               + "x" + std::to_string(size.height());
     int channel[2];
     if (pipe(channel) != 0)
         return -1;
@@ -204,33 +222,29 @@ double SecondsOfFirstWindowInAChild(const std::string& kind)
         dup2(channel[1], STDOUT_FILENO);
         close(channel[0]);
         close(channel[1]);
-        const std::string option = std::string(kFirstWindowOption) + kind;
         execl("/proc/self/exe", "bench_zephyd", option.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(channel[1]);
-    char text[64] = {};
-    ssize_t got = child < 0 ? -1 : read(channel[0], text, sizeof text - 1);
+    std::string text;
+    char buffer[64];
+    ssize_t got = 0;
+    while (child > 0 && text.size() < 256 && (got = read(channel[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
     close(channel[0]);
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return std::strtod(text, nullptr);
+    return std::strtod(text.c_str(), nullptr);
 }
 
-double& FreshBareSecondsPerRun()
-{
-    static double seconds = 0;
-    return seconds;
-}
-
-double MeanOfFreshRuns(benchmark::State& state, const std::string& kind)
+double MeanOfFreshRuns(benchmark::State& state, const MeasuredWindow& window)
 {
     double total = 0;
     for (auto _ : state) {
-        const double seconds = SecondsOfFirstWindowInAChild(kind);
+        const double seconds = SecondsOfFirstWindowInAChild(window);
         if (seconds < 0) {
             state.SkipWithError("the child process did not open its window");
             return 0;
@@ -241,21 +255,21 @@ double MeanOfFreshRuns(benchmark::State& state, const std::string& kind)
     return total / static_cast<double>(state.iterations());
 }
 
+double& FreshBareSecondsPerRun()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
 void BM_FreshProcessBareMainWindow(benchmark::State& state)
 {
-    const QSize size = MeasuredZephydSize();
-    FreshBareSecondsPerRun() =
-        MeanOfFreshRuns(state, "bare:" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    FreshBareSecondsPerRun() = MeanOfFreshRuns(state, kBare);
 }
 BENCHMARK(BM_FreshProcessBareMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_FreshProcessMainWindowWithMenusAndStatusLine(benchmark::State& state)
 {
-    const QSize size = MeasuredZephydSize();
-    const double seconds =
-        MeanOfFreshRuns(state, "menus:" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
-    if (FreshBareSecondsPerRun() > 0)
-        state.counters["vs_bare"] = seconds / FreshBareSecondsPerRun();
+    ReportAgainstBare(state, MeanOfFreshRuns(state, kMenus), FreshBareSecondsPerRun());
 }
 BENCHMARK(BM_FreshProcessMainWindowWithMenusAndStatusLine)
     ->Unit(benchmark::kMillisecond)
@@ -264,32 +278,28 @@ BENCHMARK(BM_FreshProcessMainWindowWithMenusAndStatusLine)
 
 void BM_FreshProcessZephyd(benchmark::State& state)
 {
-    const double seconds = MeanOfFreshRuns(state, "zephyd");
-    if (FreshBareSecondsPerRun() > 0)
-        state.counters["vs_bare"] = seconds / FreshBareSecondsPerRun();
+    ReportAgainstBare(state, MeanOfFreshRuns(state, kZephyd), FreshBareSecondsPerRun());
 }
 BENCHMARK(BM_FreshProcessZephyd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// The child's side: one window, its seconds on stdout.
-int OpenFirstWindow(const std::string& kind)
+// The child's side: "name:WxH" names the window and its size; its seconds go to stdout.
+int OpenFirstWindow(const std::string& argument)
 {
-    std::unique_ptr<QMainWindow> window;
-    double seconds = -1;
+    const auto colon = argument.find(':');
     int width = 0;
     int height = 0;
-    if (kind == "zephyd") {
-        seconds = StartZephyd(window);
-    } else if (std::sscanf(kind.c_str(), "bare:%dx%d", &width, &height) == 2) {
-        ZephydSize() = QSize(width, height);
-        seconds = ShowBareWindow(window);
-    } else if (std::sscanf(kind.c_str(), "menus:%dx%d", &width, &height) == 2) {
-        ZephydSize() = QSize(width, height);
-        seconds = ShowWindowWithMenusAndStatusLine(window);
+    if (colon == std::string::npos || std::sscanf(argument.c_str() + colon + 1, "%dx%d", &width, &height) != 2)
+        return 2;
+    ZephydSize() = QSize(width, height);
+    const std::string name = argument.substr(0, colon);
+    for (const MeasuredWindow& window : {kBare, kMenus, kZephyd}) {
+        if (name != window.name)
+            continue;
+        std::unique_ptr<QMainWindow> opened;
+        std::printf("%.9f\n", window.open(opened));
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    if (seconds < 0)
-        return 1;
-    std::printf("%.9f\n", seconds);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return 2;
 }
 
 // ---- refill -------------------------------------------------------------
