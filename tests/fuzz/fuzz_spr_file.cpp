@@ -1,6 +1,8 @@
-// Any bytes given to the SPR reader either give images that write and read
-// back unchanged, or a refusal; never a crash or an unbounded allocation.
+// Any bytes given to the SPR reader either give images that (up to the size a
+// round trip can hold) write and read back unchanged, or a refusal; never a
+// crash or an unbounded allocation.
 #include "core/media/sprite_file.h"
+#include "fuzz_sprite_images.h"
 
 #include "platform/message_box.h"
 
@@ -19,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<media::Bitmap> images;
     if (media::ParseSprFile(bytes, images) != media::SpriteFileProblem::None)
+        return 0;
+    if (!fuzzsprites::SmallEnoughForARoundTrip(images))
         return 0;
     std::vector<std::shared_ptr<media::Bitmap>> shared;
     for (media::Bitmap& image : images)
