@@ -14,14 +14,18 @@ WorkerPool::~WorkerPool()
     }
     wake_.notify_all();
     for (std::thread& thread : threads_)
-        thread.join();
+        if (thread.joinable())
+            thread.join();
 }
 
-void WorkerPool::StartThreads()
+void WorkerPool::StartThread(size_t number)
 {
-    threads_.reserve(threadCount_);
-    for (size_t i = 0; i < threadCount_; ++i)
-        threads_.emplace_back([this] { WorkerLoop(); });
+    threads_[number] = std::thread([this, number] {
+        for (const size_t follower : {2 * number + 1, 2 * number + 2})
+            if (follower < threadCount_)
+                StartThread(follower);
+        WorkerLoop();
+    });
 }
 
 void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
@@ -34,8 +38,10 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
             task(i);
         return;
     }
-    if (threads_.empty())
-        StartThreads();
+    if (threads_.empty()) {
+        threads_.resize(threadCount_);
+        StartThread(0);
+    }
     {
         std::lock_guard lock(mutex_);
         task_ = &task;

@@ -11,6 +11,11 @@ namespace corvisk {
 
 // A fixed set of threads, started on first use, that share out numbered tasks.
 // The caller works on the tasks too and returns once every task has run.
+//
+// Starting a thread can take a good part of a millisecond (on virtual
+// machines above all), so the caller starts only the first; each thread
+// starts two more before it works, and the caller works on the tasks
+// meanwhile, the threads joining in as they come up.
 class WorkerPool {
 public:
     explicit WorkerPool(size_t threads);
@@ -26,12 +31,15 @@ public:
     void Run(size_t count, const std::function<void(size_t)>& task);
 
 private:
-    void StartThreads();
+    // Starts thread number, which starts its two followers in the tree.
+    void StartThread(size_t number);
     void WorkerLoop();
     // Takes tasks of the current call until none is left.
     void WorkOnTasks();
 
     const size_t threadCount_;
+    // Each slot is written once, by the thread that starts it, before that
+    // thread works; joined in order, a thread ends before its followers.
     std::vector<std::thread> threads_;
     std::mutex callMutex_;
 
