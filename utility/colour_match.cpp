@@ -11,19 +11,24 @@
 
 namespace corvisk {
 
-// The table of 24-bit results is 16 MiB, zero-filled by the system on first
-// touch, so only the parts for colours that occur cost memory. Large pages
-// make that touch and the look-ups far cheaper where the system offers them.
+// A table of remembered results, zero-filled by the system on first touch, so
+// that only the parts for colours that occur cost memory and time. Large
+// pages make that touch and the look-ups far cheaper where the system offers
+// them.
 class MappedTable {
 public:
-    MappedTable()
+    explicit MappedTable(size_t size)
     {
-        constexpr size_t size = size_t{1} << 24;
         constexpr size_t largePage = size_t{1} << 21;
-        mappedSize_ = size + largePage;
+        const bool large = size >= largePage;
+        mappedSize_ = large ? size + largePage : size;
         mapping_ = mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapping_ == MAP_FAILED) {
             mapping_ = nullptr;
+            return;
+        }
+        if (!large) {
+            bytes_ = static_cast<uint8_t*>(mapping_);
             return;
         }
         const uintptr_t aligned = (reinterpret_cast<uintptr_t>(mapping_) + largePage - 1) & ~uintptr_t{largePage - 1};
@@ -40,6 +45,7 @@ public:
     MappedTable(const MappedTable&) = delete;
     MappedTable& operator=(const MappedTable&) = delete;
 
+    // Null when the system gave no memory: nothing is remembered then.
     uint8_t* Bytes() const { return bytes_; }
 
 private:
@@ -49,9 +55,9 @@ private:
 };
 
 struct ColourMatcher::Memory {
-    std::unique_ptr<uint8_t[]> found555{new uint8_t[1 << 15]()};
-    std::unique_ptr<uint8_t[]> found565{new uint8_t[1 << 16]()};
-    MappedTable found24;
+    MappedTable found555{size_t{1} << 15};
+    MappedTable found565{size_t{1} << 16};
+    MappedTable found24{size_t{1} << 24};
 };
 
 namespace {
@@ -105,7 +111,8 @@ struct Pixels<PixelForm::Rgb555> {
     }
     static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&)
     {
-        return memory.found555.get() + (Word(p) & 0x7FFF);
+        uint8_t* table = memory.found555.Bytes();
+        return table ? table + (Word(p) & 0x7FFF) : nullptr;
     }
 };
 
@@ -119,7 +126,11 @@ struct Pixels<PixelForm::Rgb565> {
         return {static_cast<int>(((v >> 11) & 31) << 3), static_cast<int>(((v >> 5) & 63) << 2),
                 static_cast<int>((v & 31) << 3)};
     }
-    static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&) { return memory.found565.get() + Word(p); }
+    static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&)
+    {
+        uint8_t* table = memory.found565.Bytes();
+        return table ? table + Word(p) : nullptr;
+    }
 };
 
 template <>
