@@ -1,5 +1,6 @@
 #include "utility/colour_match.h"
 
+#include "utility/lane_match.h"
 #include "utility/worker_pool.h"
 
 #include <sys/mman.h>
@@ -151,17 +152,39 @@ void Remember(uint8_t* slot, uint8_t index)
         __atomic_store_n(slot, index, __ATOMIC_RELAXED);
 }
 
-// One pixel of the rule; took: the pixel became the cached colour.
-inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
+// All bits set when c is not black.
+inline int NotBlack(const Colour& c)
+{
+    return -static_cast<int>((c.red | c.green | c.blue) != 0);
+}
+
+// All bits set when the rule takes c as the new cached colour.
+inline int Takes(const LastMatch& last, const Colour& c, int notBlack)
 {
     // dR + dG + floor(dB / 3) < 8, without the division.
     const int distance = 3 * (std::abs(c.red - last.red) + std::abs(c.green - last.green)) + std::abs(c.blue - last.blue);
     // Masks rather than branches: whether a pixel is near the last one
-    // follows no pattern a processor could predict. All bits set: take this
-    // colour as the new cached one.
+    // follows no pattern a processor could predict.
     const int notNear = (23 - distance) >> 31;
-    const int notBlack = -static_cast<int>((c.red | c.green | c.blue) != 0);
-    const int take = notNear & notBlack;
+    return notNear & notBlack;
+}
+
+// The cache after a pixel, and the pixel's index; index is c's search result
+// and need only be right when c is taken.
+inline uint8_t TakeOrKeep(LastMatch& last, const Colour& c, int index, int take, int notBlack)
+{
+    last.red = (c.red & take) | (last.red & ~take);
+    last.green = (c.green & take) | (last.green & ~take);
+    last.blue = (c.blue & take) | (last.blue & ~take);
+    last.index = static_cast<uint8_t>((index & take) | (last.index & ~take));
+    return static_cast<uint8_t>(last.index & notBlack);
+}
+
+// One pixel of the rule; took: the pixel became the cached colour.
+inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
+{
+    const int notBlack = NotBlack(c);
+    const int take = Takes(last, c, notBlack);
     uint8_t index = Remembered(slot);
     // One test rather than two: whether a colour was searched before is as
     // hard to predict as whether it is near; both together are rare.
@@ -170,12 +193,27 @@ inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
         index = SearchPalette(c.red, c.green, c.blue);
         Remember(slot, index);
     }
-    last.red = (c.red & take) | (last.red & ~take);
-    last.green = (c.green & take) | (last.green & ~take);
-    last.blue = (c.blue & take) | (last.blue & ~take);
-    last.index = static_cast<uint8_t>((index & take) | (last.index & ~take));
     took = take != 0;
-    return static_cast<uint8_t>(last.index & notBlack);
+    return TakeOrKeep(last, c, index, take, notBlack);
+}
+
+// A colour with its search result, as the lanes read it: red in bits 0-7,
+// green 8-15, blue 16-23, the result 24-31; black is 0.
+uint32_t PackedColour(const Colour& c, uint8_t index)
+{
+    return static_cast<uint32_t>(c.red) | static_cast<uint32_t>(c.green) << 8 | static_cast<uint32_t>(c.blue) << 16 |
+           static_cast<uint32_t>(index) << 24;
+}
+
+// One pixel of the rule for a packed colour.
+inline uint8_t StepPacked(LastMatch& last, uint32_t packed, bool& took)
+{
+    const Colour c{static_cast<int>(packed & 0xFF), static_cast<int>((packed >> 8) & 0xFF),
+                   static_cast<int>((packed >> 16) & 0xFF)};
+    const int notBlack = NotBlack(c);
+    const int take = Takes(last, c, notBlack);
+    took = take != 0;
+    return TakeOrKeep(last, c, static_cast<int>(packed >> 24), take, notBlack);
 }
 
 // The runs of one call as one stream of positions.
@@ -239,6 +277,20 @@ class TookBits {
 public:
     explicit TookBits(size_t count) : words_((count + 63) / 64) {}
     void Set(size_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
+    // Sets bit first + k for each flag k (0 or 1) of count, read stride apart;
+    // a word at a time, so that no bit waits for the one before.
+    void SetFlags(size_t first, const uint8_t* flags, size_t stride, size_t count)
+    {
+        size_t bit = first;
+        for (size_t k = 0; k < count;) {
+            uint64_t word = 0;
+            const size_t inWord = std::min(count - k, 64 - (bit & 63));
+            for (size_t j = 0; j < inWord; ++j, ++k)
+                word |= uint64_t{flags[k * stride]} << j;
+            words_[bit >> 6] |= word << (bit & 63);
+            bit += inWord;
+        }
+    }
     bool Test(size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
     // The first pixel whose bit is set, or none.
     std::optional<size_t> First() const
@@ -253,29 +305,199 @@ private:
     std::vector<uint64_t> words_;
 };
 
+// Positions begin to end one after another from cache, which is left as the
+// rule leaves it; took, when given, gets a bit for each pixel that became the
+// cached colour, counted from begin.
 template <PixelForm Form>
-void MatchInOrder(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& last)
+void MatchOneByOne(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
+                   TookBits* took)
 {
-    Walk<Form>(stream, memory, begin, end, last, [](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t) {
-        bool took;
-        *out = Step(cache, c, slot, took);
+    Walk<Form>(stream, memory, begin, end, cache, [&](LastMatch& last, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+        bool tookThis;
+        *out = Step(last, c, slot, tookThis);
+        if (took && tookThis)
+            took->Set(position - begin);
         return true;
     });
 }
 
-// The first match of a stretch, from a cache that holds nothing.
-template <PixelForm Form>
-LastMatch MatchFromNothing(const Stream& stream, const Memory& memory, size_t begin, size_t end, TookBits& took)
+// Calls piece(pixels, indices, count, position) for each part of positions
+// begin to end that lies in one run, in order.
+template <PixelForm Form, class Piece>
+void ForEachPiece(const Stream& stream, size_t begin, size_t end, Piece piece)
 {
-    LastMatch last;
-    Walk<Form>(stream, memory, begin, end, last, [&](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+    if (begin >= end)
+        return;
+    for (size_t r = stream.RunAt(begin), position = begin; position < end; ++r) {
+        const PixelRun& run = stream.runs[r];
+        const size_t from = position - stream.starts[r];
+        const size_t to = std::min(run.count, end - stream.starts[r]);
+        if (to > from)
+            piece(run.pixels + from * Pixels<Form>::kBytes, run.indices + from, to - from, position);
+        position += to - from;
+    }
+}
+
+// A chunk of the stream cut into one stretch a lane: steps pixels each from
+// begin, the last ones shorter or empty.
+struct LaneSplit {
+    size_t begin;
+    size_t end;
+    size_t steps;
+    size_t LaneBegin(size_t lane) const { return std::min(end, begin + lane * steps); }
+    size_t LaneEnd(size_t lane) const { return std::min(end, begin + (lane + 1) * steps); }
+};
+
+// A chunk's colours as the lanes read them and what the lanes give back,
+// laid out step by step (see MatchLanes); kept by each thread from call to
+// call.
+struct LaneScratch {
+    std::vector<uint32_t> packed;
+    std::vector<uint8_t> indices;
+    std::vector<uint8_t> took;
+    void Resize(size_t size)
+    {
+        packed.resize(size);
+        indices.resize(size);
+        took.resize(size);
+    }
+};
+
+// The pixel with its colour's search result, searching a colour not seen
+// before (that changes no result: the search depends on the colour alone).
+template <PixelForm Form>
+uint32_t Resolve(const Memory& memory, const uint8_t* p)
+{
+    const Colour c = Pixels<Form>::Decode(p);
+    if (NotBlack(c) == 0)
+        return 0;
+    uint8_t* slot = Pixels<Form>::Slot(memory, p, c);
+    uint8_t index = Remembered(slot);
+    if (index == 0) {
+        index = SearchPalette(c.red, c.green, c.blue);
+        Remember(slot, index);
+    }
+    return PackedColour(c, index);
+}
+
+// Every pixel of the chunk resolved into its lane's place; the steps after a
+// lane's end are black, which the rule passes by.
+template <PixelForm Form>
+void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& split, uint32_t* packed)
+{
+    using P = Pixels<Form>;
+    constexpr size_t kAhead = 16; // as in Walk
+    for (size_t lane = 0; lane < kMatchLanes; ++lane) {
+        uint32_t* out = packed + lane;
+        ForEachPiece<Form>(stream, split.LaneBegin(lane), split.LaneEnd(lane), [&](const uint8_t* pixels, uint8_t*, size_t count, size_t) {
+            for (size_t i = 0; i < count; ++i, out += kMatchLanes) {
+                const uint8_t* p = pixels + i * P::kBytes;
+                if constexpr (Form == PixelForm::Bgr24) {
+                    if (i + kAhead < count) {
+                        const uint8_t* ahead = p + kAhead * P::kBytes;
+                        __builtin_prefetch(P::Slot(memory, ahead, P::Decode(ahead)));
+                    }
+                }
+                *out = Resolve<Form>(memory, p);
+            }
+        });
+        for (size_t s = split.LaneEnd(lane) - split.LaneBegin(lane); s < split.steps; ++s, out += kMatchLanes)
+            *out = 0;
+    }
+}
+
+// The lanes' indices into the runs, and their took bits (counted from
+// tookBase) when wanted.
+template <PixelForm Form>
+void ScatterChunk(const Stream& stream, const LaneSplit& split, const LaneScratch& scratch, TookBits* took,
+                  size_t tookBase)
+{
+    for (size_t lane = 0; lane < kMatchLanes; ++lane) {
+        const uint8_t* from = scratch.indices.data() + lane;
+        const uint8_t* tookFrom = scratch.took.data() + lane;
+        ForEachPiece<Form>(stream, split.LaneBegin(lane), split.LaneEnd(lane), [&](const uint8_t*, uint8_t* indices, size_t count, size_t position) {
+            for (size_t i = 0; i < count; ++i, from += kMatchLanes)
+                indices[i] = *from;
+            if (took)
+                took->SetFlags(position - tookBase, tookFrom, kMatchLanes, count);
+            tookFrom += count * kMatchLanes;
+        });
+    }
+}
+
+LastMatch LaneCache(const LaneCaches& caches, size_t lane)
+{
+    return {caches.red[lane], caches.green[lane], caches.blue[lane], static_cast<uint8_t>(caches.index[lane])};
+}
+
+// A lane matched from nothing, matched again from the cache the lane before it
+// really left, as MatchAgainUntilAgreed does for a stretch. Gives whether the
+// two matches came to agree; if not, cache is left as after the lane.
+bool MatchLaneAgain(LaneScratch& scratch, size_t lane, size_t steps, LastMatch& cache)
+{
+    const uint32_t* packed = scratch.packed.data() + lane;
+    uint8_t* indices = scratch.indices.data() + lane;
+    uint8_t* took = scratch.took.data() + lane;
+    size_t s = 0;
+    while (s < steps && !took[s * kMatchLanes]) // black up to the first colour taken
+        ++s;
+    uint32_t guess = 0; // the first match's cached colour, from the first step on
+    for (; s < steps; ++s) {
+        const size_t at = s * kMatchLanes;
+        if (took[at])
+            guess = packed[at] & 0xFFFFFF;
         bool tookThis;
-        *out = Step(cache, c, slot, tookThis);
-        if (tookThis)
-            took.Set(position - begin);
-        return true;
-    });
-    return last;
+        indices[at] = StepPacked(cache, packed[at], tookThis);
+        took[at] = tookThis;
+        // The cached index follows from the cached colour: equal colours are equal caches.
+        if (cache.red == static_cast<int>(guess & 0xFF) && cache.green == static_cast<int>((guess >> 8) & 0xFF) &&
+            cache.blue == static_cast<int>(guess >> 16))
+            return true;
+    }
+    return false;
+}
+
+// Positions begin to end, at most a stretch, from cache, as MatchOneByOne
+// does: every lane takes a part of them from nothing, and each lane but the
+// first is then matched again from the cache the one before it left.
+template <PixelForm Form>
+void MatchChunkInLanes(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
+                       TookBits* took, size_t tookBase)
+{
+    thread_local LaneScratch scratch;
+    const LaneSplit split{begin, end, (end - begin + kMatchLanes - 1) / kMatchLanes};
+    scratch.Resize(split.steps * kMatchLanes);
+    ResolveChunk<Form>(stream, memory, split, scratch.packed.data());
+    LaneCaches caches;
+    const LastMatch nothing;
+    for (size_t lane = 0; lane < kMatchLanes; ++lane) {
+        const LastMatch& from = lane == 0 ? cache : nothing;
+        caches.red[lane] = from.red;
+        caches.green[lane] = from.green;
+        caches.blue[lane] = from.blue;
+        caches.index[lane] = from.index;
+    }
+    MatchLanes(scratch.packed.data(), split.steps, caches, scratch.indices.data(), scratch.took.data());
+    LastMatch last = LaneCache(caches, 0);
+    for (size_t lane = 1; lane < kMatchLanes && split.LaneBegin(lane) < end; ++lane)
+        if (MatchLaneAgain(scratch, lane, split.steps, last))
+            last = LaneCache(caches, lane);
+    ScatterChunk<Form>(stream, split, scratch, took, tookBase);
+    cache = last;
+}
+
+// What MatchOneByOne gives, in lanes where there are enough pixels for them.
+template <PixelForm Form>
+void MatchPart(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache, TookBits* took)
+{
+    constexpr size_t kFewestForLanes = 32 * kMatchLanes;
+    if (end - begin < kFewestForLanes) {
+        MatchOneByOne<Form>(stream, memory, begin, end, cache, took);
+        return;
+    }
+    for (size_t from = begin; from < end; from += ColourMatcher::kPixelsPerStretch)
+        MatchChunkInLanes<Form>(stream, memory, from, std::min(end, from + ColourMatcher::kPixelsPerStretch), cache,
+                                took, begin);
 }
 
 // Matches a stretch again from the cache its predecessor left, until the cache
@@ -334,7 +556,7 @@ void ColourMatcher::MatchStream(const PixelRun* runs, size_t runCount)
     // its share to the others instead of holding up the call.
     const size_t stretches = pool_ && pool_->Width() > 1 ? stream.total / kPixelsPerStretch : 1;
     if (stretches <= 1) {
-        MatchInOrder<Form>(stream, *memory_, 0, stream.total, last_);
+        MatchPart<Form>(stream, *memory_, 0, stream.total, last_, nullptr);
         return;
     }
     std::vector<size_t> bounds(stretches + 1);
@@ -347,12 +569,8 @@ void ColourMatcher::MatchStream(const PixelRun* runs, size_t runCount)
         took.emplace_back(k == 0 ? 0 : bounds[k + 1] - bounds[k]);
 
     pool_->Run(stretches, [&](size_t k) {
-        if (k == 0) {
-            ends[0] = last_;
-            MatchInOrder<Form>(stream, *memory_, bounds[0], bounds[1], ends[0]);
-        } else {
-            ends[k] = MatchFromNothing<Form>(stream, *memory_, bounds[k], bounds[k + 1], took[k]);
-        }
+        ends[k] = k == 0 ? last_ : LastMatch{};
+        MatchPart<Form>(stream, *memory_, bounds[k], bounds[k + 1], ends[k], k == 0 ? nullptr : &took[k]);
     });
     LastMatch last = ends[0];
     for (size_t k = 1; k < stretches; ++k)

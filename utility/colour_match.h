@@ -31,12 +31,13 @@ struct PixelRun {
 // The result of each search is remembered per colour as well, so a colour
 // that comes back costs no second search; that changes no result.
 //
-// Long streams of pixels are matched on every core: each thread takes a
-// stretch of the stream from a guess of the cache, and each stretch is then
-// matched again from the cache its predecessor really left, until the two
-// matches agree (after the next full search, usually within a few pixels).
-// Results and the cache afterwards are those of matching one pixel after
-// another.
+// Streams of pixels are matched many stretches at a time, each from a guess
+// of the cache, and each stretch is then matched again from the cache its
+// predecessor really left, until the two matches agree (after the next colour
+// far from the cached one, usually within a few pixels). On each thread the
+// stretches of a chunk go through the lanes of the vector unit side by side;
+// long streams are cut into chunks for every core. Results and the cache
+// afterwards are those of matching one pixel after another.
 class ColourMatcher {
 public:
     ColourMatcher();
@@ -65,8 +66,9 @@ public:
     };
     const LastMatch& Cache() const { return last_; }
 
-    // The length of the stretches a long stream is cut into; streams shorter
-    // than two stretches stay on one thread.
+    // The length of the stretches a long stream is cut into for the threads
+    // (and of the chunks that go through the lanes); streams shorter than two
+    // stretches stay on one thread.
     static constexpr size_t kPixelsPerStretch = 16 * 1024;
 
     struct Memory; // the remembered results, per pixel form

@@ -1,6 +1,8 @@
-// The matcher on many threads against the same matcher on one: every index and
-// the cache afterwards must be the same, whatever the pixels.
+// The matcher on streams of pixels, in lanes and on many threads, against the
+// rule applied to one pixel after another: every index and the cache
+// afterwards must be the same, whatever the pixels.
 #include "utility/colour_match.h"
+#include "utility/lane_match.h"
 #include "utility/palette_search.h"
 #include "utility/worker_pool.h"
 
@@ -41,6 +43,22 @@ std::vector<uint8_t> Encode(PixelForm form, const std::vector<Rgb>& colours)
         bytes.insert(bytes.end(), {uint8_t(word & 0xFF), uint8_t(word >> 8)});
     }
     return bytes;
+}
+
+// The colour a pixel form keeps of c.
+Rgb Kept(PixelForm form, const Rgb& c)
+{
+    switch (form) {
+    case PixelForm::Rgb555: return {c.red & ~7, c.green & ~7, c.blue & ~7};
+    case PixelForm::Rgb565: return {c.red & ~7, c.green & ~3, c.blue & ~7};
+    case PixelForm::Bgr24: break;
+    }
+    return c;
+}
+
+uint32_t AsColour(const Rgb& c)
+{
+    return uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16;
 }
 
 std::vector<Rgb> Paint(const Picture& picture, size_t count, unsigned seed)
@@ -121,6 +139,11 @@ std::vector<Case> Cases()
         {"just short of two stretches", Photo, 2 * kStretch - 1},
         {"two stretches", Photo, 2 * kStretch},
         {"odd size", Photo, 3 * kStretch + 333},
+        {"too few for lanes", Photo, 32 * corvisk::kMatchLanes - 1},
+        {"just enough for lanes", Photo, 32 * corvisk::kMatchLanes},
+        {"a short last lane", Noise, 32 * corvisk::kMatchLanes + 1},
+        {"a stretch and a pixel", Photo, kStretch + 1},
+        {"runs across lanes", Runs, kStretch - 3},
     };
 }
 
@@ -145,20 +168,39 @@ Outcome MatchAll(ColourMatcher& matcher, PixelForm form, const std::vector<uint8
     return outcome;
 }
 
+// The rule itself: each pixel's colour matched on its own, in order.
+Outcome MatchOnePixelAtATime(ColourMatcher& matcher, PixelForm form, const std::vector<Rgb>& colours)
+{
+    Outcome outcome;
+    for (const Rgb& c : colours)
+        outcome.indices.push_back(matcher.Match(AsColour(Kept(form, c))));
+    outcome.cache = matcher.Cache();
+    return outcome;
+}
+
+Outcome MatchOnePixelAtATime(PixelForm form, const std::vector<Rgb>& colours)
+{
+    ColourMatcher matcher(nullptr);
+    return MatchOnePixelAtATime(matcher, form, colours);
+}
+
 TEST(ParallelColourMatch, EveryIndexAndTheCacheEqualMatchingOnePixelAfterAnother)
 {
     corvisk::WorkerPool pool(7);
     for (const PixelForm form : {PixelForm::Rgb555, PixelForm::Rgb565, PixelForm::Bgr24}) {
         for (const Case& c : Cases()) {
-            const auto bytes = Encode(form, Paint(c.picture, c.count, 7));
+            const std::vector<Rgb> colours = Paint(c.picture, c.count, 7);
+            const auto bytes = Encode(form, colours);
+            const Outcome expected = MatchOnePixelAtATime(form, colours);
             for (const int calls : {1, 3}) {
-                ColourMatcher alone(nullptr);
-                ColourMatcher together(&pool);
-                const Outcome expected = MatchAll(alone, form, bytes, c.count, calls);
-                const Outcome got = MatchAll(together, form, bytes, c.count, calls);
-                SCOPED_TRACE(c.name + ", form " + std::to_string(int(form)) + ", calls " + std::to_string(calls));
-                EXPECT_TRUE(got.indices == expected.indices);
-                EXPECT_TRUE(got.cache == expected.cache);
+                for (corvisk::WorkerPool* threads : {static_cast<corvisk::WorkerPool*>(nullptr), &pool}) {
+                    ColourMatcher matcher(threads);
+                    const Outcome got = MatchAll(matcher, form, bytes, c.count, calls);
+                    SCOPED_TRACE(c.name + ", form " + std::to_string(int(form)) + ", calls " + std::to_string(calls) +
+                                 (threads ? ", threads" : ", one thread"));
+                    EXPECT_TRUE(got.indices == expected.indices);
+                    EXPECT_TRUE(got.cache == expected.cache);
+                }
             }
         }
     }
@@ -170,35 +212,94 @@ TEST(ParallelColourMatch, RunsOfOneCallAreOneStream)
 {
     corvisk::WorkerPool pool(7);
     const size_t count = 6 * kStretch + 5;
-    const auto bytes = Encode(PixelForm::Bgr24, Paint(Photo, count, 3));
-    ColourMatcher alone(nullptr);
-    const Outcome expected = MatchAll(alone, PixelForm::Bgr24, bytes, count, 1);
+    const std::vector<Rgb> colours = Paint(Photo, count, 3);
+    const auto bytes = Encode(PixelForm::Bgr24, colours);
+    const Outcome expected = MatchOnePixelAtATime(PixelForm::Bgr24, colours);
 
-    std::vector<uint8_t> indices(count, 0xEE);
-    std::vector<PixelRun> runs;
-    for (size_t begin = 0; begin < count;) {
-        const size_t length = std::min<size_t>(count - begin, 1 + begin % 50000);
-        runs.push_back({bytes.data() + begin * 3, indices.data() + begin, length});
-        runs.push_back({bytes.data(), nullptr, 0});
-        begin += length;
+    for (corvisk::WorkerPool* threads : {static_cast<corvisk::WorkerPool*>(nullptr), &pool}) {
+        std::vector<uint8_t> indices(count, 0xEE);
+        std::vector<PixelRun> runs;
+        for (size_t begin = 0; begin < count;) {
+            const size_t length = std::min<size_t>(count - begin, 1 + begin % 50000);
+            runs.push_back({bytes.data() + begin * 3, indices.data() + begin, length});
+            runs.push_back({bytes.data(), nullptr, 0});
+            begin += length;
+        }
+        ColourMatcher matcher(threads);
+        matcher.MatchRuns(PixelForm::Bgr24, runs.data(), runs.size());
+        EXPECT_TRUE(indices == expected.indices) << (threads ? "threads" : "one thread");
+        EXPECT_TRUE(matcher.Cache() == expected.cache) << (threads ? "threads" : "one thread");
     }
-    ColourMatcher together(&pool);
-    together.MatchRuns(PixelForm::Bgr24, runs.data(), runs.size());
-    EXPECT_TRUE(indices == expected.indices);
-    EXPECT_TRUE(together.Cache() == expected.cache);
 }
 
 TEST(ParallelColourMatch, SingleColoursBetweenStreamsSeeTheCacheTheStreamsLeft)
 {
     corvisk::WorkerPool pool(7);
     const size_t count = 4 * kStretch;
-    const auto bytes = Encode(PixelForm::Bgr24, Paint(Noise, count, 11));
+    const std::vector<Rgb> colours = Paint(Noise, count, 11);
     ColourMatcher alone(nullptr), together(&pool);
-    for (ColourMatcher* matcher : {&alone, &together}) {
-        MatchAll(*matcher, PixelForm::Bgr24, bytes, count, 1);
-    }
+    MatchOnePixelAtATime(alone, PixelForm::Bgr24, colours);
+    MatchAll(together, PixelForm::Bgr24, Encode(PixelForm::Bgr24, colours), count, 1);
     for (const uint32_t colour : {0u, 0x102030u, 0x112131u, 0xFFFFFFu, 0x405060u})
         EXPECT_EQ(together.Match(colour), alone.Match(colour)) << colour;
+}
+
+// Each lane of every vector form follows the rule on its own colours, from its
+// own cache: a colour the rule takes is flagged, black gives 0.
+TEST(LaneMatch, EveryFormMatchesEachLaneAsTheRuleDoes)
+{
+    constexpr size_t kLanes = corvisk::kMatchLanes;
+    constexpr size_t kSteps = 300;
+    std::vector<Rgb> colours(kSteps * kLanes);
+    std::mt19937 random(9);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const size_t lane = i % kLanes, step = i / kLanes;
+        colours[i] = step % 7 == 3 ? Rgb{0, 0, 0} : lane % 3 == 0 ? Noise(i, random) : Photo(step * 40 + lane * 9000, random);
+    }
+    std::vector<uint32_t> packed;
+    for (const Rgb& c : colours)
+        packed.push_back(AsColour(c) | uint32_t(corvisk::SearchPaletteInOrder(c.red, c.green, c.blue)) << 24);
+    for (size_t lane = 0; lane < kLanes; ++lane)
+        if (colours[lane].red + colours[lane].green + colours[lane].blue == 0)
+            packed[lane] = 0;
+    const Rgb laneZeroStart{200, 100, 50};
+
+    std::vector<uint8_t> wantIndices(packed.size()), wantTook(packed.size());
+    std::vector<ColourMatcher::LastMatch> wantCaches;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+        ColourMatcher rule(nullptr);
+        if (lane == 0)
+            rule.Match(AsColour(laneZeroStart));
+        for (size_t step = 0; step < kSteps; ++step) {
+            const size_t at = step * kLanes + lane;
+            const ColourMatcher::LastMatch before = rule.Cache();
+            wantIndices[at] = rule.Match(AsColour(colours[at]));
+            wantTook[at] = rule.Cache() == before ? 0 : 1;
+        }
+        wantCaches.push_back(rule.Cache());
+    }
+
+    for (const corvisk::LaneMatchForm form : corvisk::LaneMatchForms()) {
+        corvisk::LaneCaches caches;
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            const ColourMatcher::LastMatch start =
+                lane == 0 ? ColourMatcher::LastMatch{200, 100, 50, corvisk::SearchPaletteInOrder(200, 100, 50)}
+                          : ColourMatcher::LastMatch{};
+            caches.red[lane] = start.red;
+            caches.green[lane] = start.green;
+            caches.blue[lane] = start.blue;
+            caches.index[lane] = start.index;
+        }
+        std::vector<uint8_t> indices(packed.size(), 0xEE), took(packed.size(), 0xEE);
+        form(packed.data(), kSteps, caches, indices.data(), took.data());
+        EXPECT_TRUE(indices == wantIndices);
+        EXPECT_TRUE(took == wantTook);
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            const ColourMatcher::LastMatch got{caches.red[lane], caches.green[lane], caches.blue[lane],
+                                               uint8_t(caches.index[lane])};
+            EXPECT_TRUE(got == wantCaches[lane]) << lane;
+        }
+    }
 }
 
 TEST(PaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
