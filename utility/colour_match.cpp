@@ -457,7 +457,7 @@ bool MatchLaneAgain(LaneScratch& scratch, size_t lane, size_t steps, LastMatch& 
     return false;
 }
 
-// Positions begin to end, at most a stretch, from cache, as MatchOneByOne
+// Positions begin to end, at most a chunk, from cache, as MatchOneByOne
 // does: every lane takes a part of them from nothing, and each lane but the
 // first is then matched again from the cache the one before it left.
 template <PixelForm Form>
@@ -495,8 +495,8 @@ void MatchPart(const Stream& stream, const Memory& memory, size_t begin, size_t 
         MatchOneByOne<Form>(stream, memory, begin, end, cache, took);
         return;
     }
-    for (size_t from = begin; from < end; from += ColourMatcher::kPixelsPerStretch)
-        MatchChunkInLanes<Form>(stream, memory, from, std::min(end, from + ColourMatcher::kPixelsPerStretch), cache,
+    for (size_t from = begin; from < end; from += ColourMatcher::kPixelsPerChunk)
+        MatchChunkInLanes<Form>(stream, memory, from, std::min(end, from + ColourMatcher::kPixelsPerChunk), cache,
                                 took, begin);
 }
 

@@ -66,10 +66,12 @@ public:
     };
     const LastMatch& Cache() const { return last_; }
 
-    // The length of the stretches a long stream is cut into for the threads
-    // (and of the chunks that go through the lanes); streams shorter than two
-    // stretches stay on one thread.
+    // The length of the stretches a long stream is cut into for the threads;
+    // streams shorter than two stretches stay on one thread.
     static constexpr size_t kPixelsPerStretch = 16 * 1024;
+    // The most pixels that go through the lanes at once: their working
+    // copies (6 bytes a pixel) stay in the fastest cache.
+    static constexpr size_t kPixelsPerChunk = 4 * 1024;
 
     struct Memory; // the remembered results, per pixel form
 

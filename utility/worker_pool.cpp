@@ -1,8 +1,30 @@
 #include "utility/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace corvisk {
+namespace {
+
+// Watches for done() for a little longer than a call of a few hundred
+// microseconds takes to wake a sleeping thread; gives whether it came.
+template <class Done>
+bool WatchBriefly(Done done)
+{
+    constexpr auto kWatch = std::chrono::microseconds(200);
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (unsigned i = 1;; ++i) {
+        if (done())
+            return true;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (i % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+} // namespace
 
 WorkerPool::WorkerPool(size_t threads) : threadCount_(threads) {}
 
@@ -48,10 +70,12 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
         count_ = count;
         next_ = 0;
         running_ = 0;
-        ++generation_;
+        callDone_.store(false, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     WorkOnTasks();
+    WatchBriefly([this] { return callDone_.load(std::memory_order_acquire); });
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return next_ == count_ && running_ == 0; });
     task_ = nullptr;
@@ -69,14 +93,19 @@ void WorkerPool::WorkOnTasks()
         lock.lock();
         --running_;
     }
-    if (next_ == count_ && running_ == 0)
+    if (next_ == count_ && running_ == 0) {
+        callDone_.store(true, std::memory_order_release);
         finished_.notify_all();
+    }
 }
 
 void WorkerPool::WorkerLoop()
 {
     size_t seen = 0;
     for (;;) {
+        WatchBriefly([&] {
+            return generation_.load(std::memory_order_acquire) != seen || stopping_.load(std::memory_order_relaxed);
+        });
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && task_ && next_ < count_); });

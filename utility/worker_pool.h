@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -16,6 +17,10 @@ namespace corvisk {
 // machines above all), so the caller starts only the first; each thread
 // starts two more before it works, and the caller works on the tasks
 // meanwhile, the threads joining in as they come up.
+//
+// Waking a sleeping thread takes as long again, so after a call the threads
+// keep watching for the next one for a moment before they sleep, and the
+// caller watches for the last task to end before it sleeps.
 class WorkerPool {
 public:
     explicit WorkerPool(size_t threads);
@@ -50,8 +55,10 @@ private:
     size_t count_ = 0;
     size_t next_ = 0;
     size_t running_ = 0;  // tasks taken and not yet done
-    size_t generation_ = 0;
-    bool stopping_ = false;
+    // Written under mutex_, read without it too while watching.
+    std::atomic<size_t> generation_{0};
+    std::atomic<bool> callDone_{false};
+    std::atomic<bool> stopping_{false};
 };
 
 // The library's pool: one thread a core, less the caller.
