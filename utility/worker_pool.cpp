@@ -64,56 +64,65 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
         threads_.resize(threadCount_);
         StartThread(0);
     }
+    uint32_t generation;
     {
         std::lock_guard lock(mutex_);
         task_ = &task;
         count_ = count;
-        next_ = 0;
-        running_ = 0;
-        callDone_.store(false, std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
+        remaining_.store(count, std::memory_order_relaxed);
+        generation = generation_.load(std::memory_order_relaxed) + 1;
+        claim_.store(uint64_t{generation} << 32, std::memory_order_relaxed);
+        generation_.store(generation, std::memory_order_release);
     }
     wake_.notify_all();
-    WorkOnTasks();
-    WatchBriefly([this] { return callDone_.load(std::memory_order_acquire); });
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return next_ == count_ && running_ == 0; });
+    WorkOnTasks(generation, &task, count);
+    auto allDone = [this] { return remaining_.load(std::memory_order_acquire) == 0; };
+    if (!WatchBriefly(allDone)) {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, allDone);
+    }
+    std::lock_guard lock(mutex_);
     task_ = nullptr;
 }
 
-void WorkerPool::WorkOnTasks()
+void WorkerPool::WorkOnTasks(uint32_t generation, const std::function<void(size_t)>* task, size_t count)
 {
-    std::unique_lock lock(mutex_);
-    while (task_ && next_ < count_) {
-        const size_t index = next_++;
-        ++running_;
-        const auto* task = task_;
-        lock.unlock();
-        (*task)(index);
-        lock.lock();
-        --running_;
-    }
-    if (next_ == count_ && running_ == 0) {
-        callDone_.store(true, std::memory_order_release);
-        finished_.notify_all();
+    for (;;) {
+        uint64_t claim = claim_.load(std::memory_order_acquire);
+        do {
+            if (claim >> 32 != generation || (claim & 0xFFFFFFFF) >= count)
+                return;
+        } while (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire));
+        (*task)(static_cast<size_t>(claim & 0xFFFFFFFF));
+        if (remaining_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            // Under the lock, so that a caller about to sleep cannot miss it.
+            std::lock_guard lock(mutex_);
+            finished_.notify_all();
+        }
     }
 }
 
 void WorkerPool::WorkerLoop()
 {
-    size_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
         WatchBriefly([&] {
             return generation_.load(std::memory_order_acquire) != seen || stopping_.load(std::memory_order_relaxed);
         });
+        const std::function<void(size_t)>* task;
+        size_t count;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && task_ && next_ < count_); });
+            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && task_); });
             if (stopping_)
                 return;
             seen = generation_;
+            task = task_;
+            count = count_;
         }
-        WorkOnTasks();
+        // Should the call be over already, no task is left to take and task
+        // is never called.
+        WorkOnTasks(seen, task, count);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -39,8 +40,8 @@ private:
     // Starts thread number, which starts its two followers in the tree.
     void StartThread(size_t number);
     void WorkerLoop();
-    // Takes tasks of the current call until none is left.
-    void WorkOnTasks();
+    // Takes tasks of call number generation until none is left.
+    void WorkOnTasks(uint32_t generation, const std::function<void(size_t)>* task, size_t count);
 
     const size_t threadCount_;
     // Each slot is written once, by the thread that starts it, before that
@@ -48,16 +49,17 @@ private:
     std::vector<std::thread> threads_;
     std::mutex callMutex_;
 
+    // Guards the call's task and count, and the sleeping on the conditions.
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
     const std::function<void(size_t)>* task_ = nullptr;
     size_t count_ = 0;
-    size_t next_ = 0;
-    size_t running_ = 0;  // tasks taken and not yet done
-    // Written under mutex_, read without it too while watching.
-    std::atomic<size_t> generation_{0};
-    std::atomic<bool> callDone_{false};
+    // The call's number and next task in one word, so that a thread still on
+    // an earlier call can never take a task of this one.
+    std::atomic<uint64_t> claim_{0};
+    std::atomic<size_t> remaining_{0}; // tasks of the call not yet done
+    std::atomic<uint32_t> generation_{0};
     std::atomic<bool> stopping_{false};
 };
 
