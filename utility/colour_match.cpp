@@ -56,8 +56,11 @@ private:
 };
 
 struct ColourMatcher::Memory {
-    MappedTable found555{size_t{1} << 15};
-    MappedTable found565{size_t{1} << 16};
+    // 5-5-5 and 5-6-5 words: each word's colour and result, packed as the
+    // lanes read them (see PackedColour).
+    MappedTable found555{(size_t{1} << 15) * sizeof(uint32_t)};
+    MappedTable found565{(size_t{1} << 16) * sizeof(uint32_t)};
+    // 24-bit colours: each colour's result.
     MappedTable found24{size_t{1} << 24};
 };
 
@@ -72,6 +75,14 @@ struct Colour {
     int blue;
 };
 
+// A colour with its search result, as the lanes read it: red in bits 0-7,
+// green 8-15, blue 16-23, the result 24-31; black is 0.
+uint32_t PackedColour(const Colour& c, uint8_t index)
+{
+    return static_cast<uint32_t>(c.red) | static_cast<uint32_t>(c.green) << 8 | static_cast<uint32_t>(c.blue) << 16 |
+           static_cast<uint32_t>(index) << 24;
+}
+
 // Bits of a component spread to every third place, so that colours close to
 // each other lie close in the table of remembered results.
 constexpr std::array<uint32_t, 256> MakeSpread()
@@ -84,42 +95,34 @@ constexpr std::array<uint32_t, 256> MakeSpread()
 }
 constexpr std::array<uint32_t, 256> kSpread = MakeSpread();
 
-// Where a colour's search result is remembered (0: not searched yet, since a
-// search never gives 0); null when there is no memory for it. Threads that
-// match at once share the memory; they can only ever write the same result
-// for the same colour.
-uint8_t* Slot24(const Memory& memory, const Colour& c)
-{
-    uint8_t* table = memory.found24.Bytes();
-    if (!table)
-        return nullptr;
-    return table + (kSpread[static_cast<size_t>(c.red)] | kSpread[static_cast<size_t>(c.green)] << 1 |
-                    kSpread[static_cast<size_t>(c.blue)] << 2);
-}
-
+// Each pixel form's decoding and where its colours' results are remembered:
+// Slot gives a colour's entry in the form's table (0: not searched yet, since
+// a search never gives 0), or null when there is no memory for it. Threads
+// that match at once share the memory; they can only ever write the same
+// entry for the same colour.
 template <PixelForm Form>
 struct Pixels;
 
 template <>
 struct Pixels<PixelForm::Rgb555> {
     static constexpr size_t kBytes = 2;
-    static unsigned Word(const uint8_t* p) { return p[0] | p[1] << 8; }
+    using Entry = uint32_t;
+    // The top bit is no part of the colour.
+    static unsigned Word(const uint8_t* p) { return (p[0] | p[1] << 8) & 0x7FFF; }
     static Colour Decode(const uint8_t* p)
     {
         const unsigned v = Word(p);
         return {static_cast<int>(((v >> 10) & 31) << 3), static_cast<int>(((v >> 5) & 31) << 3),
                 static_cast<int>((v & 31) << 3)};
     }
-    static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&)
-    {
-        uint8_t* table = memory.found555.Bytes();
-        return table ? table + (Word(p) & 0x7FFF) : nullptr;
-    }
+    static Entry* Table(const Memory& memory) { return reinterpret_cast<Entry*>(memory.found555.Bytes()); }
+    static Entry* Slot(Entry* table, const uint8_t* p, const Colour&) { return table ? table + Word(p) : nullptr; }
 };
 
 template <>
 struct Pixels<PixelForm::Rgb565> {
     static constexpr size_t kBytes = 2;
+    using Entry = uint32_t;
     static unsigned Word(const uint8_t* p) { return p[0] | p[1] << 8; }
     static Colour Decode(const uint8_t* p)
     {
@@ -127,18 +130,24 @@ struct Pixels<PixelForm::Rgb565> {
         return {static_cast<int>(((v >> 11) & 31) << 3), static_cast<int>(((v >> 5) & 63) << 2),
                 static_cast<int>((v & 31) << 3)};
     }
-    static uint8_t* Slot(const Memory& memory, const uint8_t* p, const Colour&)
-    {
-        uint8_t* table = memory.found565.Bytes();
-        return table ? table + Word(p) : nullptr;
-    }
+    static Entry* Table(const Memory& memory) { return reinterpret_cast<Entry*>(memory.found565.Bytes()); }
+    static Entry* Slot(Entry* table, const uint8_t* p, const Colour&) { return table ? table + Word(p) : nullptr; }
 };
 
 template <>
 struct Pixels<PixelForm::Bgr24> {
     static constexpr size_t kBytes = 3;
+    using Entry = uint8_t;
     static Colour Decode(const uint8_t* p) { return {p[2], p[1], p[0]}; }
-    static uint8_t* Slot(const Memory& memory, const uint8_t*, const Colour& c) { return Slot24(memory, c); }
+    static Entry* Table(const Memory& memory) { return memory.found24.Bytes(); }
+    static Entry* Slot(Entry* table, const Colour& c)
+    {
+        if (!table)
+            return nullptr;
+        return table + (kSpread[static_cast<size_t>(c.red)] | kSpread[static_cast<size_t>(c.green)] << 1 |
+                        kSpread[static_cast<size_t>(c.blue)] << 2);
+    }
+    static Entry* Slot(Entry* table, const uint8_t*, const Colour& c) { return Slot(table, c); }
 };
 
 uint8_t Remembered(const uint8_t* slot)
@@ -146,10 +155,21 @@ uint8_t Remembered(const uint8_t* slot)
     return slot ? __atomic_load_n(slot, __ATOMIC_RELAXED) : 0;
 }
 
-void Remember(uint8_t* slot, uint8_t index)
+uint8_t Remembered(const uint32_t* slot)
+{
+    return slot ? static_cast<uint8_t>(__atomic_load_n(slot, __ATOMIC_RELAXED) >> 24) : 0;
+}
+
+void Remember(uint8_t* slot, const Colour&, uint8_t index)
 {
     if (slot)
         __atomic_store_n(slot, index, __ATOMIC_RELAXED);
+}
+
+void Remember(uint32_t* slot, const Colour& c, uint8_t index)
+{
+    if (slot)
+        __atomic_store_n(slot, PackedColour(c, index), __ATOMIC_RELAXED);
 }
 
 // All bits set when c is not black.
@@ -181,7 +201,8 @@ inline uint8_t TakeOrKeep(LastMatch& last, const Colour& c, int index, int take,
 }
 
 // One pixel of the rule; took: the pixel became the cached colour.
-inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
+template <class Entry>
+inline uint8_t Step(LastMatch& last, const Colour& c, Entry* slot, bool& took)
 {
     const int notBlack = NotBlack(c);
     const int take = Takes(last, c, notBlack);
@@ -191,18 +212,10 @@ inline uint8_t Step(LastMatch& last, const Colour& c, uint8_t* slot, bool& took)
     const int searchNow = take & -static_cast<int>(index == 0);
     if (searchNow != 0) [[unlikely]] {
         index = SearchPalette(c.red, c.green, c.blue);
-        Remember(slot, index);
+        Remember(slot, c, index);
     }
     took = take != 0;
     return TakeOrKeep(last, c, index, take, notBlack);
-}
-
-// A colour with its search result, as the lanes read it: red in bits 0-7,
-// green 8-15, blue 16-23, the result 24-31; black is 0.
-uint32_t PackedColour(const Colour& c, uint8_t index)
-{
-    return static_cast<uint32_t>(c.red) | static_cast<uint32_t>(c.green) << 8 | static_cast<uint32_t>(c.blue) << 16 |
-           static_cast<uint32_t>(index) << 24;
 }
 
 // One pixel of the rule for a packed colour.
@@ -246,6 +259,7 @@ void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, 
 {
     LastMatch cache = last;
     using P = Pixels<Form>;
+    typename P::Entry* const table = P::Table(memory);
     // Photographs bring a new colour at nearly every pixel, and the results of
     // colours lie spread over the table: asking for those a few pixels ahead
     // keeps the memory busy while the cache test runs.
@@ -259,11 +273,11 @@ void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, 
             if constexpr (Form == PixelForm::Bgr24) {
                 if (i + kAhead < stop) {
                     const uint8_t* ahead = p + kAhead * P::kBytes;
-                    __builtin_prefetch(P::Slot(memory, ahead, P::Decode(ahead)));
+                    __builtin_prefetch(P::Slot(table, ahead, P::Decode(ahead)));
                 }
             }
             const Colour c = P::Decode(p);
-            if (!visit(cache, c, P::Slot(memory, p, c), run.indices + i, position)) {
+            if (!visit(cache, c, P::Slot(table, p, c), run.indices + i, position)) {
                 last = cache;
                 return;
             }
@@ -312,7 +326,7 @@ template <PixelForm Form>
 void MatchOneByOne(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
                    TookBits* took)
 {
-    Walk<Form>(stream, memory, begin, end, cache, [&](LastMatch& last, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+    Walk<Form>(stream, memory, begin, end, cache, [&](LastMatch& last, const Colour& c, auto* slot, uint8_t* out, size_t position) {
         bool tookThis;
         *out = Step(last, c, slot, tookThis);
         if (took && tookThis)
@@ -366,16 +380,26 @@ struct LaneScratch {
 // The pixel with its colour's search result, searching a colour not seen
 // before (that changes no result: the search depends on the colour alone).
 template <PixelForm Form>
-uint32_t Resolve(const Memory& memory, const uint8_t* p)
+uint32_t Resolve(typename Pixels<Form>::Entry* table, const uint8_t* p)
 {
-    const Colour c = Pixels<Form>::Decode(p);
+    using P = Pixels<Form>;
+    if constexpr (Form != PixelForm::Bgr24) {
+        // A word's entry is what this gives, once searched; black is never
+        // searched and stays 0.
+        if (table) {
+            const uint32_t entry = __atomic_load_n(table + P::Word(p), __ATOMIC_RELAXED);
+            if (entry != 0 || P::Word(p) == 0)
+                return entry;
+        }
+    }
+    const Colour c = P::Decode(p);
     if (NotBlack(c) == 0)
         return 0;
-    uint8_t* slot = Pixels<Form>::Slot(memory, p, c);
+    typename P::Entry* slot = P::Slot(table, p, c);
     uint8_t index = Remembered(slot);
     if (index == 0) {
         index = SearchPalette(c.red, c.green, c.blue);
-        Remember(slot, index);
+        Remember(slot, c, index);
     }
     return PackedColour(c, index);
 }
@@ -386,6 +410,7 @@ template <PixelForm Form>
 void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& split, uint32_t* packed)
 {
     using P = Pixels<Form>;
+    typename P::Entry* const table = P::Table(memory);
     constexpr size_t kAhead = 16; // as in Walk
     for (size_t lane = 0; lane < kMatchLanes; ++lane) {
         uint32_t* out = packed + lane;
@@ -395,10 +420,10 @@ void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& s
                 if constexpr (Form == PixelForm::Bgr24) {
                     if (i + kAhead < count) {
                         const uint8_t* ahead = p + kAhead * P::kBytes;
-                        __builtin_prefetch(P::Slot(memory, ahead, P::Decode(ahead)));
+                        __builtin_prefetch(P::Slot(table, ahead, P::Decode(ahead)));
                     }
                 }
-                *out = Resolve<Form>(memory, p);
+                *out = Resolve<Form>(table, p);
             }
         });
         for (size_t s = split.LaneEnd(lane) - split.LaneBegin(lane); s < split.steps; ++s, out += kMatchLanes)
@@ -518,7 +543,7 @@ bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t be
     bool guessKnown = false; // before its first search the first match held nothing
     Colour guess{};
     bool agreed = false;
-    Walk<Form>(stream, memory, begin + *firstTaken, end, last, [&](LastMatch& cache, const Colour& c, uint8_t* slot, uint8_t* out, size_t position) {
+    Walk<Form>(stream, memory, begin + *firstTaken, end, last, [&](LastMatch& cache, const Colour& c, auto* slot, uint8_t* out, size_t position) {
         bool tookThis;
         *out = Step(cache, c, slot, tookThis);
         if (took.Test(position - begin)) {
@@ -545,7 +570,7 @@ uint8_t ColourMatcher::Match(uint32_t colour)
     const Colour c{static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                    static_cast<int>((colour >> 16) & 0xFF)};
     bool took;
-    return Step(last_, c, Slot24(*memory_, c), took);
+    return Step(last_, c, Pixels<PixelForm::Bgr24>::Slot(memory_->found24.Bytes(), c), took);
 }
 
 template <PixelForm Form>
