@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <optional>
 #include <vector>
@@ -291,18 +292,16 @@ class TookBits {
 public:
     explicit TookBits(size_t count) : words_((count + 63) / 64) {}
     void Set(size_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
-    // Sets bit first + k for each flag k (0 or 1) of count, read stride apart;
-    // a word at a time, so that no bit waits for the one before.
-    void SetFlags(size_t first, const uint8_t* flags, size_t stride, size_t count)
+    // Sets bit first + k for each flag k (0 or 1) of count; a word at a
+    // time, so that no bit waits for the one before.
+    void SetFlags(size_t first, const uint8_t* flags, size_t count)
     {
         size_t bit = first;
         for (size_t k = 0; k < count;) {
-            uint64_t word = 0;
             const size_t inWord = std::min(count - k, 64 - (bit & 63));
-            for (size_t j = 0; j < inWord; ++j, ++k)
-                word |= uint64_t{flags[k * stride]} << j;
-            words_[bit >> 6] |= word << (bit & 63);
+            words_[bit >> 6] |= FlagBits(flags + k, inWord) << (bit & 63);
             bit += inWord;
+            k += inWord;
         }
     }
     bool Test(size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
@@ -369,8 +368,10 @@ struct LaneScratch {
     std::vector<uint32_t> packed;
     std::vector<uint8_t> indices;
     std::vector<uint8_t> took;
+    std::vector<uint8_t> stretches; // indices and took, laid out stretch by stretch
     void Resize(size_t size)
     {
+        stretches.resize(2 * size);
         packed.resize(size);
         indices.resize(size);
         took.resize(size);
@@ -434,18 +435,19 @@ void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& s
 // The lanes' indices into the runs, and their took bits (counted from
 // tookBase) when wanted.
 template <PixelForm Form>
-void ScatterChunk(const Stream& stream, const LaneSplit& split, const LaneScratch& scratch, TookBits* took,
-                  size_t tookBase)
+void ScatterChunk(const Stream& stream, const LaneSplit& split, LaneScratch& scratch, TookBits* took, size_t tookBase)
 {
+    const size_t size = split.steps * kMatchLanes;
+    StretchesFromSteps(scratch.indices.data(), split.steps, scratch.stretches.data());
+    if (took)
+        StretchesFromSteps(scratch.took.data(), split.steps, scratch.stretches.data() + size);
     for (size_t lane = 0; lane < kMatchLanes; ++lane) {
-        const uint8_t* from = scratch.indices.data() + lane;
-        const uint8_t* tookFrom = scratch.took.data() + lane;
+        const uint8_t* from = scratch.stretches.data() + lane * split.steps;
         ForEachPiece<Form>(stream, split.LaneBegin(lane), split.LaneEnd(lane), [&](const uint8_t*, uint8_t* indices, size_t count, size_t position) {
-            for (size_t i = 0; i < count; ++i, from += kMatchLanes)
-                indices[i] = *from;
+            std::memcpy(indices, from, count);
             if (took)
-                took->SetFlags(position - tookBase, tookFrom, kMatchLanes, count);
-            tookFrom += count * kMatchLanes;
+                took->SetFlags(position - tookBase, from + size, count);
+            from += count;
         });
     }
 }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvisk {
 namespace {
 
@@ -103,7 +107,59 @@ __attribute__((target("avx512f,avx512bw"))) void MatchLanesAvx512(const uint32_t
 }
 #endif
 
+#if defined(__SSE2__)
+// Sixteen rows of sixteen bytes turned into sixteen columns: four rounds of
+// interleaving row i with row i + 8.
+void TransposeBytes16(__m128i rows[16])
+{
+    for (int round = 0; round < 4; ++round) {
+        __m128i next[16];
+        for (int i = 0; i < 8; ++i) {
+            next[2 * i] = _mm_unpacklo_epi8(rows[i], rows[i + 8]);
+            next[2 * i + 1] = _mm_unpackhi_epi8(rows[i], rows[i + 8]);
+        }
+        std::memcpy(rows, next, sizeof next);
+    }
+}
+#endif
+
 } // namespace
+
+void StretchesFromSteps(const uint8_t* bySteps, size_t steps, uint8_t* stretches)
+{
+    size_t first = 0; // of the steps still to lay out one at a time
+#if defined(__SSE2__)
+    static_assert(kMatchLanes % 16 == 0);
+    for (; first + 16 <= steps; first += 16) {
+        for (size_t lane = 0; lane < kMatchLanes; lane += 16) {
+            __m128i rows[16];
+            for (size_t s = 0; s < 16; ++s)
+                rows[s] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bySteps + (first + s) * kMatchLanes + lane));
+            TransposeBytes16(rows);
+            for (size_t l = 0; l < 16; ++l)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(stretches + (lane + l) * steps + first), rows[l]);
+        }
+    }
+#endif
+    for (size_t lane = 0; lane < kMatchLanes; ++lane)
+        for (size_t s = first; s < steps; ++s)
+            stretches[lane * steps + s] = bySteps[s * kMatchLanes + lane];
+}
+
+uint64_t FlagBits(const uint8_t* flags, size_t count)
+{
+    uint64_t bits = 0;
+    size_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 16 <= count; k += 16) {
+        const __m128i set = _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k)), _mm_setzero_si128());
+        bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(set))) << k;
+    }
+#endif
+    for (; k < count; ++k)
+        bits |= uint64_t{flags[k]} << k;
+    return bits;
+}
 
 std::vector<LaneMatchForm> LaneMatchForms()
 {

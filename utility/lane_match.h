@@ -29,6 +29,13 @@ struct LaneCaches {
 // step to after the last. Uses the widest vector unit the processor has.
 void MatchLanes(const uint32_t* packed, size_t steps, LaneCaches& caches, uint8_t* indices, uint8_t* took);
 
+// Lays the results of MatchLanes out stretch by stretch, as the colours lie:
+// stretches[l * steps + s] = bySteps[s * kMatchLanes + l].
+void StretchesFromSteps(const uint8_t* bySteps, size_t steps, uint8_t* stretches);
+
+// Flags of 0 or 1 (at most 64) as the bits of a word, the first in bit 0.
+uint64_t FlagBits(const uint8_t* flags, size_t count);
+
 // Every form of it this processor can run, the one MatchLanes uses first; for
 // tests.
 using LaneMatchForm = void (*)(const uint32_t* packed, size_t steps, LaneCaches& caches, uint8_t* indices,

@@ -302,6 +302,30 @@ TEST(LaneMatch, EveryFormMatchesEachLaneAsTheRuleDoes)
     }
 }
 
+TEST(LaneMatch, ResultsAreLaidOutStretchByStretchAndFlagsBecomeBits)
+{
+    constexpr size_t kLanes = corvisk::kMatchLanes;
+    for (const size_t steps : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{40}}) {
+        std::vector<uint8_t> bySteps(steps * kLanes), stretches(steps * kLanes, 0xEE);
+        for (size_t i = 0; i < bySteps.size(); ++i)
+            bySteps[i] = uint8_t(i * 7 + i / 251);
+        corvisk::StretchesFromSteps(bySteps.data(), steps, stretches.data());
+        for (size_t lane = 0; lane < kLanes; ++lane)
+            for (size_t s = 0; s < steps; ++s)
+                ASSERT_EQ(stretches[lane * steps + s], bySteps[s * kLanes + lane]) << steps << " " << lane << " " << s;
+    }
+    std::mt19937 random(2);
+    std::vector<uint8_t> flags(64);
+    for (uint8_t& flag : flags)
+        flag = random() & 1;
+    for (size_t count = 0; count <= 64; ++count) {
+        uint64_t want = 0;
+        for (size_t k = 0; k < count; ++k)
+            want |= uint64_t{flags[k]} << k;
+        EXPECT_EQ(corvisk::FlagBits(flags.data(), count), want) << count;
+    }
+}
+
 TEST(PaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
 {
     for (const corvisk::PaletteSearchForm search : corvisk::PaletteSearchForms()) {
