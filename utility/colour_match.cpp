@@ -380,6 +380,19 @@ struct LaneScratch {
 
 // The pixel with its colour's search result, searching a colour not seen
 // before (that changes no result: the search depends on the colour alone).
+template <class Entry>
+uint32_t Resolve(const Colour& c, Entry* slot)
+{
+    if (NotBlack(c) == 0)
+        return 0;
+    uint8_t index = Remembered(slot);
+    if (index == 0) {
+        index = SearchPalette(c.red, c.green, c.blue);
+        Remember(slot, c, index);
+    }
+    return PackedColour(c, index);
+}
+
 template <PixelForm Form>
 uint32_t Resolve(typename Pixels<Form>::Entry* table, const uint8_t* p)
 {
@@ -394,15 +407,7 @@ uint32_t Resolve(typename Pixels<Form>::Entry* table, const uint8_t* p)
         }
     }
     const Colour c = P::Decode(p);
-    if (NotBlack(c) == 0)
-        return 0;
-    typename P::Entry* slot = P::Slot(table, p, c);
-    uint8_t index = Remembered(slot);
-    if (index == 0) {
-        index = SearchPalette(c.red, c.green, c.blue);
-        Remember(slot, c, index);
-    }
-    return PackedColour(c, index);
+    return Resolve(c, P::Slot(table, p, c));
 }
 
 // Every pixel of the chunk resolved into its lane's place; the steps after a
@@ -412,19 +417,31 @@ void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& s
 {
     using P = Pixels<Form>;
     typename P::Entry* const table = P::Table(memory);
-    constexpr size_t kAhead = 16; // as in Walk
     for (size_t lane = 0; lane < kMatchLanes; ++lane) {
         uint32_t* out = packed + lane;
         ForEachPiece<Form>(stream, split.LaneBegin(lane), split.LaneEnd(lane), [&](const uint8_t* pixels, uint8_t*, size_t count, size_t) {
-            for (size_t i = 0; i < count; ++i, out += kMatchLanes) {
-                const uint8_t* p = pixels + i * P::kBytes;
-                if constexpr (Form == PixelForm::Bgr24) {
-                    if (i + kAhead < count) {
-                        const uint8_t* ahead = p + kAhead * P::kBytes;
-                        __builtin_prefetch(P::Slot(table, ahead, P::Decode(ahead)));
-                    }
+            if constexpr (Form == PixelForm::Bgr24) {
+                // Photographs bring a new colour at nearly every pixel, spread
+                // over the table: each slot is found and asked for kAhead
+                // pixels before it is read.
+                constexpr size_t kAhead = 32;
+                uint8_t* slots[kAhead];
+                for (size_t i = 0; i < std::min(count, kAhead); ++i) {
+                    slots[i] = P::Slot(table, P::Decode(pixels + i * 3));
+                    __builtin_prefetch(slots[i]);
                 }
-                *out = Resolve<Form>(table, p);
+                for (size_t i = 0; i < count; ++i, out += kMatchLanes) {
+                    uint8_t* const slot = slots[i % kAhead];
+                    if (i + kAhead < count) {
+                        uint8_t* const ahead = P::Slot(table, P::Decode(pixels + (i + kAhead) * 3));
+                        __builtin_prefetch(ahead);
+                        slots[i % kAhead] = ahead;
+                    }
+                    *out = Resolve(P::Decode(pixels + i * 3), slot);
+                }
+            } else {
+                for (size_t i = 0; i < count; ++i, out += kMatchLanes)
+                    *out = Resolve<Form>(table, pixels + i * P::kBytes);
             }
         });
         for (size_t s = split.LaneEnd(lane) - split.LaneBegin(lane); s < split.steps; ++s, out += kMatchLanes)
