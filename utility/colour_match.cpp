@@ -56,6 +56,10 @@ private:
     size_t mappedSize_ = 0;
 };
 
+namespace {
+class FirstTakes;
+}
+
 struct ColourMatcher::Memory {
     // 5-5-5 and 5-6-5 words: each word's colour and result, packed as the
     // lanes read them (see PackedColour).
@@ -63,6 +67,8 @@ struct ColourMatcher::Memory {
     MappedTable found565{(size_t{1} << 16) * sizeof(uint32_t)};
     // 24-bit colours: each colour's result.
     MappedTable found24{size_t{1} << 24};
+    // What the stretches of the last call took at first.
+    std::vector<FirstTakes> firstTakes;
 };
 
 namespace {
@@ -287,49 +293,64 @@ void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, 
     last = cache;
 }
 
-// Which pixels of a stretch became the cached colour, one bit each.
-class TookBits {
+// Where a stretch matched from nothing first took a colour, and which pixels
+// it took from there on, one bit each, for as many pixels as matching it again
+// needs in all but rare cases before the two matches agree.
+class FirstTakes {
 public:
-    explicit TookBits(size_t count) : words_((count + 63) / 64) {}
-    void Set(size_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
-    // Sets bit first + k for each flag k (0 or 1) of count; a word at a
-    // time, so that no bit waits for the one before.
-    void SetFlags(size_t first, const uint8_t* flags, size_t count)
+    static constexpr size_t kKept = 1024;
+
+    // Adds the flags (0 or 1) of the pixels from offset on, in order.
+    void Add(size_t offset, const uint8_t* flags, size_t count)
     {
-        size_t bit = first;
-        for (size_t k = 0; k < count;) {
-            const size_t inWord = std::min(count - k, 64 - (bit & 63));
+        size_t k = 0;
+        if (first_ == kNone) {
+            while (k < count && flags[k] == 0)
+                ++k;
+            if (k == count)
+                return;
+            first_ = offset + k;
+        }
+        for (size_t bit = offset + k - first_; k < count && bit < kKept;) {
+            const size_t inWord = std::min({count - k, 64 - (bit & 63), kKept - bit});
             words_[bit >> 6] |= FlagBits(flags + k, inWord) << (bit & 63);
             bit += inWord;
             k += inWord;
         }
     }
-    bool Test(size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
-    // The first pixel whose bit is set, or none.
+    // The offset of the first pixel taken, or none.
     std::optional<size_t> First() const
     {
-        for (size_t w = 0; w < words_.size(); ++w)
-            if (words_[w] != 0)
-                return w * 64 + static_cast<size_t>(__builtin_ctzll(words_[w]));
-        return std::nullopt;
+        return first_ == kNone ? std::nullopt : std::optional<size_t>(first_);
+    }
+    // Whether the pixel at offset (not before the first) is kept.
+    bool Kept(size_t offset) const { return offset - first_ < kKept; }
+    bool Test(size_t offset) const
+    {
+        const size_t bit = offset - first_;
+        return (words_[bit >> 6] >> (bit & 63)) & 1;
     }
 
 private:
-    std::vector<uint64_t> words_;
+    static constexpr size_t kNone = ~size_t{0};
+    size_t first_ = kNone;
+    uint64_t words_[kKept / 64] = {};
 };
 
 // Positions begin to end one after another from cache, which is left as the
-// rule leaves it; took, when given, gets a bit for each pixel that became the
-// cached colour, counted from begin.
+// rule leaves it; took, when given, learns which pixels became the cached
+// colour (offsets from begin).
 template <PixelForm Form>
 void MatchOneByOne(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
-                   TookBits* took)
+                   FirstTakes* took)
 {
     Walk<Form>(stream, memory, begin, end, cache, [&](LastMatch& last, const Colour& c, auto* slot, uint8_t* out, size_t position) {
         bool tookThis;
         *out = Step(last, c, slot, tookThis);
-        if (took && tookThis)
-            took->Set(position - begin);
+        if (took) {
+            const uint8_t flag = tookThis;
+            took->Add(position - begin, &flag, 1);
+        }
         return true;
     });
 }
@@ -449,10 +470,11 @@ void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& s
     }
 }
 
-// The lanes' indices into the runs, and their took bits (counted from
+// The lanes' indices into the runs, and which pixels they took (offsets from
 // tookBase) when wanted.
 template <PixelForm Form>
-void ScatterChunk(const Stream& stream, const LaneSplit& split, LaneScratch& scratch, TookBits* took, size_t tookBase)
+void ScatterChunk(const Stream& stream, const LaneSplit& split, LaneScratch& scratch, FirstTakes* took,
+                  size_t tookBase)
 {
     const size_t size = split.steps * kMatchLanes;
     StretchesFromSteps(scratch.indices.data(), split.steps, scratch.stretches.data());
@@ -463,7 +485,7 @@ void ScatterChunk(const Stream& stream, const LaneSplit& split, LaneScratch& scr
         ForEachPiece<Form>(stream, split.LaneBegin(lane), split.LaneEnd(lane), [&](const uint8_t*, uint8_t* indices, size_t count, size_t position) {
             std::memcpy(indices, from, count);
             if (took)
-                took->SetFlags(position - tookBase, from + size, count);
+                took->Add(position - tookBase, from + size, count);
             from += count;
         });
     }
@@ -506,7 +528,7 @@ bool MatchLaneAgain(LaneScratch& scratch, size_t lane, size_t steps, LastMatch& 
 // first is then matched again from the cache the one before it left.
 template <PixelForm Form>
 void MatchChunkInLanes(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
-                       TookBits* took, size_t tookBase)
+                       FirstTakes* took, size_t tookBase)
 {
     thread_local LaneScratch scratch;
     const LaneSplit split{begin, end, (end - begin + kMatchLanes - 1) / kMatchLanes};
@@ -532,7 +554,8 @@ void MatchChunkInLanes(const Stream& stream, const Memory& memory, size_t begin,
 
 // What MatchOneByOne gives, in lanes where there are enough pixels for them.
 template <PixelForm Form>
-void MatchPart(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache, TookBits* took)
+void MatchPart(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
+               FirstTakes* took)
 {
     constexpr size_t kFewestForLanes = 32 * kMatchLanes;
     if (end - begin < kFewestForLanes) {
@@ -547,14 +570,16 @@ void MatchPart(const Stream& stream, const Memory& memory, size_t begin, size_t 
 // Matches a stretch again from the cache its predecessor left, until the cache
 // is the one the first match had at the same pixel: from there on the first
 // match stands. Gives whether that happened; last is then left as it is.
+// Should the two not agree while what the first match took is known, the rest
+// of the stretch is matched anew, and last is left as after it.
 //
 // Up to the first colour the first match took, every pixel is black (from a
 // cache that holds nothing any other colour is taken): black is 0 and leaves
 // the cache alone whatever it holds, so those pixels stand as they are, and a
 // stretch of black alone passes the cache on unchanged.
 template <PixelForm Form>
-bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t begin, size_t end, const TookBits& took,
-                           LastMatch& last)
+bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t begin, size_t end,
+                           const FirstTakes& took, LastMatch& last)
 {
     const std::optional<size_t> firstTaken = took.First();
     if (!firstTaken)
@@ -562,7 +587,12 @@ bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t be
     bool guessKnown = false; // before its first search the first match held nothing
     Colour guess{};
     bool agreed = false;
+    size_t unknownFrom = end;
     Walk<Form>(stream, memory, begin + *firstTaken, end, last, [&](LastMatch& cache, const Colour& c, auto* slot, uint8_t* out, size_t position) {
+        if (!took.Kept(position - begin)) {
+            unknownFrom = position;
+            return false;
+        }
         bool tookThis;
         *out = Step(cache, c, slot, tookThis);
         if (took.Test(position - begin)) {
@@ -573,6 +603,8 @@ bool MatchAgainUntilAgreed(const Stream& stream, const Memory& memory, size_t be
         agreed = guessKnown && cache.red == guess.red && cache.green == guess.green && cache.blue == guess.blue;
         return !agreed;
     });
+    if (!agreed && unknownFrom < end)
+        MatchOneByOne<Form>(stream, memory, unknownFrom, end, last, nullptr);
     return agreed;
 }
 
@@ -607,10 +639,10 @@ void ColourMatcher::MatchStream(const PixelRun* runs, size_t runCount)
     for (size_t k = 0; k <= stretches; ++k)
         bounds[k] = stream.total / stretches * k + std::min(k, stream.total % stretches);
     std::vector<LastMatch> ends(stretches);
-    std::vector<TookBits> took;
-    took.reserve(stretches);
-    for (size_t k = 0; k < stretches; ++k)
-        took.emplace_back(k == 0 ? 0 : bounds[k + 1] - bounds[k]);
+    // Kept from call to call: a large image has a thousand stretches, and
+    // memory new to the process costs more than setting it.
+    std::vector<FirstTakes>& took = memory_->firstTakes;
+    took.assign(stretches, FirstTakes{});
 
     pool_->Run(stretches, [&](size_t k) {
         ends[k] = k == 0 ? last_ : LastMatch{};
