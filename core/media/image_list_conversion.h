@@ -10,8 +10,8 @@ namespace media {
 // on each image in turn would, with the same bytes. Conversions to the palette
 // carry the colour matcher's cache from one image to the next, so 15- and
 // 16-bit images in a row are handed to the library as one stream, which it
-// matches on every core. False at the first image that cannot be converted;
-// images before it may be converted already.
-bool ConvertImagesToImageType(std::vector<Bitmap>& images, int eNewType);
+// matches on every core. The images change only once every one of them is
+// converted: false, and every image as it was, when one cannot be.
+bool ConvertImagesToImageType(const std::vector<Bitmap*>& images, int eNewType);
 
 } // namespace media

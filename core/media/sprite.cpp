@@ -63,18 +63,14 @@ bool Sprite::SetSpriteType(int32_t vNewValue)
     return true;
 }
 
-// Converts copies first, so that a failure leaves every image as it was.
+// A failure leaves every image as it was.
 bool Sprite::ConvertAllImages(int32_t eNewType)
 {
-    std::vector<Bitmap> converted;
-    converted.reserve(images_.size());
+    std::vector<Bitmap*> images;
+    images.reserve(images_.size());
     for (const auto& image : images_)
-        converted.push_back(*image);
-    if (!ConvertImagesToImageType(converted, eNewType))
-        return false;
-    for (size_t i = 0; i < images_.size(); ++i)
-        *images_[i] = std::move(converted[i]);
-    return true;
+        images.push_back(image.get());
+    return ConvertImagesToImageType(images, eNewType);
 }
 
 std::shared_ptr<Bitmap> Sprite::NewSpriteImage(std::optional<std::vector<uint8_t>> aNewPixels, int16_t nSpriteWidth,
