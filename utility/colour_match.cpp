@@ -318,6 +318,8 @@ public:
             k += inWord;
         }
     }
+    // Whether pixels from offset on are still wanted.
+    bool Wants(size_t offset) const { return first_ == kNone || offset - first_ < kKept; }
     // The offset of the first pixel taken, or none.
     std::optional<size_t> First() const
     {
@@ -478,6 +480,8 @@ void ScatterChunk(const Stream& stream, const LaneSplit& split, LaneScratch& scr
 {
     const size_t size = split.steps * kMatchLanes;
     StretchesFromSteps(scratch.indices.data(), split.steps, scratch.stretches.data());
+    if (took && !took->Wants(split.begin - tookBase))
+        took = nullptr;
     if (took)
         StretchesFromSteps(scratch.took.data(), split.steps, scratch.stretches.data() + size);
     for (size_t lane = 0; lane < kMatchLanes; ++lane) {
@@ -502,18 +506,19 @@ LastMatch LaneCache(const LaneCaches& caches, size_t lane)
 bool MatchLaneAgain(LaneScratch& scratch, size_t lane, size_t steps, LastMatch& cache)
 {
     const uint32_t* packed = scratch.packed.data() + lane;
-    uint8_t* indices = scratch.indices.data() + lane;
-    uint8_t* took = scratch.took.data() + lane;
+    uint8_t* indices = scratch.indices.data();
+    uint8_t* took = scratch.took.data();
     size_t s = 0;
-    while (s < steps && !took[s * kMatchLanes]) // black up to the first colour taken
+    while (s < steps && !took[ResultAt(s, lane)]) // black up to the first colour taken
         ++s;
     uint32_t guess = 0; // the first match's cached colour, from the first step on
     for (; s < steps; ++s) {
-        const size_t at = s * kMatchLanes;
+        const size_t at = ResultAt(s, lane);
+        const uint32_t colour = packed[s * kMatchLanes];
         if (took[at])
-            guess = packed[at] & 0xFFFFFF;
+            guess = colour & 0xFFFFFF;
         bool tookThis;
-        indices[at] = StepPacked(cache, packed[at], tookThis);
+        indices[at] = StepPacked(cache, colour, tookThis);
         took[at] = tookThis;
         // The cached index follows from the cached colour: equal colours are equal caches.
         if (cache.red == static_cast<int>(guess & 0xFF) && cache.green == static_cast<int>((guess >> 8) & 0xFF) &&
@@ -531,7 +536,8 @@ void MatchChunkInLanes(const Stream& stream, const Memory& memory, size_t begin,
                        FirstTakes* took, size_t tookBase)
 {
     thread_local LaneScratch scratch;
-    const LaneSplit split{begin, end, (end - begin + kMatchLanes - 1) / kMatchLanes};
+    const size_t perLane = (end - begin + kMatchLanes - 1) / kMatchLanes;
+    const LaneSplit split{begin, end, (perLane + kStepsPerGroup - 1) / kStepsPerGroup * kStepsPerGroup};
     scratch.Resize(split.steps * kMatchLanes);
     ResolveChunk<Form>(stream, memory, split, scratch.packed.data());
     LaneCaches caches;

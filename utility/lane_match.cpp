@@ -9,7 +9,7 @@
 namespace corvisk {
 namespace {
 
-// A register of Width bytes as 32-bit lanes, and storing its lanes' low bytes.
+// A register of Width bytes as 32-bit lanes, signed and unsigned.
 template <size_t Width>
 struct LaneVector;
 
@@ -17,12 +17,7 @@ struct LaneVector;
     template <>                                                                               \
     struct LaneVector<width> {                                                                \
         using Vector = int32_t __attribute__((vector_size(width)));                           \
-        using Bytes = uint8_t __attribute__((vector_size(width / 4)));                        \
-        [[gnu::always_inline]] static void StoreLowBytes(uint8_t* out, const Vector& lanes)   \
-        {                                                                                     \
-            const Bytes bytes = __builtin_convertvector(lanes, Bytes);                        \
-            std::memcpy(out, &bytes, sizeof bytes);                                           \
-        }                                                                                     \
+        using Word = uint32_t __attribute__((vector_size(width)));                            \
     };
 CORVISK_LANE_VECTOR(16)
 CORVISK_LANE_VECTOR(32)
@@ -37,6 +32,7 @@ template <size_t Width>
                                                          uint8_t* indices, uint8_t* took)
 {
     using Vector = typename LaneVector<Width>::Vector;
+    using Word = typename LaneVector<Width>::Word;
     constexpr size_t kPerVector = Width / sizeof(int32_t);
     constexpr size_t kVectors = kMatchLanes / kPerVector;
     static_assert(kVectors * kPerVector == kMatchLanes);
@@ -48,6 +44,8 @@ template <size_t Width>
         std::memcpy(&blue[v], caches.blue + v * kPerVector, Width);
         std::memcpy(&index[v], caches.index + v * kPerVector, Width);
     }
+    // Each lane's results of four steps, gathered a byte at a time from the top.
+    Word shown[kVectors] = {}, taken[kVectors] = {};
     for (size_t s = 0; s < steps; ++s) {
         // Unrolled, so that the caches stay in registers.
 #pragma GCC unroll 8
@@ -73,8 +71,13 @@ template <size_t Width>
             green[v] = (g & take) | (green[v] & ~take);
             blue[v] = (b & take) | (blue[v] & ~take);
             index[v] = (entry & take) | (index[v] & ~take);
-            LaneVector<Width>::StoreLowBytes(indices + at, index[v] & notBlack);
-            LaneVector<Width>::StoreLowBytes(took + at, take & 1);
+            shown[v] = shown[v] >> 8 | (Word)(index[v] & notBlack) << 24;
+            taken[v] = taken[v] >> 8 | (Word)(take & 1) << 24;
+            if (s % kStepsPerGroup == kStepsPerGroup - 1) {
+                const size_t group = (s / kStepsPerGroup * kMatchLanes + v * kPerVector) * kStepsPerGroup;
+                std::memcpy(indices + group, &shown[v], Width);
+                std::memcpy(took + group, &taken[v], Width);
+            }
         }
     }
     for (size_t v = 0; v < kVectors; ++v) {
@@ -107,43 +110,16 @@ __attribute__((target("avx512f,avx512bw"))) void MatchLanesAvx512(const uint32_t
 }
 #endif
 
-#if defined(__SSE2__)
-// Sixteen rows of sixteen bytes turned into sixteen columns: four rounds of
-// interleaving row i with row i + 8.
-void TransposeBytes16(__m128i rows[16])
-{
-    for (int round = 0; round < 4; ++round) {
-        __m128i next[16];
-        for (int i = 0; i < 8; ++i) {
-            next[2 * i] = _mm_unpacklo_epi8(rows[i], rows[i + 8]);
-            next[2 * i + 1] = _mm_unpackhi_epi8(rows[i], rows[i + 8]);
-        }
-        std::memcpy(rows, next, sizeof next);
-    }
-}
-#endif
-
 } // namespace
 
 void StretchesFromSteps(const uint8_t* bySteps, size_t steps, uint8_t* stretches)
 {
-    size_t first = 0; // of the steps still to lay out one at a time
-#if defined(__SSE2__)
-    static_assert(kMatchLanes % 16 == 0);
-    for (; first + 16 <= steps; first += 16) {
-        for (size_t lane = 0; lane < kMatchLanes; lane += 16) {
-            __m128i rows[16];
-            for (size_t s = 0; s < 16; ++s)
-                rows[s] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bySteps + (first + s) * kMatchLanes + lane));
-            TransposeBytes16(rows);
-            for (size_t l = 0; l < 16; ++l)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(stretches + (lane + l) * steps + first), rows[l]);
-        }
-    }
-#endif
+    // Four steps of a lane are one word, in place: only whole words move.
+    const size_t groups = steps / kStepsPerGroup;
     for (size_t lane = 0; lane < kMatchLanes; ++lane)
-        for (size_t s = first; s < steps; ++s)
-            stretches[lane * steps + s] = bySteps[s * kMatchLanes + lane];
+        for (size_t group = 0; group < groups; ++group)
+            std::memcpy(stretches + (lane * groups + group) * kStepsPerGroup,
+                        bySteps + (group * kMatchLanes + lane) * kStepsPerGroup, kStepsPerGroup);
 }
 
 uint64_t FlagBits(const uint8_t* flags, size_t count)
