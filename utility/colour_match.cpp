@@ -305,6 +305,12 @@ public:
     {
         size_t k = 0;
         if (first_ == kNone) {
+            // Stretches of black are long: passed by eight flags at a time.
+            for (uint64_t eight = 0; k + 8 <= count; k += 8) {
+                std::memcpy(&eight, flags + k, 8);
+                if (eight != 0)
+                    break;
+            }
             while (k < count && flags[k] == 0)
                 ++k;
             if (k == count)
@@ -508,8 +514,11 @@ bool MatchLaneAgain(LaneScratch& scratch, size_t lane, size_t steps, LastMatch& 
     const uint32_t* packed = scratch.packed.data() + lane;
     uint8_t* indices = scratch.indices.data();
     uint8_t* took = scratch.took.data();
+    // Black up to the first colour taken: passed by four steps at a time.
     size_t s = 0;
-    while (s < steps && !took[ResultAt(s, lane)]) // black up to the first colour taken
+    while (s < steps && std::memcmp(took + ResultAt(s, lane), "\0\0\0\0", kStepsPerGroup) == 0)
+        s += kStepsPerGroup;
+    while (s < steps && !took[ResultAt(s, lane)])
         ++s;
     uint32_t guess = 0; // the first match's cached colour, from the first step on
     for (; s < steps; ++s) {
@@ -551,9 +560,13 @@ void MatchChunkInLanes(const Stream& stream, const Memory& memory, size_t begin,
     }
     MatchLanes(scratch.packed.data(), split.steps, caches, scratch.indices.data(), scratch.took.data());
     LastMatch last = LaneCache(caches, 0);
-    for (size_t lane = 1; lane < kMatchLanes && split.LaneBegin(lane) < end; ++lane)
+    for (size_t lane = 1; lane < kMatchLanes && split.LaneBegin(lane) < end; ++lane) {
+        // A lane that never took a colour is all black and passes the cache on.
+        if (caches.red[lane] == LastMatch{}.red)
+            continue;
         if (MatchLaneAgain(scratch, lane, split.steps, last))
             last = LaneCache(caches, lane);
+    }
     ScatterChunk<Form>(stream, split, scratch, took, tookBase);
     cache = last;
 }

@@ -130,10 +130,9 @@ void BM_8BitTo565(benchmark::State& state)
 }
 BENCHMARK(BM_8BitTo565)->Unit(benchmark::kMillisecond);
 
-// For scale: copying the bytes of the 24-bit photo.
-void BM_MemcpyOfThePhoto(benchmark::State& state)
+// For scale: copying the bytes of the 24-bit photo, and of its 5-6-5 form.
+void Copy(benchmark::State& state, const std::vector<uint8_t>& source)
 {
-    const std::vector<uint8_t>& source = PhotoLike24();
     std::vector<uint8_t> out(source.size());
     for (auto _ : state) {
         std::memcpy(out.data(), source.data(), source.size());
@@ -142,6 +141,17 @@ void BM_MemcpyOfThePhoto(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
 }
+
+void BM_MemcpyOfThePhoto(benchmark::State& state)
+{
+    Copy(state, PhotoLike24());
+}
 BENCHMARK(BM_MemcpyOfThePhoto)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyOfThe565Photo(benchmark::State& state)
+{
+    Copy(state, PhotoLike565());
+}
+BENCHMARK(BM_MemcpyOfThe565Photo)->Unit(benchmark::kMillisecond);
 
 } // namespace
