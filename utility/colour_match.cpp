@@ -1,64 +1,17 @@
 #include "utility/colour_match.h"
 
+#include "utility/first_takes.h"
 #include "utility/lane_match.h"
+#include "utility/mapped_table.h"
 #include "utility/worker_pool.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace corvisk {
-
-// A table of remembered results, zero-filled by the system on first touch, so
-// that only the parts for colours that occur cost memory and time. Large
-// pages make that touch and the look-ups far cheaper where the system offers
-// them.
-class MappedTable {
-public:
-    explicit MappedTable(size_t size)
-    {
-        constexpr size_t largePage = size_t{1} << 21;
-        const bool large = size >= largePage;
-        mappedSize_ = large ? size + largePage : size;
-        mapping_ = mmap(nullptr, mappedSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping_ == MAP_FAILED) {
-            mapping_ = nullptr;
-            return;
-        }
-        if (!large) {
-            bytes_ = static_cast<uint8_t*>(mapping_);
-            return;
-        }
-        const uintptr_t aligned = (reinterpret_cast<uintptr_t>(mapping_) + largePage - 1) & ~uintptr_t{largePage - 1};
-        bytes_ = reinterpret_cast<uint8_t*>(aligned);
-#if defined(MADV_HUGEPAGE)
-        madvise(bytes_, size, MADV_HUGEPAGE);
-#endif
-    }
-    ~MappedTable()
-    {
-        if (mapping_)
-            munmap(mapping_, mappedSize_);
-    }
-    MappedTable(const MappedTable&) = delete;
-    MappedTable& operator=(const MappedTable&) = delete;
-
-    // Null when the system gave no memory: nothing is remembered then.
-    uint8_t* Bytes() const { return bytes_; }
-
-private:
-    uint8_t* bytes_ = nullptr;
-    void* mapping_ = nullptr;
-    size_t mappedSize_ = 0;
-};
-
-namespace {
-class FirstTakes;
-}
 
 struct ColourMatcher::Memory {
     // 5-5-5 and 5-6-5 words: each word's colour and result, packed as the
@@ -292,58 +245,6 @@ void Walk(const Stream& stream, const Memory& memory, size_t begin, size_t end, 
     }
     last = cache;
 }
-
-// Where a stretch matched from nothing first took a colour, and which pixels
-// it took from there on, one bit each, for as many pixels as matching it again
-// needs in all but rare cases before the two matches agree.
-class FirstTakes {
-public:
-    static constexpr size_t kKept = 1024;
-
-    // Adds the flags (0 or 1) of the pixels from offset on, in order.
-    void Add(size_t offset, const uint8_t* flags, size_t count)
-    {
-        size_t k = 0;
-        if (first_ == kNone) {
-            // Stretches of black are long: passed by eight flags at a time.
-            for (uint64_t eight = 0; k + 8 <= count; k += 8) {
-                std::memcpy(&eight, flags + k, 8);
-                if (eight != 0)
-                    break;
-            }
-            while (k < count && flags[k] == 0)
-                ++k;
-            if (k == count)
-                return;
-            first_ = offset + k;
-        }
-        for (size_t bit = offset + k - first_; k < count && bit < kKept;) {
-            const size_t inWord = std::min({count - k, 64 - (bit & 63), kKept - bit});
-            words_[bit >> 6] |= FlagBits(flags + k, inWord) << (bit & 63);
-            bit += inWord;
-            k += inWord;
-        }
-    }
-    // Whether pixels from offset on are still wanted.
-    bool Wants(size_t offset) const { return first_ == kNone || offset - first_ < kKept; }
-    // The offset of the first pixel taken, or none.
-    std::optional<size_t> First() const
-    {
-        return first_ == kNone ? std::nullopt : std::optional<size_t>(first_);
-    }
-    // Whether the pixel at offset (not before the first) is kept.
-    bool Kept(size_t offset) const { return offset - first_ < kKept; }
-    bool Test(size_t offset) const
-    {
-        const size_t bit = offset - first_;
-        return (words_[bit >> 6] >> (bit & 63)) & 1;
-    }
-
-private:
-    static constexpr size_t kNone = ~size_t{0};
-    size_t first_ = kNone;
-    uint64_t words_[kKept / 64] = {};
-};
 
 // Positions begin to end one after another from cache, which is left as the
 // rule leaves it; took, when given, learns which pixels became the cached

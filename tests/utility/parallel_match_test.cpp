@@ -2,6 +2,7 @@
 // rule applied to one pixel after another: every index and the cache
 // afterwards must be the same, whatever the pixels.
 #include "utility/colour_match.h"
+#include "utility/first_takes.h"
 #include "utility/lane_match.h"
 #include "utility/palette_search.h"
 #include "utility/worker_pool.h"
@@ -324,6 +325,32 @@ TEST(LaneMatch, ResultsAreLaidOutStretchByStretchAndFlagsBecomeBits)
         for (size_t k = 0; k < count; ++k)
             want |= uint64_t{flags[k]} << k;
         EXPECT_EQ(corvisk::FlagBits(flags.data(), count), want) << count;
+    }
+}
+
+// Flags handed over in pieces of any length: the first one set is found, and
+// every flag from it on is kept up to the limit, none after.
+TEST(FirstTakes, KeepsTheFlagsFromTheFirstOneSetUpToItsLimit)
+{
+    constexpr size_t kKept = corvisk::FirstTakes::kKept;
+    std::mt19937 random(4);
+    std::vector<uint8_t> flags(300, 0);
+    for (size_t i = 300; i < 300 + kKept + 200; ++i)
+        flags.push_back(i == 300 || random() % 3 == 0);
+    corvisk::FirstTakes takes;
+    EXPECT_FALSE(takes.First());
+    for (size_t at = 0; at < flags.size();) {
+        const size_t piece = std::min<size_t>(flags.size() - at, 1 + random() % 97);
+        takes.Add(at, flags.data() + at, piece);
+        at += piece;
+    }
+    ASSERT_TRUE(takes.First());
+    EXPECT_EQ(*takes.First(), 300u);
+    for (size_t i = 300; i < flags.size(); ++i) {
+        ASSERT_EQ(takes.Kept(i), i < 300 + kKept) << i;
+        ASSERT_EQ(takes.Wants(i), i < 300 + kKept) << i;
+        if (takes.Kept(i))
+            ASSERT_EQ(takes.Test(i), flags[i] != 0) << i;
     }
 }
 
