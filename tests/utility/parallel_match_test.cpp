@@ -349,8 +349,9 @@ TEST(FirstTakes, KeepsTheFlagsFromTheFirstOneSetUpToItsLimit)
     for (size_t i = 300; i < flags.size(); ++i) {
         ASSERT_EQ(takes.Kept(i), i < 300 + kKept) << i;
         ASSERT_EQ(takes.Wants(i), i < 300 + kKept) << i;
-        if (takes.Kept(i))
+        if (takes.Kept(i)) {
             ASSERT_EQ(takes.Test(i), flags[i] != 0) << i;
+        }
     }
 }
 
