@@ -564,7 +564,21 @@ void ColourMatcher::MatchStream(const PixelRun* runs, size_t runCount)
     std::vector<FirstTakes>& took = memory_->firstTakes;
     took.assign(stretches, FirstTakes{});
 
-    pool_->Run(stretches, [&](size_t k) {
+    // The threads start far apart in the picture and each goes on with the
+    // stretch after its last: neighbours share colours, so each thread keeps
+    // finding its own in its cache, and threads seldom write the same parts
+    // of the remembered results at once.
+    const size_t width = pool_->Width();
+    const size_t perThread = (stretches + width - 1) / width;
+    std::vector<size_t> order;
+    order.reserve(stretches);
+    for (size_t row = 0; row < perThread; ++row)
+        for (size_t thread = 0; thread < width; ++thread)
+            if (thread * perThread + row < stretches)
+                order.push_back(thread * perThread + row);
+
+    pool_->Run(stretches, [&](size_t task) {
+        const size_t k = order[task];
         ends[k] = k == 0 ? last_ : LastMatch{};
         MatchPart<Form>(stream, *memory_, bounds[k], bounds[k + 1], ends[k], k == 0 ? nullptr : &took[k]);
     });
