@@ -369,6 +369,14 @@ void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& s
                     }
                     *out = Resolve(P::Decode(pixels + i * 3), slot);
                 }
+            } else if (table) {
+                // A word's entry is what Resolve gives, once searched; black is
+                // never searched and stays 0.
+                for (size_t i = 0; i < count; ++i, out += kMatchLanes) {
+                    const uint8_t* p = pixels + i * P::kBytes;
+                    const uint32_t entry = __atomic_load_n(table + P::Word(p), __ATOMIC_RELAXED);
+                    *out = entry != 0 || P::Word(p) == 0 ? entry : Resolve<Form>(table, p);
+                }
             } else {
                 for (size_t i = 0; i < count; ++i, out += kMatchLanes)
                     *out = Resolve<Form>(table, pixels + i * P::kBytes);
