@@ -367,7 +367,10 @@ void ResolveChunk(const Stream& stream, const Memory& memory, const LaneSplit& s
                         __builtin_prefetch(ahead);
                         slots[i % kAhead] = ahead;
                     }
-                    *out = Resolve(P::Decode(pixels + i * 3), slot);
+                    const Colour c = P::Decode(pixels + i * 3);
+                    // Black's slot is never written: it stays 0 and goes the long way.
+                    const uint8_t index = table ? __atomic_load_n(slot, __ATOMIC_RELAXED) : 0;
+                    *out = index != 0 ? PackedColour(c, index) : Resolve(c, slot);
                 }
             } else if (table) {
                 // A word's entry is what Resolve gives, once searched; black is
