@@ -165,8 +165,9 @@ std::string FolderForRound(benchmark::State& state, const std::string& folder)
 }
 
 // Opening as Parcelon opens a package, every file checked, and extracting all
-// of it as its Extract does.
-void BM_OpenAndExtractPackage(benchmark::State& state)
+// of it as its Extract does; timeOpening false leaves the opening, a command of
+// its own in Parcelon, out of the time.
+void OpenAndExtract(benchmark::State& state, bool timeOpening)
 {
     auto& files = Files();
     BuildStreamed(files);
@@ -176,7 +177,12 @@ void BM_OpenAndExtractPackage(benchmark::State& state)
         const std::string folder = FolderForRound(state, out);
         packager::Package listing;
         std::unique_ptr<packager::WrittenPackage> opened;
-        if (!packager::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened)) {
+        if (!timeOpening)
+            state.PauseTiming();
+        const bool open = static_cast<bool>(packager::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened));
+        if (!timeOpening)
+            state.ResumeTiming();
+        if (!open) {
             state.SkipWithError("open failed");
             break;
         }
@@ -196,6 +202,16 @@ void BM_OpenAndExtractPackage(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
+}
+
+void BM_OpenAndExtractPackage(benchmark::State& state)
+{
+    OpenAndExtract(state, true);
+}
+
+void BM_ExtractOpenedPackage(benchmark::State& state)
+{
+    OpenAndExtract(state, false);
 }
 
 // The floor for extracting: the same files written and flushed in parallel.
@@ -273,6 +289,7 @@ BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ExtractOpenedPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Build500MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
