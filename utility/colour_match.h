@@ -36,7 +36,7 @@ struct PixelRun {
 // predecessor really left, until the two matches agree (after the next colour
 // far from the cached one, usually within a few pixels). On each thread the
 // stretches of a chunk go through the lanes of the vector unit side by side;
-// long streams are cut into chunks for every core. Results and the cache
+// long streams are cut into stretches for every core. Results and the cache
 // afterwards are those of matching one pixel after another.
 class ColourMatcher {
 public:
@@ -70,7 +70,7 @@ public:
     // streams shorter than two stretches stay on one thread.
     static constexpr size_t kPixelsPerStretch = 16 * 1024;
     // The most pixels that go through the lanes at once: their working
-    // copies (6 bytes a pixel) stay in the fastest cache.
+    // copies (8 bytes a pixel) stay in the fastest cache.
     static constexpr size_t kPixelsPerChunk = 4 * 1024;
 
     struct Memory; // the remembered results, per pixel form
