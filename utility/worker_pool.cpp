@@ -54,6 +54,11 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
 {
     if (count == 0)
         return;
+    if (count > kMostTasks) {
+        for (size_t first = 0; first < count; first += kMostTasks)
+            Run(std::min(kMostTasks, count - first), [&](size_t i) { task(first + i); });
+        return;
+    }
     std::lock_guard call(callMutex_);
     if (count == 1 || threadCount_ == 0) {
         for (size_t i = 0; i < count; ++i)

@@ -34,7 +34,9 @@ public:
 
     // Runs task(0) .. task(count - 1), each once, in any order and on any of
     // the threads. One call at a time; a second caller waits for the first.
+    // Calls of more than kMostTasks tasks run in parts of that many.
     void Run(size_t count, const std::function<void(size_t)>& task);
+    static constexpr size_t kMostTasks = 0xFFFFFFFF; // a call's tasks are numbered in 32 bits
 
 private:
     // Starts thread number, which starts its two followers in the tree.
