@@ -12,6 +12,7 @@
 
 #include "bench_folder.h"
 #include "bench_guards.h"
+#include "fresh_run.h"
 
 #include "platform/message_box.h"
 
@@ -32,8 +33,6 @@
 #include <memory>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -214,30 +213,7 @@ double SecondsOfFirstWindowInAChild(const MeasuredWindow& window)
     const QSize size = MeasuredZephydSize();
     const std::string option = std::string(kFirstWindowOption) + window.name + ":" + std::to_string(size.width())
                                + "x" + std::to_string(size.height());
-    int channel[2];
-    if (pipe(channel) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(channel[1], STDOUT_FILENO);
-        close(channel[0]);
-        close(channel[1]);
-        execl("/proc/self/exe", "bench_zephyd", option.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
-    std::string text;
-    char buffer[64];
-    ssize_t got = 0;
-    while (child > 0 && text.size() < 256 && (got = read(channel[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::strtod(text.c_str(), nullptr);
+    return benchsupport::NumberFromFreshRun("bench_zephyd", option);
 }
 
 double MeanOfFreshRuns(benchmark::State& state, const MeasuredWindow& window)

@@ -1,46 +1,20 @@
 // Conversions of whole images through libcorvisk.so, as the programs call it.
 
+#include "photo_like_image.h"
 #include "utility/corvisk_binding.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace {
 
 constexpr int kSize = 1024;
 
-int Stride24()
-{
-    return (kSize * 3 + 3) / 4 * 4;
-}
-
-uint8_t Clamp(double v)
-{
-    return static_cast<uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, v))));
-}
-
-// Smooth shading with sensor-like noise: many distinct colours, neighbours
-// mostly close to each other, as in a photograph.
 const std::vector<uint8_t>& PhotoLike24()
 {
-    static const std::vector<uint8_t> rows = [] {
-        std::vector<uint8_t> image(static_cast<size_t>(Stride24()) * kSize, 0);
-        std::mt19937 random(5);
-        std::normal_distribution<double> noise(0.0, 4.0);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                uint8_t* p = &image[static_cast<size_t>(y) * Stride24() + x * 3];
-                const double edge = ((x / 97 + y / 131) % 3) * 25.0;
-                p[2] = Clamp(128 + 90 * std::sin(x * 0.013 + y * 0.007) + edge + noise(random));
-                p[1] = Clamp(120 + 80 * std::cos(x * 0.009 - y * 0.011) + noise(random));
-                p[0] = Clamp(110 + 70 * std::sin((x + y) * 0.005) - edge + noise(random));
-            }
-        return image;
-    }();
+    static const std::vector<uint8_t> rows = benchsupport::PhotoLikeImage24(kSize);
     return rows;
 }
 

@@ -1,0 +1,38 @@
+#include "fresh_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace benchsupport {
+
+double NumberFromFreshRun(const char* programName, const std::string& option)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execl("/proc/self/exe", programName, option.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    std::string text;
+    char buffer[64];
+    ssize_t got = 0;
+    while (child > 0 && text.size() < 256 && (got = read(channel[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+} // namespace benchsupport

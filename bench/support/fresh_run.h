@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace benchsupport {
+
+// Runs this program anew (not a copy of this process: a fresh program shares
+// no pages with the bench) with option as its one argument, and gives back
+// the number the run writes to its standard output; a negative number when it
+// could not be run or did not end well.
+double NumberFromFreshRun(const char* programName, const std::string& option);
+
+} // namespace benchsupport
