@@ -19,13 +19,13 @@ constexpr int kPadded = (kSearched + 31) / 32 * 32;     // and the 32-lane form
 // The searched entries one component per array, for many at a time. Each
 // entry's key is its distance x 256 + its index, so the smallest key is the
 // search's answer (an exact match, distance 0, is the first such entry too);
-// the padding lanes carry a key no entry can beat.
+// the padding lanes' index is 0xFFFF, which makes their key one no entry can
+// beat.
 struct SearchTable {
     alignas(64) int16_t red[kPadded];
     alignas(64) int16_t green[kPadded];
     alignas(64) int16_t blue[kPadded];
     alignas(64) uint16_t index[kPadded];
-    alignas(64) uint16_t padding[kPadded];
 };
 
 SearchTable MakeSearchTable()
@@ -38,8 +38,7 @@ SearchTable MakeSearchTable()
         table.red[lane] = entry.red;
         table.green[lane] = entry.green;
         table.blue[lane] = entry.blue;
-        table.index[lane] = static_cast<uint16_t>(kFirstSearchedEntry + lane);
-        table.padding[lane] = real ? 0 : 0xFFFF;
+        table.index[lane] = real ? static_cast<uint16_t>(kFirstSearchedEntry + lane) : 0xFFFF;
     }
     return table;
 }
@@ -70,8 +69,7 @@ uint8_t SearchSse2(int red, int green, int blue)
                                                         absDiff(load(table.green + lane), g)),
                                           absDiff(load(table.blue + lane), b));
         const __m128i distance = _mm_mulhi_epu16(sum, third);
-        __m128i key = _mm_or_si128(_mm_slli_epi16(distance, 8), load(table.index + lane));
-        key = _mm_or_si128(key, load(table.padding + lane));
+        const __m128i key = _mm_or_si128(_mm_slli_epi16(distance, 8), load(table.index + lane));
         best = _mm_min_epi16(best, _mm_xor_si128(key, signFlip)); // unsigned order through the signed minimum
     }
     best = _mm_min_epi16(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -93,15 +91,13 @@ __attribute__((target("avx2"))) uint8_t SearchAvx2(int red, int green, int blue)
     const auto* greens = reinterpret_cast<const __m256i*>(table.green);
     const auto* blues = reinterpret_cast<const __m256i*>(table.blue);
     const auto* index = reinterpret_cast<const __m256i*>(table.index);
-    const auto* padding = reinterpret_cast<const __m256i*>(table.padding);
     for (int block = 0; block < kPadded16 / 16; ++block) {
         const __m256i sum = _mm256_add_epi16(
             _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(reds + block), r)),
                              _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(greens + block), g))),
             _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(blues + block), b)));
         const __m256i distance = _mm256_mulhi_epu16(sum, third);
-        __m256i key = _mm256_or_si256(_mm256_slli_epi16(distance, 8), _mm256_load_si256(index + block));
-        key = _mm256_or_si256(key, _mm256_load_si256(padding + block));
+        const __m256i key = _mm256_or_si256(_mm256_slli_epi16(distance, 8), _mm256_load_si256(index + block));
         best = _mm256_min_epu16(best, key);
     }
     const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
@@ -122,8 +118,7 @@ __attribute__((target("avx512f,avx512bw"))) uint8_t SearchAvx512(int red, int gr
                              _mm512_abs_epi16(_mm512_sub_epi16(_mm512_load_si512(table.green + lane), g))),
             _mm512_abs_epi16(_mm512_sub_epi16(_mm512_load_si512(table.blue + lane), b)));
         const __m512i distance = _mm512_mulhi_epu16(sum, third);
-        __m512i key = _mm512_or_si512(_mm512_slli_epi16(distance, 8), _mm512_load_si512(table.index + lane));
-        key = _mm512_or_si512(key, _mm512_load_si512(table.padding + lane));
+        const __m512i key = _mm512_or_si512(_mm512_slli_epi16(distance, 8), _mm512_load_si512(table.index + lane));
         best = _mm512_min_epu16(best, key);
     }
     // Through memory: this compiler's intrinsics that split a 512-bit
