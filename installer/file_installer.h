@@ -5,7 +5,6 @@
 #include "packager/format/package.h"
 
 #include <atomic>
-
 #include <functional>
 #include <string>
 

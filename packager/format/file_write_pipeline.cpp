@@ -1,5 +1,7 @@
 #include "file_write_pipeline.h"
 
+#include "parallel_for.h"
+
 #include <cerrno>
 #include <new>
 
@@ -19,8 +21,10 @@ void ClearEachFolder(const std::vector<std::string>& targets)
 {
     std::set<std::string> folders;
     for (const auto& target : targets) {
-        if (!target.empty() && folders.insert(platform::ParentFolder(target)).second)
-            platform::ClearStaleTemporaries(platform::ParentFolder(target));
+        if (target.empty())
+            continue;
+        if (const auto [folder, isNew] = folders.insert(platform::ParentFolder(target)); isNew)
+            platform::ClearStaleTemporaries(*folder);
     }
 }
 
@@ -30,7 +34,7 @@ FileWritePipeline::FileWritePipeline(std::vector<std::string> targets, FileBytes
                                      AheadOfTurn aheadOfTurn)
     : targets_(std::move(targets)), bytes_(std::move(bytes)), placing_(placing),
       aheadOfTurn_(std::move(aheadOfTurn)), written_(targets_.size()),
-      workerBuffers_(OrderedPipeline::Workers(targets_.size())),
+      workerBuffers_(ParallelWorkers(targets_.size())),
       pipeline_(
           targets_.size(),
           [this](std::size_t index, std::size_t worker) {

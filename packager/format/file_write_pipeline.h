@@ -4,7 +4,6 @@
 #include "ordered_pipeline.h"
 #include "platform/file_io.h"
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>

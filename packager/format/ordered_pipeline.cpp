@@ -1,13 +1,10 @@
 #include "ordered_pipeline.h"
 
+#include "parallel_for.h"
+
 #include <algorithm>
 
 namespace packager {
-
-std::size_t OrderedPipeline::Workers(std::size_t count)
-{
-    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
-}
 
 OrderedPipeline::OrderedPipeline(std::size_t count, Prepare prepare, std::function<std::uint64_t(std::size_t)> bytesOf,
                                  std::uint64_t maxBytesAhead, std::size_t maxItemsAhead)
@@ -15,7 +12,7 @@ OrderedPipeline::OrderedPipeline(std::size_t count, Prepare prepare, std::functi
       done_(count, false)
 {
     maxItemsAhead_ = maxItemsAhead > 0 ? maxItemsAhead : 2 * std::max(1u, std::thread::hardware_concurrency());
-    for (std::size_t worker = 0; worker < Workers(count); ++worker)
+    for (std::size_t worker = 0; worker < ParallelWorkers(count); ++worker)
         threads_.emplace_back([this, worker] { Work(worker); });
 }
 

@@ -11,7 +11,7 @@
 namespace packager {
 
 // Runs prepare(0, worker) .. prepare(count - 1, worker) on one thread a core
-// (worker numbers them from 0, below Workers()), claimed in order
+// (worker numbers them from 0, below ParallelWorkers(count)), claimed in order
 // ahead of a consumer that waits for them in the same order. Only a few items
 // are ahead at once: maxItemsAhead (by default twice as many as there are
 // threads), and no more than maxBytesAhead by bytesOf, except the item the
@@ -32,9 +32,6 @@ public:
 
     // Waits until item index, the one after the last waited for, is prepared.
     void WaitFor(std::size_t index);
-
-    // The most threads a pipeline of count items starts.
-    static std::size_t Workers(std::size_t count);
 
 private:
     bool MayClaim() const;
