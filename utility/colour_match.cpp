@@ -308,6 +308,13 @@ struct LaneScratch {
     }
 };
 
+// This thread's scratch, one for every pixel form.
+LaneScratch& ThreadScratch()
+{
+    thread_local LaneScratch scratch;
+    return scratch;
+}
+
 // The pixel with its colour's search result, searching a colour not seen
 // before (that changes no result: the search depends on the colour alone).
 template <class Entry>
@@ -456,7 +463,7 @@ template <PixelForm Form>
 void MatchChunkInLanes(const Stream& stream, const Memory& memory, size_t begin, size_t end, LastMatch& cache,
                        FirstTakes* took, size_t tookBase)
 {
-    thread_local LaneScratch scratch;
+    LaneScratch& scratch = ThreadScratch();
     const size_t perLane = (end - begin + kMatchLanes - 1) / kMatchLanes;
     const LaneSplit split{begin, end, (perLane + kStepsPerGroup - 1) / kStepsPerGroup * kStepsPerGroup};
     scratch.Resize(split.steps * kMatchLanes);
