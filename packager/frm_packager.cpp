@@ -607,8 +607,7 @@ void frmPackager::ExtractFiles()
         SelectEntries(entries);
         return;
     }
-    std::vector<Extraction> plan = PlanExtraction(entries, folder);
-    WriteExtractions(plan);
+    WriteExtractions(PlanExtraction(entries, folder));
     DisplayPackageDefinition();
     SelectEntries(entries);
 }
@@ -628,51 +627,32 @@ struct frmPackager::Extraction {
     int entry = 0;
     int file = 0;
     std::string target;
-    bool write = true; // false when a later entry of the same name replaces it
-    int errorNumber = 0;
-    int zlibResult = 0;
 };
 
-// Asks the questions in the order of the entries, before anything is written;
-// Cancel ends the list there.
 std::vector<frmPackager::Extraction> frmPackager::PlanExtraction(const std::vector<int>& entries,
-                                                                 const std::string& folder)
+                                                                 const std::string& folder) const
 {
     std::vector<Extraction> plan;
     for (const int entry : entries) {
         const int file = packageFileOfEntry_[entry];
-        if (file < 0 || file >= package_.FileCount())
-            continue;
-        Extraction extraction;
-        extraction.entry = entry;
-        extraction.file = file;
-        extraction.target = folder + platform::Cp1252ToUtf8(package_.Files[file].Name);
-        auto earlier = std::find_if(plan.begin(), plan.end(),
-                                    [&](const Extraction& planned) { return planned.target == extraction.target; });
-        if (earlier != plan.end() || Exists(extraction.target)) {
-            const auto answer = Say(extraction.target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
-            if (answer == MessageAnswer::No)
-                continue;
-            if (answer != MessageAnswer::Yes)
-                break;
-        }
-        if (earlier != plan.end())
-            earlier->write = false;
-        plan.push_back(std::move(extraction));
+        if (file >= 0 && file < package_.FileCount())
+            plan.push_back({entry, file, folder + platform::Cp1252ToUtf8(package_.Files[file].Name)});
     }
     return plan;
 }
 
-// Writes the planned files on every core, each flushed to disk; the first
-// failure in the entries' order is the one reported.
-void frmPackager::WriteExtractions(std::vector<Extraction>& plan)
+// Each item in turn: its question, then its file in its place. The files are
+// taken out and written on every core a few ahead, but one is put in place
+// only in its turn; what is ahead of a failure or a Cancel is dropped without
+// a trace. A file whose target exists waits for its answer before it is taken out.
+void frmPackager::WriteExtractions(const std::vector<Extraction>& plan)
 {
     const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
     if (packageFile_ != nullptr && zlib == nullptr)
         return;
     std::vector<std::string> targets;
     for (const Extraction& extraction : plan)
-        targets.push_back(extraction.write ? extraction.target : std::string());
+        targets.push_back(extraction.target);
     const auto bytes = [&](std::size_t i, FileBuffers& buffers, std::string_view& data, FileWriteFailure& failure) {
         const auto file = static_cast<std::size_t>(plan[i].file);
         if (packageFile_ == nullptr) {
@@ -687,36 +667,28 @@ void frmPackager::WriteExtractions(std::vector<Extraction>& plan)
         }
         return static_cast<bool>(result);
     };
-    // Every planned file is written whatever happens to the others, so each
-    // takes its place as soon as it is written.
-    FileWritePipeline writes(targets, bytes, Placing::AsSoonAsWritten);
+    FileWritePipeline writes(targets, bytes, Placing::InTurn,
+                             [&targets](std::size_t i) { return !Exists(targets[i]); });
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (!plan[i].write) {
-            writes.Skip(i);
-            continue;
+        if (Exists(plan[i].target)) {
+            const auto answer = Say(plan[i].target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
+            if (answer == MessageAnswer::No) {
+                writes.Skip(i);
+                continue;
+            }
+            if (answer != MessageAnswer::Yes)
+                return;
         }
         FileWriteFailure failure;
         if (!writes.PutInPlace(i, failure)) {
-            plan[i].errorNumber = failure.errorNumber != 0 ? failure.errorNumber : EIO;
-            plan[i].zlibResult = failure.zlibResult;
+            writes.FlushFolders();
+            Say(failure.zlibResult != 0 ? "Compress error: " + std::to_string(failure.zlibResult)
+                                        : ErrorText(failure.errorNumber != 0 ? failure.errorNumber : EIO));
+            return;
         }
-    }
-    writes.FlushFolders();
-    for (const Extraction& extraction : plan) {
-        if (extraction.zlibResult != 0) {
-            Say("Compress error: " + std::to_string(extraction.zlibResult));
-            break;
-        }
-        if (extraction.errorNumber != 0) {
-            Say(ErrorText(extraction.errorNumber));
-            break;
-        }
-    }
-    for (const Extraction& extraction : plan) {
-        const std::string& name = package_.Files[extraction.file].Name;
-        if (extraction.write && extraction.errorNumber == 0 && extraction.zlibResult == 0 &&
-            definition_.Files[extraction.entry] == name)
-            definition_.Files[extraction.entry] = platform::Utf8ToCp1252(extraction.target);
+        std::string& entry = definition_.Files[plan[i].entry];
+        if (entry == package_.Files[plan[i].file].Name)
+            entry = platform::Utf8ToCp1252(plan[i].target);
     }
 }
 

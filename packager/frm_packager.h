@@ -80,8 +80,8 @@ private:
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
     void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
                           std::unique_ptr<WrittenPackage> written);
-    std::vector<Extraction> PlanExtraction(const std::vector<int>& entries, const std::string& folder);
-    void WriteExtractions(std::vector<Extraction>& plan);
+    std::vector<Extraction> PlanExtraction(const std::vector<int>& entries, const std::string& folder) const;
+    void WriteExtractions(const std::vector<Extraction>& plan);
     std::vector<int> SelectedEntries() const;
     void SelectEntries(const std::vector<int>& entries);
     void AddRecentFile(const std::string& path);

@@ -398,40 +398,101 @@ TEST_F(ParcelonWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/big.s16"), big);
 }
 
-// A file that cannot be written is reported, the first such in the list's
-// order, and the others are still written; only the written entries take their
-// new paths.
-TEST_F(ParcelonWindow, ExtractReportsTheFirstFileThatCannotBeWrittenAndWritesTheRest)
+// Each chosen item in turn: its question, then its file in place. A target
+// that cannot be written (a folder in the way) is reported and a Cancel stops
+// there; the files before are in place, nothing after, and no temporaries are
+// left of the files taken out ahead.
+struct InTurnCase {
+    const char* name;
+    bool folderInTheWay;                   // out/f.cob is a folder, else a file "old"
+    std::vector<MessageAnswer> answers;    // to the questions, in order
+    std::vector<std::string> questions;    // the names asked about, in order
+    std::vector<std::size_t> inPlaceAtAsk; // files written when each question came
+    bool reportsIsADirectory;
+    char lastWritten; // files 'a' to this one are in place
+};
+
+void PrintTo(const InTurnCase& test, std::ostream* out)
 {
+    *out << test.name;
+}
+
+class ExtractInTurn : public ParcelonWindow, public testing::WithParamInterface<InTurnCase> {};
+
+TEST_P(ExtractInTurn, StopsAtTheFirstFailureOrCancel)
+{
+    const InTurnCase& test = GetParam();
     std::vector<PackageFile> files;
     for (char name = 'a'; name <= 'z'; ++name)
-        files.push_back({std::string(1, name) + ".cob", std::string(200, name)});
+        files.push_back({std::string(1, name) + ".cob", std::string(20000, name)});
     window.OpenFileByExtension(SavedPackage("fish.pkg", files));
-    const std::string folder = testsupport::MakeSandboxFolder("out");
-    testsupport::MakeSandboxFolder("out/f.cob");
-    testsupport::MakeSandboxFolder("out/q.cob");
+    const std::string folder = testsupport::MakeSandboxFolder(std::string("in-turn-") + test.name);
+    if (test.folderInTheWay)
+        testsupport::MakeSandboxFolder(std::string("in-turn-") + test.name + "/f.cob");
+    else
+        ASSERT_TRUE(platform::WriteFileAtomically(folder + "/f.cob", "old"));
+    ASSERT_TRUE(platform::WriteFileAtomically(folder + "/q.cob", "old"));
+    auto written = [&] {
+        std::size_t count = 0;
+        for (const auto& file : files) {
+            if (file.Name != "f.cob" || !test.folderInTheWay)
+                count += testsupport::ReadFileOrMissing(folder + "/" + file.Name) == file.Data;
+        }
+        return count;
+    };
+
+    std::vector<std::string> questions;
+    std::vector<std::size_t> inPlaceAtAsk;
+    std::vector<std::string> reports;
+    std::size_t answered = 0;
+    const auto recorder = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& box) {
+        if (box.buttons != platform::MessageButtons::YesNoCancel) {
+            reports.push_back(box.text);
+            return MessageAnswer::OK;
+        }
+        questions.push_back(box.text);
+        inPlaceAtAsk.push_back(written());
+        return answered < test.answers.size() ? test.answers[answered++] : MessageAnswer::Cancel;
+    });
     List()->selectAll();
     dialogs.Choose(folder);
-    boxes.Answer(MessageAnswer::Yes);
-    boxes.Answer(MessageAnswer::Yes);
     window.ExtractFiles();
-    ASSERT_EQ(boxes.Messages().size(), 3u);
-    EXPECT_EQ(boxes.Messages()[0].text, folder + "/f.cob already exists. Overwrite?");
-    EXPECT_EQ(boxes.Messages()[1].text, folder + "/q.cob already exists. Overwrite?");
-    EXPECT_EQ(boxes.Last().text, "Error " + std::to_string(EISDIR) + ": " + platform::SystemErrorText(EISDIR));
+    platform::SetMessageBoxHandler(recorder);
+
+    std::vector<std::string> expectedQuestions;
+    for (const auto& name : test.questions)
+        expectedQuestions.push_back(folder + "/" + name + " already exists. Overwrite?");
+    EXPECT_EQ(questions, expectedQuestions);
+    EXPECT_EQ(inPlaceAtAsk, test.inPlaceAtAsk);
+    if (test.reportsIsADirectory) {
+        EXPECT_EQ(reports, std::vector<std::string>{
+                               "Error " + std::to_string(EISDIR) + ": " + platform::SystemErrorText(EISDIR)});
+    } else {
+        EXPECT_TRUE(reports.empty());
+    }
     for (const auto& file : files) {
         const std::string path = folder + "/" + file.Name;
-        const bool blocked = file.Name == "f.cob" || file.Name == "q.cob";
-        if (!blocked) {
-            EXPECT_EQ(testsupport::ReadFileOrMissing(path), file.Data) << file.Name;
+        const bool inPlace = file.Name[0] <= test.lastWritten;
+        const bool old = file.Name == "q.cob" || (file.Name == "f.cob" && !test.folderInTheWay);
+        if (file.Name != "f.cob" || !test.folderInTheWay) {
+            const std::string found = testsupport::ReadFileOrMissing(path);
+            EXPECT_EQ(found == file.Data ? "its data" : found, inPlace ? "its data" : old ? "old" : "<missing>")
+                << file.Name;
         }
         const auto entry = static_cast<std::size_t>(file.Name[0] - 'a');
-        EXPECT_EQ(window.Definition().Files[entry], blocked ? file.Name : path);
+        EXPECT_EQ(window.Definition().Files[entry], inPlace ? path : file.Name) << file.Name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
-              static_cast<long>(files.size()))
-        << "no temporaries left";
+    const auto kept = static_cast<std::size_t>(test.lastWritten - 'a' + 1) + (test.lastWritten < 'f') + (test.lastWritten < 'q');
+    EXPECT_EQ(testsupport::NamesInFolder(folder).size(), kept) << "nothing after the stop, no temporaries";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ExtractInTurn,
+    testing::Values(InTurnCase{"AFolderInTheWay", true, {MessageAnswer::Yes, MessageAnswer::Yes}, {"f.cob"}, {5}, true,
+                               'e'},
+                    InTurnCase{"CancelAtTheSecondQuestion", false, {MessageAnswer::Yes, MessageAnswer::Cancel},
+                               {"f.cob", "q.cob"}, {5, 16}, false, 'p'}),
+    [](const testing::TestParamInfo<InTurnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParcelonWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
 {
