@@ -68,8 +68,9 @@ InstallDialog::InstallDialog(const packager::Package& package, const GameFolders
     const FolderSet& game = folders.ForGame(package.IsForCreatures2());
     for (int role = 0; role < FolderRoleCount; ++role)
         edits_[role]->setText(platform::FromUtf8(game[role]));
+    // The end of a path is what tells the folders apart, so each box shows it.
     for (auto* edit : edits_)
-        edit->setCursorPosition(0);
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
     install_->setFocus();
 }
 

@@ -119,6 +119,29 @@ TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
     EXPECT_EQ(dialog.FolderEdit(SpriteFolder)->text(), Q(picked));
 }
 
+// A path longer than its box shows its end, proposed or picked: the character
+// at the box's right edge is the last.
+TEST_F(InstallDialogTest, FolderBoxesShowTheEndOfALongPath)
+{
+    const std::string deep = testsupport::MakeSandboxFolder(
+        "a folder with a long name/another folder with a long name/Creatures Adventures/Sprites");
+    folders.creatures1[SpriteFolder] = deep;
+    platform::FileDialogAnswerer dialogs;
+    dialogs.Choose(deep);
+    InstallDialog dialog(package, folders, true);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("IDC_BROWSECOB")), Qt::LeftButton);
+    SaveShot(dialog, "install_dialog_long_paths.png");
+    for (const FolderRole role : {SpriteFolder, CobFolder}) {
+        QLineEdit* edit = dialog.FolderEdit(role);
+        ASSERT_EQ(edit->text(), Q(deep));
+        ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << "the path is longer than its box";
+        edit->grab();
+        const QPoint rightEdge(edit->width() - 4, edit->height() / 2);
+        EXPECT_GE(edit->cursorPositionAt(rightEdge), edit->text().size() - 1) << role;
+    }
+}
+
 TEST_F(InstallDialogTest, CancelAndEscapeEndWithoutInstalling)
 {
     InstallDialog dialog(package, folders, true);
