@@ -26,6 +26,7 @@ signals:
     void released(QMouseEvent* event);
     void doubleClicked(QMouseEvent* event);
     void keyPressed(QKeyEvent* event);
+    void wheelTurned(QWheelEvent* event);
     void resized();
     // Drops of outside data (files, images) on the picture.
     void dragEntered(QDragEnterEvent* event);
@@ -41,6 +42,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { emit released(event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { emit doubleClicked(event); }
     void keyPressEvent(QKeyEvent* event) override { emit keyPressed(event); }
+    void wheelEvent(QWheelEvent* event) override { emit wheelTurned(event); }
     void dragEnterEvent(QDragEnterEvent* event) override { emit dragEntered(event); }
     void dragMoveEvent(QDragMoveEvent* event) override { emit dragMoved(event); }
     void dragLeaveEvent(QDragLeaveEvent* event) override { emit dragLeft(event); }

@@ -4,10 +4,12 @@
 #include "sprite_picture.h"
 #include "utility/corvisk_binding.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,9 @@ namespace frambly {
 namespace {
 
 const QString kReady = QStringLiteral("Ready...");
+
+// The turn of one wheel notch in eighths of a degree.
+constexpr int kWheelNotch = 120;
 
 // The text whose height is one caption line of the grid.
 const QString kCaptionSample = QStringLiteral("1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -58,6 +63,7 @@ SpriteView::SpriteView(SpriteDocument& document, const FramblySettings& settings
     hscPicture_->setObjectName(QStringLiteral("hscPicture"));
     vscPicture_->setEnabled(false);
     hscPicture_->setEnabled(false);
+    hscPicture_->hide();
     vscPicture_->setFocusPolicy(Qt::NoFocus);
     hscPicture_->setFocusPolicy(Qt::NoFocus);
     captionHeight_ = picSprite_->fontMetrics().boundingRect(kCaptionSample).height();
@@ -70,6 +76,19 @@ SpriteView::SpriteView(SpriteDocument& document, const FramblySettings& settings
     connect(picSprite_, &SpritePicture::doubleClicked, this, &SpriteView::picSprite_DblClick);
     connect(picSprite_, &SpritePicture::keyPressed, this, &SpriteView::picSprite_KeyDown);
     connect(picSprite_, &SpritePicture::resized, this, &SpriteView::Redraw);
+    connect(picSprite_, &SpritePicture::wheelTurned, this, [this](QWheelEvent* event) { picSprite_Wheel(event); });
+    vscPicture_->installEventFilter(this);
+    hscPicture_->installEventFilter(this);
+}
+
+// The wheel over a scroll bar scrolls as it does over the picture.
+bool SpriteView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == vscPicture_ || watched == hscPicture_)) {
+        picSprite_Wheel(static_cast<QWheelEvent*>(event), watched == hscPicture_);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int SpriteView::ImageCount() const
@@ -92,20 +111,23 @@ void SpriteView::resizeEvent(QResizeEvent*)
     LayoutContents();
 }
 
-// The surface fills the area left of the vertical and above the horizontal
-// scroll bar; the bars' ranges follow the zoomed image or the grid's height.
+// The surface fills the area left of the vertical scroll bar, and above the
+// horizontal one while that is shown: only for a zoomed image wider than the
+// surface. The bars' ranges follow the zoomed image or the grid's height.
 void SpriteView::LayoutContents()
 {
     const int barWidth = vscPicture_->sizeHint().width();
     const int barHeight = hscPicture_->sizeHint().height();
     const int innerWidth = std::max(1, width() - barWidth);
-    const int innerHeight = std::max(1, height() - barHeight);
+    const auto image = thumbnailMode_ ? nullptr : document_.CurrentSprite.SpriteImages(zoomedImage_);
+    const bool wide = image && image->Width() > innerWidth;
+    const int innerHeight = std::max(1, height() - (wide ? barHeight : 0));
     vscPicture_->setGeometry(innerWidth, 0, barWidth, innerHeight);
     hscPicture_->setGeometry(0, innerHeight, innerWidth, barHeight);
+    hscPicture_->setVisible(wide);
     picSprite_->setGeometry(0, 0, innerWidth, innerHeight);
 
     if (!thumbnailMode_) {
-        const auto image = document_.CurrentSprite.SpriteImages(zoomedImage_);
         const auto fitBar = [](QScrollBar* bar, int visible, int extent) {
             if (visible >= extent) {
                 const QSignalBlocker blocker(bar);
@@ -440,6 +462,30 @@ void SpriteView::picSprite_KeyDown(QKeyEvent* event)
     default:
         break;
     }
+}
+
+// One notch of the wheel (120 eighths of a degree) scrolls the grid by one row
+// and the zoomed image by a few lines of text; finer wheels add up to notches.
+void SpriteView::picSprite_Wheel(QWheelEvent* event, bool sideways)
+{
+    event->accept();
+    QPoint turn = event->angleDelta();
+    if (sideways)
+        turn = QPoint(turn.y() != 0 ? turn.y() : turn.x(), 0);
+    if (turn.x() * wheelTurn_.x() < 0 || turn.y() * wheelTurn_.y() < 0)
+        wheelTurn_ = QPoint();
+    wheelTurn_ += turn;
+    const QPoint notches(wheelTurn_.x() / kWheelNotch, wheelTurn_.y() / kWheelNotch);
+    wheelTurn_ -= notches * kWheelNotch;
+    const int step = thumbnailMode_ ? Geometry().CellHeight()
+                                    : QApplication::wheelScrollLines() * fontMetrics().lineSpacing();
+    const auto scroll = [step](QScrollBar* bar, int by) {
+        if (by != 0 && bar->isEnabled())
+            bar->setValue(bar->value() - by * step);
+    };
+    scroll(vscPicture_, notches.y());
+    if (!thumbnailMode_)
+        scroll(hscPicture_, notches.x());
 }
 
 void SpriteView::picSprite_MouseDown(QMouseEvent* event)

@@ -13,6 +13,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class QScrollBar;
+class QWheelEvent;
 
 namespace frambly {
 
@@ -80,6 +81,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int ImageCount() const;
@@ -99,6 +101,7 @@ private:
     void picSprite_MouseUp(QMouseEvent* event);
     void picSprite_DblClick(QMouseEvent* event);
     void picSprite_KeyDown(QKeyEvent* event);
+    void picSprite_Wheel(QWheelEvent* event, bool sideways = false);
     void DragOver(QPoint position);
     void DragDrop();
     void ShowZoomStatus(QPoint position);
@@ -117,6 +120,7 @@ private:
     int insertPosition_ = -1;
     int markerColumn_ = 0;
     int markerRow_ = 0;
+    QPoint wheelTurn_; // eighths of a degree not yet scrolled (fine-grained wheels and touchpads)
     ThumbnailCache thumbnails_;
 };
 

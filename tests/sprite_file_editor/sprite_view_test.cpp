@@ -2,11 +2,14 @@
 
 #include "sprite_file_editor/drag_cursors.h"
 
+#include "test_sandbox.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace frambly_test;
 using platform::MessageAnswer;
@@ -272,4 +275,70 @@ TEST_F(FramblyGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
         grid.save(QString::fromUtf8(shots) + QStringLiteral("/frambly-grid.png"));
         zoom.save(QString::fromUtf8(shots) + QStringLiteral("/frambly-zoom.png"));
     }
+}
+
+namespace {
+
+void TurnWheel(QWidget* target, int notches, QPoint delta = QPoint(0, -120))
+{
+    for (int i = 0; i < notches; ++i) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+} // namespace
+
+TEST_F(FramblyGrid, TheWheelScrollsTheGridByRows)
+{
+    Open(2000);
+    QScrollBar* bar = View()->VerticalScrollBar();
+    const int row = View()->Geometry().CellHeight();
+    TurnWheel(Picture(), 3);
+    EXPECT_EQ(bar->value(), 3 * row);
+    TurnWheel(bar, 1);
+    EXPECT_EQ(bar->value(), 4 * row);
+    TurnWheel(Picture(), 1, QPoint(0, 120));
+    EXPECT_EQ(bar->value(), 3 * row);
+    // A fine wheel scrolls once its turns make a notch.
+    TurnWheel(Picture(), 2, QPoint(0, -60));
+    EXPECT_EQ(bar->value(), 4 * row);
+    TurnWheel(Picture(), 100000 / row + 10);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(View()->Selection().Focused(), 0);
+}
+
+TEST_F(FramblyGrid, TheHorizontalBarShowsOnlyForAZoomedImageWiderThanThePicture)
+{
+    const int wide = 1200;
+    media::Sprite sprite = NumberedSprite(media::kSpriteTypeCreatures2565, 1);
+    sprite.AddSpriteImage(sprite.NewSpriteImage(std::vector<uint8_t>(size_t(wide) * 900 * 2, 7), wide, 900));
+    const std::string path = testsupport::SandboxPath("wide.s16");
+    ASSERT_TRUE(sprite.Save(path));
+    StartWith(path);
+    QScrollBar* across = View()->HorizontalScrollBar();
+    QScrollBar* down = View()->VerticalScrollBar();
+    EXPECT_FALSE(across->isVisibleTo(&window));
+    const int gridHeight = Picture()->height();
+
+    Key(Qt::Key_Return); // the narrow image
+    EXPECT_FALSE(across->isVisibleTo(&window));
+    EXPECT_EQ(Picture()->height(), gridHeight);
+
+    Trigger("mnuViewZoom");
+    ClickImage(1);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(View()->ZoomedImage(), 2);
+    EXPECT_TRUE(across->isVisibleTo(&window));
+    EXPECT_EQ(across->maximum(), wide - Picture()->width());
+    TurnWheel(Picture(), 2);
+    EXPECT_GT(down->value(), 0);
+    const int downBy = down->value();
+    TurnWheel(Picture(), 1, QPoint(-120, 0));
+    EXPECT_EQ(across->value(), downBy / 2);
+
+    Trigger("mnuViewZoom");
+    EXPECT_FALSE(across->isVisibleTo(&window));
 }
