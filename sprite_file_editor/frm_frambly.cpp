@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
@@ -86,6 +87,8 @@ frmFrambly::frmFrambly(QWidget* parent) : QMainWindow(parent)
     BuildMenus();
     new ImageCommands(*this);
     new AnimationPanel(*this);
+    PassFileDragsToTheWindow();
+    SetTabOrder();
     resize(QSize(kStartWidth, kStartHeight).expandedTo(minimumSizeHint()));
 }
 
@@ -144,6 +147,59 @@ void frmFrambly::BuildControls()
     });
 }
 
+// A text box would take a file manager's drag of files as text, their URLs;
+// files dropped on a box go to the window's own drop handling instead.
+void frmFrambly::PassFileDragsToTheWindow()
+{
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+}
+
+bool frmFrambly::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::DragEnter && static_cast<QDragEnterEvent*>(event)->mimeData()->hasUrls()) {
+        event->ignore(); // handed on to the window
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn)
+        TabToTheCheckedType(watched, static_cast<QFocusEvent*>(event)->reason());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Tab enters the sprite type at the type the document has; the arrows move on from there.
+void frmFrambly::TabToTheCheckedType(QObject* entered, Qt::FocusReason reason)
+{
+    QAbstractButton* checked = spriteTypeGroup_->checkedButton();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && checked && checked != entered
+        && spriteTypeGroup_->buttons().contains(entered))
+        checked->setFocus(reason);
+}
+
+// The grid, the sprite type, then the animation panel row by row.
+void frmFrambly::SetTabOrder()
+{
+    const char* const order[] = {"optSPR",         "optS16555",    "optS16565",
+                                 "txtAnimBase",    "cmdAnimClear", "cmdAnimType",
+                                 "txtAnimSequence", "chkAnimChooseSequence", "cmdAnimPlay"};
+    QWidget* previous = view_->Picture();
+    for (const char* name : order) {
+        QWidget* next = findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    for (QRadioButton* option : typeOptions_)
+        option->installEventFilter(this);
+}
+
+QAction* frmFrambly::AddGridKeyItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key)
+{
+    QAction* item = AddMenuItem(menu, name, caption, key);
+    // Only while the menu itself has the focus: elsewhere the key stays the
+    // grid's, and a text box keeps its own Ctrl+C, Ctrl+V and Delete.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    return item;
+}
+
 QAction* frmFrambly::AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* item = menu->addAction(caption);
@@ -181,11 +237,13 @@ void frmFrambly::BuildMenus()
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    QAction* cut = AddMenuItem(edit, "mnuEditCut", QStringLiteral("Cu&t Image(s)"));
-    QAction* copy = AddMenuItem(edit, "mnuEditCopy", QStringLiteral("&Copy Image(s)"));
-    QAction* paste = AddMenuItem(edit, "mnuEditPaste", QStringLiteral("&Paste Image(s)"));
-    connect(AddMenuItem(edit, "mnuEditDeleteImage", QStringLiteral("&Delete Image(s)")), &QAction::triggered,
-            view_, &SpriteView::DeleteImages);
+    QAction* cut = AddGridKeyItem(edit, "mnuEditCut", QStringLiteral("Cu&t Image(s)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QAction* copy =
+        AddGridKeyItem(edit, "mnuEditCopy", QStringLiteral("&Copy Image(s)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* paste =
+        AddGridKeyItem(edit, "mnuEditPaste", QStringLiteral("&Paste Image(s)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(AddGridKeyItem(edit, "mnuEditDeleteImage", QStringLiteral("&Delete Image(s)"), QKeySequence(Qt::Key_Delete)),
+            &QAction::triggered, view_, &SpriteView::DeleteImages);
     edit->addSeparator();
     AddMenuItem(edit, "mnuEditImport", QStringLiteral("Import..."), QKeySequence(Qt::CTRL | Qt::Key_I));
     AddMenuItem(edit, "mnuEditExport", QStringLiteral("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E));

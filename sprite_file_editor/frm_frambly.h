@@ -68,12 +68,18 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildControls();
+    void PassFileDragsToTheWindow();
+    void SetTabOrder();
+    void TabToTheCheckedType(QObject* entered, Qt::FocusReason reason);
     QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
                          const QKeySequence& shortcut = QKeySequence());
+    // An item whose key the grid handles: the menu shows the key, which works only there.
+    QAction* AddGridKeyItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key);
 
     void UpdateMRUMenu();
     bool QuerySaveChanges();

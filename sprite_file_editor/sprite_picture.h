@@ -47,7 +47,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override { emit dragMoved(event); }
     void dragLeaveEvent(QDragLeaveEvent* event) override { emit dragLeft(event); }
     void dropEvent(QDropEvent* event) override { emit dropped(event); }
-    bool focusNextPrevChild(bool) override { return false; } // arrows and Tab stay with the grid
 
 private:
     QImage surface_;

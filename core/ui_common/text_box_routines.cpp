@@ -34,9 +34,13 @@ public:
     }
 
 private:
+    // As a line edit decides: Ctrl and Ctrl+Shift make commands, while a key
+    // with Alt, Meta or AltGr (Ctrl+Alt) held types its character.
     static bool TypesACharacter(const QKeyEvent& key)
     {
-        if (key.text().size() != 1 || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        const Qt::KeyboardModifiers command = key.modifiers() & ~Qt::KeypadModifier;
+        if (key.text().size() != 1 || command == Qt::ControlModifier
+            || command == (Qt::ControlModifier | Qt::ShiftModifier))
             return false;
         const char16_t code = key.text().at(0).unicode();
         return code == 8 || (code >= 0x20 && code != 0x7f);

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrl>
 
 using namespace frambly_test;
@@ -243,4 +245,78 @@ TEST_F(FramblyWindow, ClipboardKeysOfTheGridReachTheEditMenu)
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(cuts, 1);
     EXPECT_EQ(pastes, 1);
+}
+
+TEST_F(FramblyWindow, FilesDroppedOnTheAnimationBoxesOpenAsOnTheWindow)
+{
+    Start();
+    const std::string path = SavedSprite("walk.s16", media::kSpriteTypeCreatures2555, 2);
+    for (const char* name : {"txtAnimBase", "txtAnimSequence"}) {
+        auto* box = Child<QLineEdit>(name);
+        QMimeData data; // as a file manager offers it: the list and its text
+        data.setUrls({QUrl::fromLocalFile(Q(path))});
+        data.setText(QUrl::fromLocalFile(Q(path)).toString());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << name;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        EXPECT_EQ(box->text(), QString()) << name;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [walk.s16]")) << name;
+        Trigger("mnuFileNew");
+    }
+}
+
+TEST_F(FramblyWindow, TabGoesFromTheGridThroughTheTypeAndTheAnimationControls)
+{
+    StartWith(SavedSprite("walk.s16", media::kSpriteTypeCreatures2555, 3));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Picture()->setFocus();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"optS16555", "txtAnimBase", "cmdAnimClear", "cmdAnimType",
+                                                 "txtAnimSequence", "chkAnimChooseSequence", "cmdAnimPlay",
+                                                 "picSprite"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmdAnimPlay"));
+}
+
+TEST_F(FramblyWindow, TheEditMenuShowsTheGridsKeysWhichTextBoxesKeep)
+{
+    StartWith(SavedSprite("walk.s16", media::kSpriteTypeCreatures2555, 3));
+    const std::pair<const char*, QKeySequence> items[] = {
+        {"mnuEditCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"mnuEditCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"mnuEditPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"mnuEditDeleteImage", QKeySequence(Qt::Key_Delete)},
+        {"mnuEditImport", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"mnuEditExport", QKeySequence(Qt::CTRL | Qt::Key_E)},
+    };
+    for (const auto& [name, key] : items)
+        EXPECT_EQ(window.MenuItem(name)->shortcut().toString(), key.toString()) << name;
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* steps = Child<QLineEdit>("txtAnimSequence");
+    steps->setFocus();
+    int copies = 0;
+    QObject::connect(window.MenuItem("mnuEditCopy"), &QAction::triggered, [&] { ++copies; });
+    QTest::keyClicks(steps, QStringLiteral("12"));
+    QTest::keyClick(steps, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(steps, Qt::Key_Left);
+    QTest::keyClick(steps, Qt::Key_Delete);
+    QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(steps->text(), QStringLiteral("1"));
+    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 3);
+
+    Picture()->setFocus();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 2);
 }

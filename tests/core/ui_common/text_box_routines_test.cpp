@@ -39,6 +39,22 @@ TEST(NumericKeyPress, TheFilterLetsOnlyDigitsBeTypedAndLeavesOtherKeysAlone)
     EXPECT_EQ(enter.count(), 1);
 }
 
+TEST(NumericKeyPress, NoKeyCombinationTypesALetter)
+{
+    QLineEdit box;
+    InstallNumericKeyFilter(&box);
+    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::AltModifier),
+                                             Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier,
+                                             Qt::ShiftModifier | Qt::AltModifier})
+        QTest::keyClick(&box, Qt::Key_P, held);
+    QTest::keyClick(&box, Qt::Key_4, Qt::AltModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("4"));
+    // Ctrl+A still selects, so that a digit replaces the text.
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_7);
+    EXPECT_EQ(box.text(), QStringLiteral("7"));
+}
+
 TEST(SelectAllText, SelectsTheWholeText)
 {
     QLineEdit line(QStringLiteral("1200"));
