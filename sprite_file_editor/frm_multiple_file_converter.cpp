@@ -216,30 +216,60 @@ bool frmMultipleFileConverter::ChoicesComplete()
     return true;
 }
 
-// The folder the converted files go to, ending in "/", or empty for beside
-// each source. False when the run must not start.
-bool frmMultipleFileConverter::PrepareOutputFolder(std::string& folder)
+// The output folder as typed, without the blanks around it; empty for beside each source.
+std::string frmMultipleFileConverter::OutputFolderText() const
 {
-    folder = Trimmed(txtOutputFolder_->text());
+    return Trimmed(txtOutputFolder_->text());
+}
+
+// Creates a missing output folder on request. False when the run must not start.
+bool frmMultipleFileConverter::PrepareOutputFolder(const std::string& folder)
+{
     if (folder.empty())
         return true;
     switch (KindOf(folder)) {
-    case PathKind::Folder: break;
-    case PathKind::Other:
-        Say(folder + " is not a folder.");
-        return false;
-    case PathKind::Missing:
-        if (Say(folder + " does not exist. Shall I create it?", MessageIcon::Question, MessageButtons::OKCancel)
-            != MessageAnswer::OK)
-            return false;
-        if (::mkdir(folder.c_str(), 0777) != 0) {
-            Say("Could not create folder! Make sure that the parent folder exists and try again.");
-            return false;
-        }
-        break;
+    case PathKind::Folder: return true;
+    case PathKind::Other: Say(folder + " is not a folder."); return false;
+    case PathKind::Missing: break;
     }
-    if (folder.back() != '/')
-        folder += '/';
+    if (Say(folder + " does not exist. Shall I create it?", MessageIcon::Question, MessageButtons::OKCancel)
+        != MessageAnswer::OK)
+        return false;
+    if (::mkdir(folder.c_str(), 0777) != 0) {
+        Say("Could not create folder! Make sure that the parent folder exists and try again.");
+        return false;
+    }
+    return true;
+}
+
+// The name each entry of the list is converted to, in the list's order.
+std::vector<std::string> frmMultipleFileConverter::TargetNames(const std::string& folder, int spriteType) const
+{
+    const std::string into = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    const ConvertedNaming naming = optPrefix_->isChecked()   ? ConvertedNaming::Prefix
+                                   : optSuffix_->isChecked() ? ConvertedNaming::Suffix
+                                                             : ConvertedNaming::OriginalName;
+    const std::string prefix = platform::ToUtf8(txtPrefix_->text());
+    const std::string suffix = platform::ToUtf8(txtSuffix_->text());
+    std::vector<std::string> targets;
+    for (int row = 0; row < lstFiles_->count(); ++row)
+        targets.push_back(
+            ConvertedFileName(platform::ToUtf8(lstFiles_->item(row)->text()), into, naming, prefix, suffix, spriteType));
+    return targets;
+}
+
+// One converted file written over another would lose it: such a list is
+// refused before anything is written.
+bool frmMultipleFileConverter::RefuseSharedTargets(const std::vector<std::string>& targets)
+{
+    std::vector<std::string> sources;
+    for (int row = 0; row < lstFiles_->count(); ++row)
+        sources.push_back(platform::ToUtf8(lstFiles_->item(row)->text()));
+    const auto shared = FindSharedTarget(sources, targets);
+    if (!shared)
+        return false;
+    Say(shared->firstSource + " and " + shared->secondSource + " would both be converted to " + shared->target
+        + ", so nothing was converted.");
     return true;
 }
 
@@ -247,13 +277,14 @@ void frmMultipleFileConverter::Convert()
 {
     if (converting_ || !ChoicesComplete())
         return;
-    std::string folder;
-    if (!PrepareOutputFolder(folder))
+    const std::string folder = OutputFolderText();
+    const std::vector<std::string> targets = TargetNames(folder, TargetSpriteType());
+    if (RefuseSharedTargets(targets) || !PrepareOutputFolder(folder))
         return;
-    ConvertAll(folder, TargetSpriteType());
+    ConvertAll(targets, TargetSpriteType());
 }
 
-void frmMultipleFileConverter::ConvertAll(const std::string& folder, int spriteType)
+void frmMultipleFileConverter::ConvertAll(const std::vector<std::string>& targets, int spriteType)
 {
     converting_ = true;
     for (QPushButton* button : {cmdAddFile_, cmdRemoveFile_, cmdConvert_, cmdClose_})
@@ -261,24 +292,15 @@ void frmMultipleFileConverter::ConvertAll(const std::string& folder, int spriteT
     QApplication::setOverrideCursor(Qt::WaitCursor);
     prgFiles_->setRange(0, lstFiles_->count());
     prgFiles_->setVisible(true);
-    const ConvertedNaming naming = optPrefix_->isChecked()   ? ConvertedNaming::Prefix
-                                   : optSuffix_->isChecked() ? ConvertedNaming::Suffix
-                                                             : ConvertedNaming::OriginalName;
-    const std::string prefix = platform::ToUtf8(txtPrefix_->text());
-    const std::string suffix = platform::ToUtf8(txtSuffix_->text());
     for (int row = 0; row < lstFiles_->count(); ++row) {
         const std::string path = platform::ToUtf8(lstFiles_->item(row)->text());
+        const std::string& target = targets[size_t(row)];
         ShowProgress(row, Text("Converting ") + platform::FromUtf8(path) + Text("..."));
-        const std::string target = ConvertedFileName(path, folder, naming, prefix, suffix, spriteType);
         const ConversionResult result = ConvertSpriteFile(path, spriteType, target);
-        if (result == ConversionResult::LoadFailed) {
-            // A source that cannot be read is skipped; the others are still converted.
-            Say("Could not load " + path + "!");
-            continue;
-        }
         if (result != ConversionResult::Converted) {
-            Say((result == ConversionResult::SaveFailed ? "Could not save " + target : "Could not convert " + path)
-                + "!");
+            Say(result == ConversionResult::LoadFailed   ? "Could not load " + path + "!"
+                : result == ConversionResult::SaveFailed ? "Could not save " + target + "!"
+                                                         : "Could not convert " + path + "!");
             EndRun();
             return;
         }

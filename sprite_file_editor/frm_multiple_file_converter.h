@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -33,8 +34,11 @@ private:
     void BrowseOutputFolder();
     int TargetSpriteType() const;
     bool ChoicesComplete();
-    bool PrepareOutputFolder(std::string& folder);
-    void ConvertAll(const std::string& folder, int spriteType);
+    std::string OutputFolderText() const;
+    std::vector<std::string> TargetNames(const std::string& folder, int spriteType) const;
+    bool RefuseSharedTargets(const std::vector<std::string>& targets);
+    bool PrepareOutputFolder(const std::string& folder);
+    void ConvertAll(const std::vector<std::string>& targets, int spriteType);
     void ShowProgress(int done, const QString& caption);
     void EndRun();
 

@@ -3,6 +3,9 @@
 #include "core/media/sprite.h"
 
 #include <cctype>
+#include <filesystem>
+#include <map>
+#include <system_error>
 
 namespace frambly {
 namespace {
@@ -15,7 +18,27 @@ std::string LowerLastThree(const std::string& path)
     return ending;
 }
 
+// "out//a.spr", "./out/a.spr" and the absolute path name one file.
+std::string FileOf(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
 } // namespace
+
+std::optional<SharedTarget> FindSharedTarget(const std::vector<std::string>& sources,
+                                             const std::vector<std::string>& targets)
+{
+    std::map<std::string, size_t> writtenBy; // target file -> index of its first source
+    for (size_t i = 0; i < sources.size() && i < targets.size(); ++i) {
+        const auto [first, isNew] = writtenBy.emplace(FileOf(targets[i]), i);
+        if (!isNew && FileOf(sources[first->second]) != FileOf(sources[i]))
+            return SharedTarget{sources[first->second], sources[i], targets[i]};
+    }
+    return std::nullopt;
+}
 
 std::string ConvertedFileName(const std::string& sourcePath, const std::string& outputFolder,
                               ConvertedNaming naming, const std::string& prefix, const std::string& suffix,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace frambly {
 
@@ -19,6 +21,18 @@ std::string ConvertedFileName(const std::string& sourcePath, const std::string& 
 
 // Whether a path's last three characters, in any case, are "spr" or "s16".
 bool IsSpriteFilePath(const std::string& path);
+
+// Two different sources of a run that would be written to one file, the
+// second over the first. The same source listed twice is not such a pair.
+struct SharedTarget {
+    std::string firstSource;
+    std::string secondSource;
+    std::string target;
+};
+// The first such pair of sources (with their targets at the same indexes),
+// comparing the paths as the files they name.
+std::optional<SharedTarget> FindSharedTarget(const std::vector<std::string>& sources,
+                                             const std::vector<std::string>& targets);
 
 enum class ConversionResult { Converted, LoadFailed, ConvertFailed, SaveFailed };
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace frambly;
 using platform::MessageAnswer;
 using platform::MessageIcon;
@@ -114,17 +116,16 @@ TEST_F(ConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)
     EXPECT_EQ(Child<QListWidget>("lstFiles")->item(0)->text(), Q(SandboxPath("a.spr")));
 }
 
-TEST_F(ConverterWindow, ConvertsAFolderFileByFileAndGoesOnPastADamagedSource)
+TEST_F(ConverterWindow, ConvertsAFolderFileByFile)
 {
     const std::string walk = WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1);
     const std::string run = WriteSprite("run.s16", media::kSpriteTypeCreatures2555, 2);
-    const std::string damaged = testsupport::WriteSandboxFile("damaged.spr", std::string("\x09\x00\x02\x00", 4));
     const std::string jump = WriteSprite("jump.spr", media::kSpriteTypeCreatures1, 3);
     const std::string out = testsupport::MakeSandboxFolder("out");
     const std::string expectedWalk = ConvertedBytes(walk, 1);
     const std::string expectedRun = ConvertedBytes(run, 1);
     const std::string expectedJump = ConvertedBytes(jump, 1);
-    Add({walk, run, damaged, jump});
+    Add({walk, run, jump});
     Child<QRadioButton>("optSPR")->click();
     Child<QRadioButton>("optPrefix")->click();
     Child<QLineEdit>("txtPrefix")->setText(QStringLiteral("new_"));
@@ -135,15 +136,74 @@ TEST_F(ConverterWindow, ConvertsAFolderFileByFileAndGoesOnPastADamagedSource)
     EXPECT_EQ(ReadFileOrMissing(out + "/new_walk.spr"), expectedWalk);
     EXPECT_EQ(ReadFileOrMissing(out + "/new_run.spr"), expectedRun);
     EXPECT_EQ(ReadFileOrMissing(out + "/new_jump.spr"), expectedJump);
-    EXPECT_EQ(ReadFileOrMissing(out + "/new_damaged.spr"), "<missing>");
-    ASSERT_GE(boxes.Messages().size(), 2u);
-    EXPECT_EQ(boxes.Messages()[boxes.Messages().size() - 2].text, "Could not load " + damaged + "!");
-    EXPECT_EQ(boxes.Last().text, "Conversion completed.");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Conversion completed."}));
     EXPECT_EQ(boxes.Last().icon, MessageIcon::Information);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
     EXPECT_FALSE(window.IsConverting());
     EXPECT_TRUE(Child<QPushButton>("cmdConvert")->isEnabled());
-    EXPECT_EQ(Child<QListWidget>("lstFiles")->count(), 4);
+    EXPECT_EQ(Child<QListWidget>("lstFiles")->count(), 3);
+}
+
+TEST_F(ConverterWindow, ASourceThatCannotBeReadStopsTheRun)
+{
+    const std::string walk = WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1);
+    const std::string damaged = testsupport::WriteSandboxFile("damaged.spr", std::string("\x09\x00\x02\x00", 4));
+    const std::string picture = testsupport::WriteSandboxFile("picture.bmp", "BM");
+    const std::string jump = WriteSprite("jump.spr", media::kSpriteTypeCreatures1, 3);
+    const std::string out = testsupport::MakeSandboxFolder("out");
+    for (const std::string& unreadable : {damaged, picture}) {
+        boxes.Clear();
+        Child<QListWidget>("lstFiles")->clear();
+        Add({walk, unreadable, jump});
+        Child<QRadioButton>("optSPR")->click();
+        Child<QRadioButton>("optOriginalFilename")->click();
+        Child<QLineEdit>("txtOutputFolder")->setText(Q(out));
+
+        window.Convert();
+
+        EXPECT_EQ(ReadFileOrMissing(out + "/walk.spr"), ConvertedBytes(walk, 1));
+        EXPECT_EQ(ReadFileOrMissing(out + "/jump.spr"), "<missing>");
+        ASSERT_FALSE(boxes.Messages().empty());
+        EXPECT_EQ(boxes.Last().text, "Could not load " + unreadable + "!");
+        EXPECT_EQ(boxes.Last().icon, MessageIcon::Exclamation);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
+        EXPECT_FALSE(window.IsConverting());
+    }
+}
+
+TEST_F(ConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
+{
+    const std::string s16 = WriteSprite("twelve.s16", media::kSpriteTypeCreatures2565, 1);
+    const std::string spr = WriteSprite("twelve.spr", media::kSpriteTypeCreatures1, 2);
+    const std::string sprBefore = ReadFileOrMissing(spr);
+    const std::string out = SandboxPath("new-folder");
+    Add({s16, s16, spr});
+    Child<QRadioButton>("optSPR")->click();
+    Child<QRadioButton>("optOriginalFilename")->click();
+    Child<QLineEdit>("txtOutputFolder")->setText(Q(out));
+
+    window.Convert();
+
+    EXPECT_EQ(Texts(), (std::vector<std::string>{s16 + " and " + spr + " would both be converted to " + out
+                                                 + "/twelve.spr, so nothing was converted."}));
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ReadFileOrMissing(out + "/twelve.spr"), "<missing>");
+    EXPECT_FALSE(std::filesystem::exists(out)); // not even the folder
+
+    // Beside the sources the S16 file would be written over the SPR source itself.
+    boxes.Clear();
+    Child<QLineEdit>("txtOutputFolder")->clear();
+    window.Convert();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{s16 + " and " + spr + " would both be converted to "
+                                                 + SandboxPath("twelve.spr") + ", so nothing was converted."}));
+    EXPECT_EQ(ReadFileOrMissing(spr), sprBefore);
+
+    // The same source twice writes its one target twice.
+    boxes.Clear();
+    Child<QListWidget>("lstFiles")->clear();
+    Add({s16, s16});
+    window.Convert();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Conversion completed."}));
 }
 
 TEST_F(ConverterWindow, ConvertingAFileOntoItselfRewritesIt)

@@ -89,3 +89,14 @@ TEST(SpriteFileConversion, ASourceThatCannotBeReadWritesNothing)
     EXPECT_EQ(ConvertSpriteFile(text, 1, SandboxPath("out.spr")), ConversionResult::LoadFailed);
     EXPECT_EQ(ReadFileOrMissing(SandboxPath("out.spr")), "<missing>");
 }
+
+TEST(FindSharedTarget, PathsAreComparedAsTheFilesTheyName)
+{
+    EXPECT_FALSE(FindSharedTarget({"/a/x.s16", "/a/y.s16"}, {"/o/x.spr", "/o/y.spr"}));
+    EXPECT_FALSE(FindSharedTarget({"/a/x.s16", "/a//x.s16"}, {"/o/x.spr", "/o/x.spr"}));
+    const auto shared = FindSharedTarget({"/a/x.s16", "/a/y.s16", "/b/x.spr"}, {"/o/x.spr", "/o/y.spr", "/o//x.spr"});
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->firstSource, "/a/x.s16");
+    EXPECT_EQ(shared->secondSource, "/b/x.spr");
+    EXPECT_EQ(shared->target, "/o//x.spr");
+}
