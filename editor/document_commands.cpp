@@ -32,6 +32,8 @@ constexpr unsigned OpenFlags = 0x281804;
 // The export writes a plain file, so no compressed form is offered.
 const char* const RemoverExportFilter =
     "ZEP Files (*.zep)|*.zep|COB Files (*.cob)|*.cob|RCB Files (*.rcb)|*.rcb|All Files (*.*)|*.*";
+// The proposed name is a remover file's, so its type is the one offered.
+constexpr int RemoverExportFilterIndex = 3;
 const char* const RemoverImportFilter = "All Object Files (*.zep;*.cob;*.rcb)|*.zep;*.cob;*.rcb|ZEP Files (*.zep)|*.zep|"
                                         "COB Files (*.cob)|*.cob|RCB Files (*.rcb)|*.rcb|All Files (*.*)|*.*";
 const char* const PictureExportFilter =
@@ -248,8 +250,10 @@ void DocumentCommands::DeleteScripts(ScriptList list)
 void DocumentCommands::ExportRemoverScript()
 {
     const document::COB remover = BuildRemoverDocument(host_.document());
-    const auto chosen = host_.showFileDialog(Request(FileDialogKind::Save, "Export RCB File...", RemoverExportFilter, 2,
-                                                     RemoverExportName(host_.documentPath())));
+    FileDialogRequest request = Request(FileDialogKind::Save, "Export RCB File...", RemoverExportFilter,
+                                        RemoverExportFilterIndex, RemoverExportName(host_.documentPath()));
+    request.defaultExtension = "rcb";
+    const auto chosen = host_.showFileDialog(request);
     if (!chosen.accepted)
         return;
     remover.Save(chosen.Path());

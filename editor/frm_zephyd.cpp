@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -231,6 +232,18 @@ scripting::ScriptEditorContext frmZephyd::ScriptEditorContext()
 
 void frmZephyd::ShowCOB()
 {
+    // While the fields are refilled and rearranged the focus moves between
+    // them; their texts then belong to no document, so nothing is committed.
+    {
+        const QScopedValueRollback<bool> refilling(refilling_, true);
+        RefillView();
+    }
+    SetStatus(QStringLiteral("Ready..."));
+    emit cobShown();
+}
+
+void frmZephyd::RefillView()
+{
     UpdateCaption();
     const document::COB& cob = *cob_;
     const LayoutMenuItems items{mnuFileImportCOS_, mnuFileExportCOS_, mnuToolsInjectCOB_, mnuToolsRemoveAgent_};
@@ -250,8 +263,6 @@ void frmZephyd::ShowCOB()
             view_.cboAgentName->lineEdit()->selectAll();
         }
     }
-    SetStatus(QStringLiteral("Ready..."));
-    emit cobShown();
 }
 
 void frmZephyd::ShowCreatures1()
@@ -338,7 +349,8 @@ void frmZephyd::StoreControlValue(QWidget* control)
 {
     if (control == view_.cboAgentName->lineEdit())
         control = view_.cboAgentName;
-    if (control == nullptr || !control->isEnabled())
+    // A hidden field belongs to the other game's layout: its text is not the document's.
+    if (refilling_ || control == nullptr || !control->isEnabled() || !control->isVisibleTo(this))
         return;
     if (control == view_.cboAgentName) {
         CommitAgentName();
@@ -680,7 +692,7 @@ platform::FileDialogRequest frmZephyd::CosDialogRequest(platform::FileDialogKind
     request.kind = kind;
     request.title = title;
     request.filter = "COS files (*.cos)|*.cos|All Files (*.*)|*.*";
-    request.defaultExtension = "cob";
+    request.defaultExtension = "cos";
     request.flags = kind == platform::FileDialogKind::Open ? platform::OFN_FILEMUSTEXIST | platform::OFN_PATHMUSTEXIST
                                                            : platform::OFN_OVERWRITEPROMPT;
     return request;

@@ -106,6 +106,7 @@ private:
     void BuildFileMenu();
     void ConnectView();
     void InstallCommands();
+    void RefillView();
     void ShowCreatures1();
     bool ShowCreatures2();
     void ShowStoredValue(QWidget* control);
@@ -135,6 +136,7 @@ private:
     QString fileName_;
     QString dialogFolder_;
     int lastSaveFilterIndex_ = 1;
+    bool refilling_ = false;
 
     DocumentView view_;
     std::unique_ptr<FieldCommit> fieldCommit_;

@@ -48,10 +48,22 @@ bool NamesItsPatterns(const FileFilter& filter)
 // A typed name keeps its own extension, as the platform's save dialog does.
 void AddDefaultExtension(FileDialogResult& result, const FileDialogRequest& request)
 {
-    if (request.kind != FileDialogKind::Save || request.defaultExtension.empty())
+    if (request.kind != FileDialogKind::Save)
         return;
+    const std::string extension = ExtensionToAdd(request, result.filterIndex);
     for (auto& path : result.paths)
-        path = WithDefaultExtension(path, request.defaultExtension);
+        path = WithDefaultExtension(path, extension);
+}
+
+// "cob.gz" of "*.cob.gz"; nothing for a pattern that matches more than one ending.
+std::string ExtensionOfPattern(const std::string& pattern)
+{
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0)
+        return {};
+    const std::string extension = pattern.substr(2);
+    if (extension.find_first_of("*?") != std::string::npos)
+        return {};
+    return extension;
 }
 
 } // namespace
@@ -113,6 +125,20 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
     if (extension.empty() || nameStart == path.size() || path.find('.', nameStart) != std::string::npos)
         return path;
     return path + (extension.front() == '.' ? extension : "." + extension);
+}
+
+std::string ExtensionToAdd(const FileDialogRequest& request, int filterIndex)
+{
+    if (request.defaultExtension.empty())
+        return {};
+    const std::vector<FileFilter> filters = ParseFileFilter(request.filter);
+    const auto index = static_cast<std::size_t>(filterIndex - 1);
+    if (index < filters.size() && filters[index].patterns.size() == 1) {
+        const std::string extension = ExtensionOfPattern(filters[index].patterns.front());
+        if (!extension.empty())
+            return extension;
+    }
+    return request.defaultExtension;
 }
 
 } // namespace platform

@@ -35,7 +35,8 @@ struct FileDialogRequest {
     int filterIndex = 1;      // 1-based
     std::string initialFolder; // empty: the process's current folder
     std::string fileName;      // proposed name (save) or start folder (folder picker)
-    // Without a dot, as "pkd": added to a name saved without an extension.
+    // Without a dot, as "pkd": a name saved without an extension gets one,
+    // that of the chosen filter where it names one kind of file, else this.
     std::string defaultExtension;
     unsigned flags = 0;
 };
@@ -74,5 +75,11 @@ std::vector<std::string> MatchingPatterns(const FileFilter& filter);
 
 // The path with ".extension" added when its file name has no extension.
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+
+// The extension (without the dot) that a save dialog adds to a name typed
+// without one while the filter of that index is chosen: the filter's own when
+// it names one kind of file ("*.zep", "*.cob.gz"), else the request's default
+// extension; nothing when the request has none.
+std::string ExtensionToAdd(const FileDialogRequest& request, int filterIndex);
 
 } // namespace platform

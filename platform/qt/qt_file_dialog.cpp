@@ -33,8 +33,6 @@ void ApplyFlags(QFileDialog& dialog, const FileDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
-        if (!request.defaultExtension.empty())
-            dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
         return;
     }
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -60,15 +58,32 @@ void ShowFilterLabels(QFileDialog& dialog, const std::vector<FileFilter>& filter
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
+// A name typed without an extension gets that of the chosen file type, so the
+// overwrite question already asks about the file that will be written.
+void FollowChosenFilter(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (request.kind != FileDialogKind::Save || list == nullptr)
+        return;
+    const auto suffixFor = [request, &dialog](int row) {
+        dialog.setDefaultSuffix(FromUtf8(ExtensionToAdd(request, row + 1)));
+    };
+    suffixFor(list->currentIndex());
+    QObject::connect(list, &QComboBox::currentIndexChanged, &dialog, suffixFor);
+}
+
 void ApplyFilters(QFileDialog& dialog, const FileDialogRequest& request)
 {
     const QStringList names = QtNameFilters(request.filter);
+    if (request.kind == FileDialogKind::Save)
+        dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
     if (names.isEmpty())
         return;
     dialog.setNameFilters(names);
     if (request.filterIndex >= 1 && request.filterIndex <= names.size())
         dialog.selectNameFilter(names[request.filterIndex - 1]);
     ShowFilterLabels(dialog, ParseFileFilter(request.filter));
+    FollowChosenFilter(dialog, request);
 }
 
 // A proposed name in a folder that is gone keeps its name in the start folder.

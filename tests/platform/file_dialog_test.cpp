@@ -118,4 +118,26 @@ TEST(FileDialog, SaveDialogsAddTheirDefaultExtensionToTheAnswer)
     EXPECT_EQ(platform::ShowFileDialog(open).Path(), "/tmp/README") << "an existing file is opened as named";
 }
 
+TEST(FileDialog, ANameWithoutExtensionTakesThatOfTheChosenType)
+{
+    FileDialogRequest save;
+    save.kind = FileDialogKind::Save;
+    save.filter = "ZEP Files (*.zep)|*.zep|Compressed COB Files (*.cob.gz)|*.cob.gz|"
+                  "Object Files (*.cob;*.rcb)|*.cob;*.rcb|Any (*.?ep)|*.?ep|All Files (*.*)|*.*";
+    save.defaultExtension = "cob";
+    const struct {
+        const char* typed;
+        int filterIndex;
+        const char* saved;
+    } cases[] = {{"/tmp/ball", 1, "/tmp/ball.zep"},    {"/tmp/ball", 2, "/tmp/ball.cob.gz"},
+                 {"/tmp/ball", 3, "/tmp/ball.cob"},    {"/tmp/ball", 4, "/tmp/ball.cob"},
+                 {"/tmp/ball", 5, "/tmp/ball.cob"},    {"/tmp/ball", 9, "/tmp/ball.cob"},
+                 {"/tmp/ball.rcb", 1, "/tmp/ball.rcb"}};
+    platform::FileDialogAnswerer answerer;
+    for (const auto& each : cases) {
+        answerer.Choose(each.typed, each.filterIndex);
+        EXPECT_EQ(platform::ShowFileDialog(save).Path(), each.saved) << each.typed << " " << each.filterIndex;
+    }
+}
+
 } // namespace

@@ -70,4 +70,26 @@ TEST(QtFileDialog, ARemovedCurrentFolderStartsAtHome)
     EXPECT_EQ(dialog->directory().absolutePath(), QDir::homePath());
 }
 
+TEST(QtFileDialog, ASaveDialogAddsTheExtensionOfTheChosenType)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filter = "ZEP Files (*.zep)|*.zep|Compressed COB Files (*.cob.gz)|*.cob.gz|"
+                     "Object Files (*.cob;*.rcb)|*.cob;*.rcb|All Files (*.*)|*.*";
+    request.filterIndex = 1;
+    request.defaultExtension = "cob";
+    const auto dialog = platform::CreateQtFileDialog(request);
+    auto* list = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(dialog->defaultSuffix(), Q("zep"));
+    const char* expected[] = {"zep", "cob.gz", "cob", "cob"};
+    for (int row = 3; row >= 0; --row) {
+        list->setCurrentIndex(row);
+        EXPECT_EQ(dialog->defaultSuffix(), Q(expected[row])) << row;
+    }
+
+    request.defaultExtension.clear();
+    EXPECT_EQ(platform::CreateQtFileDialog(request)->defaultSuffix(), QString()) << "a name is saved as typed";
+}
+
 } // namespace

@@ -1,0 +1,169 @@
+// The File menu of the main window as a user runs it: what each command
+// opens, writes and leaves in the window.
+#include "zephyd_window_fixture.h"
+
+#include "editor/document_commands_wiring.h"
+#include "core/document/cos_text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+using testsupport::ZephydWindow;
+
+// What a window manager does around a file dialog: the main window loses the
+// focus while the dialog is up and gets it back while the chosen file loads.
+class WindowManagerFocus {
+public:
+    explicit WindowManagerFocus(QWidget& main)
+    {
+        previous_ = platform::SetFileDialogHandler([this, &main](const platform::FileDialogRequest& request) {
+            QWidget dialog;
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            const platform::FileDialogResult result = previous_(request);
+            dialog.hide();
+            QTimer::singleShot(0, &main, [&main] { main.activateWindow(); });
+            return result;
+        });
+    }
+    ~WindowManagerFocus() { platform::SetFileDialogHandler(previous_); }
+    WindowManagerFocus(const WindowManagerFocus&) = delete;
+    WindowManagerFocus& operator=(const WindowManagerFocus&) = delete;
+
+private:
+    platform::FileDialogHandler previous_;
+};
+
+TEST(FrmZephydFileCommands, AFieldsTextNeverReachesTheNextDocument)
+{
+    const std::string first = testsupport::WriteCreatures1File("ball-one.cob", "Ball One");
+    const std::string second = testsupport::WriteCreatures2File("two-agents.cob", {"First", "Second"});
+    struct Case {
+        const char* name;
+        bool startWithNew;
+        bool windowManager;
+    };
+    const Case cases[] = {{"opened file, the focus stays", false, false},
+                          {"opened file, a window manager moves the focus", false, true},
+                          {"new document, a window manager moves the focus", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZephydWindow w;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        if (c.startWithNew) {
+            w.window.Settings().UseCreaturesVersion = 1;
+            w.window.mnuFileNew()->trigger();
+        } else {
+            w.Open(first);
+        }
+        ASSERT_EQ(w.cob().COBType(), 1);
+        w.v().txtCOBName->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w.v().txtCOBName);
+
+        std::optional<WindowManagerFocus> manager;
+        if (c.windowManager)
+            manager.emplace(w.window);
+        w.Open(second);
+        QTest::qWait(20);
+        manager.reset();
+
+        EXPECT_EQ(w.cob().AgentName(0), "First");
+        EXPECT_EQ(w.v().cboAgentName->currentText(), QStringLiteral("First"));
+        EXPECT_FALSE(w.cob().bChanged());
+        EXPECT_EQ(w.window.windowTitle().toStdString(), "Zephyd - [two-agents.cob]");
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const std::string copy = testsupport::SandboxPath("copy.cob");
+        w.SaveAs(copy, 2);
+        const document::COB saved = testsupport::ReadBack(copy);
+        ASSERT_EQ(saved.NumberOfAgents(), 2);
+        EXPECT_EQ(saved.AgentName(0), "First");
+        EXPECT_EQ(saved.AgentName(1), "Second");
+        EXPECT_TRUE(w.messages.Empty());
+    }
+}
+
+// A Creatures 2 document of one agent whose script keeps its lines only in
+// the ".zep" form.
+void EditAgent(ZephydWindow& w)
+{
+    w.v().cmdAddAgent->click();
+    w.cob().SetsInjectionScript("inst\r\n\tnew: simp ball");
+    w.cob().SetbChanged(true);
+}
+
+TEST(FrmZephydFileCommands, SaveAsAddsTheChosenTypesExtensionAndWritesItsForm)
+{
+    struct Case {
+        const char* typed;
+        int filterIndex;
+        const char* written;
+    };
+    const Case cases[] = {{"edited", 1, "edited.zep"},      {"edited", 2, "edited.cob"},
+                          {"edited", 3, "edited.cob.gz"},   {"edited", 4, "edited.rcb"},
+                          {"edited", 5, "edited.cob"},      {"edited.cob", 1, "edited.cob"},
+                          {"edited.zep", 2, "edited.zep"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " as filter " + std::to_string(c.filterIndex));
+        const std::string folder = testsupport::MakeSandboxFolder("save-as-" + std::to_string(&c - cases));
+        ZephydWindow w;
+        EditAgent(w);
+        w.SaveAs(folder + "/" + c.typed, c.filterIndex);
+        EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{c.written});
+        const std::string written = folder + "/" + c.written;
+        if (std::string(c.written).ends_with(".cob.gz")) {
+            EXPECT_EQ(testsupport::ReadFileOrMissing(written).substr(0, 2), "\x1f\x8b");
+            continue;
+        }
+        EXPECT_EQ(w.window.CurrentCOBFileName().toStdString(), written);
+        const std::string reference = testsupport::SandboxPath(std::string("reference-") + c.written);
+        ASSERT_TRUE(w.cob().Save(reference));
+        EXPECT_EQ(testsupport::ReadFileOrMissing(written), testsupport::ReadFileOrMissing(reference));
+        EXPECT_TRUE(w.messages.Empty());
+    }
+}
+
+TEST(FrmZephydFileCommands, ExportCosAddsCosAndExportRemoverOffersRemoverFiles)
+{
+    ZephydWindow w;
+    const auto commands = editor::ConnectDocumentCommands(w.window);
+    EditAgent(w);
+    const std::string folder = testsupport::MakeSandboxFolder("exports");
+
+    w.dialogs.Choose(folder + "/ball");
+    w.window.mnuFileExportCOS()->trigger();
+    EXPECT_EQ(w.dialogs.Last().defaultExtension, "cos");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/ball.cos"), document::BuildCOSText(w.cob()));
+
+    // The user types a name and keeps the type the dialog offers.
+    platform::FileDialogRequest offered;
+    const platform::FileDialogHandler previous =
+        platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
+            offered = request;
+            return platform::FileDialogResult{true, {folder + "/ball-remover"}, request.filterIndex};
+        });
+    w.v().tabMain->setCurrentIndex(1);
+    w.v().cmdExportRemoverScript->click();
+    platform::SetFileDialogHandler(previous);
+    const std::vector<platform::FileFilter> filters = platform::ParseFileFilter(offered.filter);
+    ASSERT_GE(offered.filterIndex, 1);
+    ASSERT_LE(offered.filterIndex, static_cast<int>(filters.size()));
+    EXPECT_EQ(filters[static_cast<std::size_t>(offered.filterIndex - 1)].patterns,
+              std::vector<std::string>{"*.rcb"});
+    EXPECT_EQ(testsupport::NamesInFolder(folder), (std::vector<std::string>{"ball-remover.rcb", "ball.cos"}));
+    EXPECT_TRUE(w.messages.Empty());
+}
+
+} // namespace
