@@ -100,7 +100,7 @@ void frmAuthorInformation::BuildControls()
 
 void frmAuthorInformation::BuildLayout()
 {
-    // The number boxes keep the Part's proportions: day and year beside the month, version and revision narrow.
+    // Each number box is as wide as the numbers it takes: day and year beside the month, version and revision narrow.
     const int textWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     txtDay_->setFixedWidth(textWidth * 3 + 12);
     txtYear_->setFixedWidth(textWidth * 5 + 12);
