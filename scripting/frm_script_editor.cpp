@@ -5,6 +5,7 @@
 #include "frm_class.h"
 #include "frm_script_editor_options.h"
 #include "frm_stim.h"
+#include "script_editor_font.h"
 #include "insert_results.h"
 #include "script_editor_limits.h"
 #include "script_editor_placement.h"
@@ -153,7 +154,7 @@ void frmScriptEditor::LoadPlacement()
 void frmScriptEditor::ApplyFormatting()
 {
     const ScriptEditorSettings& settings = context_.settings;
-    txtScript->setFont(QFont(settings.ScriptEditorFontName, settings.ScriptEditorFontSize));
+    txtScript->setFont(ScriptEditorFont(settings.ScriptEditorFontName, settings.ScriptEditorFontSize));
     ui_common::SetTabStops(txtScript, settings.ScriptEditorTabSize);
     txtScript->viewport()->update();
 }

@@ -1,6 +1,7 @@
 #include "frm_script_editor_options.h"
 
 #include "fixed_dialog.h"
+#include "script_editor_font.h"
 #include "script_editor_limits.h"
 
 #include <QComboBox>
@@ -67,7 +68,8 @@ void frmScriptEditorOptions::Fill(int16_t tabSize, const QString& fontName, int1
     txtTabSize->selectAll();
     cboFont->clear();
     cboFont->addItems(SortedScreenFonts());
-    cboFont->setCurrentIndex(cboFont->findText(fontName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    shownFont_ = ScriptEditorFontFamily(fontName);
+    cboFont->setCurrentIndex(cboFont->findText(shownFont_, Qt::MatchExactly | Qt::MatchCaseSensitive));
     cboSize->clear();
     for (int16_t size : ScriptEditorFontSizes())
         cboSize->addItem(QString::number(size));
@@ -83,8 +85,9 @@ bool frmScriptEditorOptions::Display(int16_t& nTabSize, QString& sFontName, int1
     if (cancelled_)
         return false;
     nTabSize = static_cast<int16_t>(txtTabSize->value());
-    // A font or size that was not among those offered stays as it was.
-    if (cboFont->currentIndex() >= 0)
+    // A size that was not among those offered stays as it was, and so does a
+    // stored font that is not installed until another one is chosen.
+    if (cboFont->currentIndex() >= 0 && cboFont->currentText() != shownFont_)
         sFontName = cboFont->currentText();
     if (cboSize->currentIndex() >= 0)
         nFontSize = static_cast<int16_t>(cboSize->currentText().toShort());

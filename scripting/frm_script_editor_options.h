@@ -29,6 +29,8 @@ private:
     QComboBox* cboSize = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // The family shown for the stored font (the fixed-width one when it is missing).
+    QString shownFont_;
     bool cancelled_ = true;
 };
 

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,6 +291,49 @@ TEST_F(ScriptEditor, OptionsChangeTheSettingsOnlyOnOK)
     EXPECT_EQ(settings.ScriptEditorFontSize, 14);
     EXPECT_EQ(settings.ScriptEditorFontName, QStringLiteral("Courier New")) << "a font not offered stays";
     EXPECT_TRUE(boxes.Empty()) << "the options change no script";
+}
+
+TEST_F(ScriptEditor, AStoredFontThatIsNotInstalledGivesWayToTheFixedFontUntilAnotherIsChosen)
+{
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    QString other;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family != fixed)
+            other = family;
+    }
+    ASSERT_FALSE(other.isEmpty());
+    const QString missing = QStringLiteral("No Such Font For Scripts");
+    settings.ScriptEditorFontName = missing;
+    std::string script;
+    Edit(script, [&](frmScriptEditor* e) {
+        EXPECT_EQ(Box(e)->font().family(), fixed);
+        WhenModal<frmScriptEditorOptions>([&](frmScriptEditorOptions* d) {
+            EXPECT_EQ(ChildOf<QComboBox>(d, "cboFont")->currentText(), fixed);
+            ChildOf<QSpinBox>(d, "txtTabSize")->setValue(6);
+            QTest::mouseClick(ChildOf<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        });
+        Action(e, "mnuOptions")->trigger();
+        EXPECT_EQ(Box(e)->font().family(), fixed);
+        e->close();
+    });
+    EXPECT_EQ(settings.ScriptEditorTabSize, 6);
+    EXPECT_EQ(settings.ScriptEditorFontName, missing) << "kept while the user has chosen no other font";
+
+    Edit(script, [&](frmScriptEditor* e) {
+        WhenModal<frmScriptEditorOptions>([&](frmScriptEditorOptions* d) {
+            ChildOf<QComboBox>(d, "cboFont")->setCurrentText(other);
+            QTest::mouseClick(ChildOf<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        });
+        Action(e, "mnuOptions")->trigger();
+        EXPECT_EQ(Box(e)->font().family(), other);
+        e->close();
+    });
+    EXPECT_EQ(settings.ScriptEditorFontName, other);
+
+    Edit(script, [&](frmScriptEditor* e) {
+        EXPECT_EQ(Box(e)->font().family(), other) << "an installed font is used as stored";
+        e->close();
+    });
 }
 
 } // namespace
