@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "scripting/game_link.h"
+#include "scripting/game_link_busy.h"
 
 #include <QFileInfo>
 
@@ -18,16 +19,56 @@ namespace {
 
 const char* const kTitle = "Zephyd";
 
-void Send(int game, const std::string& macro)
+const char kBringToTop[] = "sys: wtop";
+
+QString GameName(int game)
 {
-    QString reply;
-    scripting::SendMacroToCreatures(game, platform::FromCp1252(macro), reply);
+    return (game == 1 || game == 2 ? QStringLiteral("Creatures %1") : QStringLiteral("game %1")).arg(game);
 }
 
-void SendScript(int game, const std::optional<std::string>& script)
+QString Numbered(const char* kind, int index, int count)
 {
-    Send(game, document::UnformatScript(script.value_or(std::string())));
+    return QStringLiteral("%1 %2 of %3").arg(QLatin1String(kind)).arg(index + 1).arg(count);
 }
+
+// One injection: its sends go out one after another while the program is busy,
+// each named on the status line, and the last text says how many the game took.
+class InjectionRun {
+public:
+    InjectionRun(int game, int sends, const InjectionStatus& status) : game_(game), sends_(sends), status_(status) {}
+    ~InjectionRun()
+    {
+        Show(QStringLiteral("Sent %1 of %2 to ").arg(taken_).arg(sends_) + GameName(game_) + QStringLiteral("."));
+    }
+    InjectionRun(const InjectionRun&) = delete;
+    InjectionRun& operator=(const InjectionRun&) = delete;
+
+    void Send(const QString& what, const std::string& macro)
+    {
+        Show(QStringLiteral("Sending ") + what + QStringLiteral(" to ") + GameName(game_) + QStringLiteral("..."));
+        QString reply;
+        if (scripting::SendMacroToCreatures(game_, platform::FromCp1252(macro), reply))
+            ++taken_;
+    }
+
+    void SendScript(const QString& what, const std::optional<std::string>& script)
+    {
+        Send(what, document::UnformatScript(script.value_or(std::string())));
+    }
+
+private:
+    void Show(const QString& text) const
+    {
+        if (status_)
+            status_(text);
+    }
+
+    const scripting::GameLinkBusy busy_;
+    int game_;
+    int sends_;
+    int taken_ = 0;
+    const InjectionStatus& status_;
+};
 
 std::string Shown(const std::string& name)
 {
@@ -104,6 +145,11 @@ bool WriteCarriedCopy(const document::COB& cob, const RequiredFilePlace& place)
     return false;
 }
 
+void SendBringToTop(InjectionRun& run)
+{
+    run.Send(QStringLiteral("\"%1\"").arg(QLatin1String(kBringToTop)), kBringToTop);
+}
+
 bool IsCreatures2(const document::COB& cob)
 {
     return cob.COBType() == 2;
@@ -132,13 +178,13 @@ bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstall
 }
 
 void InjectScripts(const document::COB& cob, ScriptList list, std::vector<int> selectedRows, int lineCount,
-                   const scripting::GameInstallations& games)
+                   const scripting::GameInstallations& games, const InjectionStatus& status)
 {
     const int game = cob.COBType();
     if (IsCreatures2(cob) && !InstallRequiredFiles(cob, games))
         return;
     if (list == ScriptList::Remover) {
-        SendScript(game, cob.sRemoverScript());
+        InjectionRun(game, 1, status).SendScript(QStringLiteral("the remover script"), cob.sRemoverScript());
         return;
     }
     const bool install = list == ScriptList::Install;
@@ -147,31 +193,41 @@ void InjectScripts(const document::COB& cob, ScriptList list, std::vector<int> s
         return;
     std::sort(selectedRows.begin(), selectedRows.end());
     selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
-    for (const int row : selectedRows)
-        SendScript(game, install ? cob.aInstallScripts(row) : cob.aObjectScripts(row));
+    const int count = static_cast<int>(selectedRows.size());
+    const char* kind = install ? "install script" : IsCreatures2(cob) ? "event script" : "object script";
+    InjectionRun run(game, count, status);
+    for (int i = 0; i < count; ++i) {
+        const int row = selectedRows[static_cast<std::size_t>(i)];
+        run.SendScript(Numbered(kind, i, count), install ? cob.aInstallScripts(row) : cob.aObjectScripts(row));
+    }
 }
 
-void InjectCOB(const document::COB& cob, const scripting::GameInstallations& games)
+void InjectCOB(const document::COB& cob, const scripting::GameInstallations& games, const InjectionStatus& status)
 {
     const int game = cob.COBType();
     if (IsCreatures2(cob) && !InstallRequiredFiles(cob, games))
         return;
-    for (int index = 0; index < cob.nNumberOfObjectScripts().value_or(0); ++index)
-        SendScript(game, cob.aObjectScripts(index));
-    for (int index = 0; index < cob.nNumberOfInstallScripts().value_or(0); ++index)
-        SendScript(game, cob.aInstallScripts(index));
-    BringGameToTop(game);
+    const int objectScripts = std::max<int>(cob.nNumberOfObjectScripts().value_or(0), 0);
+    const int installScripts = std::max<int>(cob.nNumberOfInstallScripts().value_or(0), 0);
+    InjectionRun run(game, objectScripts + installScripts + 1, status);
+    const char* kind = IsCreatures2(cob) ? "event script" : "object script";
+    for (int index = 0; index < objectScripts; ++index)
+        run.SendScript(Numbered(kind, index, objectScripts), cob.aObjectScripts(index));
+    for (int index = 0; index < installScripts; ++index)
+        run.SendScript(Numbered("install script", index, installScripts), cob.aInstallScripts(index));
+    SendBringToTop(run);
 }
 
-void SendRemover(const document::COB& cob)
+void SendRemover(const document::COB& cob, const InjectionStatus& status)
 {
     if (const std::optional<std::string> remover = cob.sRemoverScript())
-        SendScript(cob.COBType(), remover);
+        InjectionRun(cob.COBType(), 1, status).SendScript(QStringLiteral("the remover script"), remover);
 }
 
-void BringGameToTop(int game)
+void BringGameToTop(int game, const InjectionStatus& status)
 {
-    Send(game, "sys: wtop");
+    InjectionRun run(game, 1, status);
+    SendBringToTop(run);
 }
 
 } // namespace editor

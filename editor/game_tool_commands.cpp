@@ -105,6 +105,11 @@ void GameToolCommands::ConnectInjectButtons()
     connect(view.cmdInjectRemoverScript, &QPushButton::clicked, this, &GameToolCommands::cmdInjectRemoverScript_Click);
 }
 
+InjectionStatus GameToolCommands::StatusLine()
+{
+    return [this](const QString& text) { window_.SetStatus(text); };
+}
+
 std::vector<int> GameToolCommands::SelectedRows(const QListWidget* list)
 {
     std::vector<int> rows;
@@ -125,7 +130,7 @@ void GameToolCommands::cmdInjectInstallScript_Click()
         list->item(0)->setSelected(true);
     }
     InjectScripts(window_.CurrentCOB(), ScriptList::Install, SelectedRows(list), list->count(),
-                  window_.Settings().Games);
+                  window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::cmdInjectObjectScript_Click()
@@ -133,37 +138,37 @@ void GameToolCommands::cmdInjectObjectScript_Click()
     window_.StoreActiveControl();
     QListWidget* list = window_.View().lstObjectScripts;
     InjectScripts(window_.CurrentCOB(), ScriptList::Object, SelectedRows(list), list->count(),
-                  window_.Settings().Games);
+                  window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::cmdInjectRemoverScript_Click()
 {
     window_.StoreActiveControl();
-    InjectScripts(window_.CurrentCOB(), ScriptList::Remover, {}, 0, window_.Settings().Games);
+    InjectScripts(window_.CurrentCOB(), ScriptList::Remover, {}, 0, window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::mnuToolsInjectCOB_Click()
 {
     window_.StoreActiveControl();
-    InjectCOB(window_.CurrentCOB(), window_.Settings().Games);
+    InjectCOB(window_.CurrentCOB(), window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::mnuToolsRemoveAgent_Click()
 {
     window_.StoreActiveControl();
-    SendRemover(window_.CurrentCOB());
+    SendRemover(window_.CurrentCOB(), StatusLine());
 }
 
 void GameToolCommands::mnuToolsStartCreatures1_Click()
 {
     StartCreatures1(window_.Settings().Games);
-    BringGameToTop(1);
+    BringGameToTop(1, StatusLine());
 }
 
 void GameToolCommands::mnuToolsStartCreatures2_Click()
 {
     // Connecting creates the game's automation object; nothing is started here.
-    BringGameToTop(2);
+    BringGameToTop(2, StatusLine());
 }
 
 void GameToolCommands::StartToolProgram(const QString& title, const QString& program)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game_injection.h"
+
 #include <QObject>
 #include <QString>
 
@@ -49,6 +51,7 @@ private:
     void BuildHelpMenu();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (GameToolCommands::*command)());
     static std::vector<int> SelectedRows(const QListWidget* list);
+    InjectionStatus StatusLine();
     // Starts a program of the tool set from the program folder; a box when it cannot start.
     void StartToolProgram(const QString& title, const QString& program);
 

@@ -1,14 +1,12 @@
 #include "game_link.h"
 
-#include "game_link_hourglass.h"
+#include "game_link_busy.h"
 #include "platform/message_box.h"
 #include "platform/qt/game_automation_object.h"
 #include "platform/qt/game_dde_conversation.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace scripting {
@@ -34,6 +32,9 @@ struct GameLinkState {
     std::unique_ptr<platform::DdeConversation> ddeConversation;
     int linkedGame = 0;
     bool creatures2WindowFound = false;
+    // While a send waits, the thread's events run; the watch must not release
+    // the object that a call is using.
+    bool sending = false;
     ReconnectWait reconnectWait;
     GameLinkTimeouts timeouts;
 };
@@ -44,18 +45,13 @@ GameLinkState& State()
     return state;
 }
 
-void SleepBlocking(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 void WaitBeforeConnect()
 {
     auto& wait = State().reconnectWait;
     if (wait)
         wait(kReconnectWaitMs);
     else
-        SleepBlocking(kReconnectWaitMs);
+        WaitRepainting(kReconnectWaitMs);
 }
 
 platform::MessageAnswer Report(const std::string& text, platform::MessageIcon icon,
@@ -167,11 +163,8 @@ bool TitleShowsCreatures2(const std::string& title)
     return lowered.find(words) != std::string::npos;
 }
 
-} // namespace
-
-bool SendMacroToCreatures(int game, QString macro, QString& reply)
+bool SendOnNewLink(int game, const QString& macro, QString& reply)
 {
-    const GameLinkHourglass hourglass;
     if (!ConnectToCreatures(game))
         return false;
     switch (State().linkedGame) {
@@ -179,6 +172,18 @@ bool SendMacroToCreatures(int game, QString macro, QString& reply)
     case kCreatures2: return ExchangeWithCreatures2(macro, reply);
     default: return true;
     }
+}
+
+} // namespace
+
+bool SendMacroToCreatures(int game, QString macro, QString& reply)
+{
+    const GameLinkBusy busy;
+    auto& state = State();
+    const bool wasSending = std::exchange(state.sending, true);
+    const auto sent = SendOnNewLink(game, macro, reply);
+    state.sending = wasSending;
+    return sent;
 }
 
 bool ConnectToCreatures(int game)
@@ -205,7 +210,7 @@ void DisconnectFromCreatures()
 void CheckCreatures2Running()
 {
     auto& state = State();
-    if (!state.creatures2Object)
+    if (!state.creatures2Object || state.sending)
         return;
     state.creatures2WindowFound = false;
     platform::EnumWindows(FindCreatures2WindowProc, 0);

@@ -39,8 +39,9 @@ bool Creatures2ObjectHeld();
 int LinkedGame();
 bool Creatures2WindowFound();
 
-// The 1000 ms wait before every connect blocks the thread; tests put in their
-// own. Gives back the wait it replaces; an empty function restores the real one.
+// The 1000 ms wait before every connect. The real one lets the windows repaint
+// meanwhile while they take no input (GameLinkBusy); tests put in their own.
+// Gives back the wait it replaces; an empty function restores the real one.
 using ReconnectWait = std::function<void(int milliseconds)>;
 ReconnectWait SetReconnectWait(ReconnectWait wait);
 

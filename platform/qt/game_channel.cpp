@@ -2,7 +2,13 @@
 
 #include "game_link_folder.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -45,22 +51,49 @@ GameChannel::Outcome GameChannel::Transact(const std::string& verb, const GameFr
     const QDeadlineTimer deadline(timeoutMs);
     socket_.write(frame->data(), static_cast<qint64>(frame->size()));
     while (socket_.bytesToWrite() > 0) {
-        if (!socket_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-            return Connected() ? Outcome{Status::TimedOut, "The game did not take the message in time."}
-                               : Outcome{Status::Lost, "The game closed the link."};
+        if (!Connected())
+            return {Status::Lost, "The game closed the link."};
+        if (deadline.hasExpired())
+            return {Status::TimedOut, "The game did not take the message in time."};
+        WaitForNews(deadline, Waiting::ToWrite);
     }
     for (;;) {
         if (ReadAnswer(number, answer))
             return {};
         if (reader_.Broken())
             return {Status::Garbled, "The game's answer could not be read."};
+        if (!Connected() && socket_.bytesAvailable() == 0)
+            return {Status::Lost, "The game closed the link."};
         if (deadline.hasExpired())
             return {Status::TimedOut, "The game did not answer in time."};
-        if (!socket_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            if (!Connected() && socket_.bytesAvailable() == 0)
-                return {Status::Lost, "The game closed the link."};
-        }
+        WaitForNews(deadline, Waiting::ToRead);
     }
+}
+
+void GameChannel::WaitForNews(const QDeadlineTimer& deadline, Waiting waiting)
+{
+    const int timeoutMs = static_cast<int>(deadline.remainingTime());
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread()) {
+        if (waiting == Waiting::ToWrite)
+            socket_.waitForBytesWritten(timeoutMs);
+        else
+            socket_.waitForReadyRead(timeoutMs);
+        return;
+    }
+    // The thread's events run meanwhile, so that windows repaint while a game
+    // takes its time; keeping input out of them is the caller's affair.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket_, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(&socket_, &QLocalSocket::bytesWritten, &loop, &QEventLoop::quit);
+    QObject::connect(&socket_, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket_, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+    timer.start(std::max(timeoutMs, 0));
+    loop.exec();
 }
 
 bool GameChannel::ReadAnswer(const std::string& number, GameFrame& answer)

@@ -2,6 +2,7 @@
 
 #include "game_frame.h"
 
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 
 #include <cstdint>
@@ -9,9 +10,10 @@
 
 namespace platform {
 
-// The caller's end of one connection to a game endpoint. Every call blocks
-// until it is done or its time is up: the game link is synchronous for its
-// callers, and nothing else runs on the thread meanwhile.
+// The caller's end of one connection to a game endpoint. Every call returns
+// when it is done or its time is up: the game link is synchronous for its
+// callers. While a transaction waits for the game, the thread's events run (on
+// the thread of the application object), so that windows repaint.
 class GameChannel {
 public:
     enum class Status { Ok, NoEndpoint, FolderRefused, TimedOut, Lost, Garbled, TooLong, Failed };
@@ -37,7 +39,9 @@ public:
     bool Connected() const;
 
 private:
+    enum class Waiting { ToWrite, ToRead };
     bool ReadAnswer(const std::string& number, GameFrame& answer);
+    void WaitForNews(const QDeadlineTimer& deadline, Waiting waiting);
 
     QLocalSocket socket_;
     GameFrameReader reader_;

@@ -9,10 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -216,4 +219,93 @@ TEST_F(ToolCommands, InjectButtonsSendTheSelectedLinesOfTheirLists)
     view.cmdInjectInstallScript->click();
     view.cmdInjectObjectScript->click();
     EXPECT_EQ(game.LoggedMacros(), (Macros{"inst 1", "inst 3", "scrp 2 1 1 2"}));
+}
+
+namespace {
+
+// Counts the paint events one widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the window showed, and whether it took input, at one moment of an injection.
+struct Moment {
+    QString status;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    int statusPaints = 0;
+    bool closed = false;
+};
+
+} // namespace
+
+TEST_F(ToolCommands, WhileInjectingTheWindowRepaintsSaysWhatIsSentAndTakesNoInput)
+{
+    StartGame(1);
+    scripting::SetReconnectWait({}); // the real second before each connect
+    window.show();
+    document::COB& cob = window.CurrentCOB();
+    cob.Initialise();
+    cob.SetCOBType(1);
+    cob.AddObjectScript("scrp 2 1 1 1");
+    const PaintCounter status(window.lblStatus());
+
+    std::vector<Moment> moments;
+    QTimer probe;
+    probe.setInterval(300);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        moments.push_back({window.lblStatus()->text(), cursor ? cursor->shape() : Qt::ArrowCursor, status.paints,
+                           false});
+        // File > New by its key, the Creatures 2 box and the close box: none may act.
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+        QTest::mouseClick(window.View().chkCreatures2COB, Qt::LeftButton);
+        moments.back().closed = window.close();
+    });
+    probe.start();
+    Item("mnuToolsInjectCOB")->trigger();
+    probe.stop();
+
+    EXPECT_EQ(game.LoggedMacros(), (Macros{"scrp 2 1 1 1", "sys: wtop"}));
+    ASSERT_GE(moments.size(), 4u) << "the window's events run while the link waits";
+    EXPECT_EQ(moments.front().status, QStringLiteral("Sending object script 1 of 1 to Creatures 1..."));
+    EXPECT_EQ(moments.back().status, QStringLiteral("Sending \"sys: wtop\" to Creatures 1..."));
+    EXPECT_GT(moments.front().statusPaints, 0) << "the status line is painted while the link waits";
+    EXPECT_GT(moments.back().statusPaints, moments.front().statusPaints);
+    for (const Moment& moment : moments) {
+        EXPECT_EQ(moment.cursor, Qt::WaitCursor);
+        EXPECT_FALSE(moment.closed);
+    }
+    EXPECT_EQ(window.lblStatus()->text(), QStringLiteral("Sent 2 of 2 to Creatures 1."));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(cob.COBType(), 1);
+    EXPECT_EQ(cob.nNumberOfObjectScripts(), 1) << "no new document was made";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ToolCommands, TheStatusLineSaysHowManySendsTheGameTook)
+{
+    // No game is running: each send is refused with the link's message.
+    document::COB& cob = window.CurrentCOB();
+    cob.Initialise();
+    cob.SetCOBType(2);
+    cob.SetSelectedAgent(cob.AddAgent());
+    cob.SetsRemoverScript("kill targ");
+    Item("mnuToolsRemoveAgent")->trigger();
+    EXPECT_EQ(window.lblStatus()->text(), QStringLiteral("Sent 0 of 1 to Creatures 2."));
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+
+    StartGame(2);
+    Item("mnuToolsRemoveAgent")->trigger();
+    EXPECT_EQ(window.lblStatus()->text(), QStringLiteral("Sent 1 of 1 to Creatures 2."));
 }
