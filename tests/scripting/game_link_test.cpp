@@ -231,7 +231,7 @@ TEST_F(GameLinkTest, AnotherGameNumberWaitsAndSendsNothing)
     EXPECT_TRUE(game.LoggedMacros().empty());
 }
 
-TEST_F(GameLinkTest, TheRealWaitBlocksForOneSecond)
+TEST_F(GameLinkTest, TheRealWaitLastsOneSecond)
 {
     scripting::SetReconnectWait({});
     QElapsedTimer timer;
