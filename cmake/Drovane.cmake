@@ -46,3 +46,48 @@ function(drovane_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE DROVANE_GAME_PALETTE_FILE="${DROVANE_GAME_PALETTE}")
 endfunction()
+
+# Windows programs for the games' Wine prefix, built with mingw-w64 when it is
+# installed: the Wine game link's bridge and the Windows stand-in game.
+# DROVANE_MINGW_FOUND tells whether they are built at all.
+find_program(DROVANE_MINGW_CXX_i686 NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
+find_program(DROVANE_MINGW_CXX_x86_64 NAMES x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++)
+if(DROVANE_MINGW_CXX_i686 AND DROVANE_MINGW_CXX_x86_64)
+  set(DROVANE_MINGW_FOUND TRUE)
+else()
+  set(DROVANE_MINGW_FOUND FALSE)
+  message(STATUS "mingw-w64 not found: the Wine game link's Windows programs are not built")
+endif()
+
+# drovane_windows_program(<name> SOURCES <files...> [INCLUDES <folders...>])
+# Builds <name>32.exe and <name>64.exe into the program folder, statically
+# linked so that they need nothing from the prefix beyond Windows' own DLLs.
+function(drovane_windows_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES" ${ARGN})
+  if(NOT DROVANE_MINGW_FOUND)
+    return()
+  endif()
+  set(flags -std=c++20 -O2 -Wall -Wextra -static -I${CMAKE_SOURCE_DIR})
+  foreach(folder IN LISTS ARG_INCLUDES)
+    list(APPEND flags -I${folder})
+  endforeach()
+  set(sources)
+  foreach(source IN LISTS ARG_SOURCES)
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(outputs)
+  foreach(pair "i686;32" "x86_64;64")
+    list(GET pair 0 arch)
+    list(GET pair 1 bits)
+    set(output ${DROVANE_PROGRAM_DIR}/${name}${bits}.exe)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${DROVANE_MINGW_CXX_${arch}} ${flags} -o ${output} ${sources} -lole32 -loleaut32 -luuid -luser32
+      DEPENDS ${ARG_SOURCES}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      COMMENT "Building the Windows program ${name}${bits}.exe"
+      VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  add_custom_target(${name} ALL DEPENDS ${outputs})
+endfunction()

@@ -88,13 +88,24 @@ std::unique_ptr<AutomationObject> AutomationObject::Create(const std::string& id
 {
     error = {};
     std::unique_ptr<AutomationObject> object(new AutomationObject);
-    const auto outcome = object->channel_.Connect(identifier, kCreateTimeoutMs);
-    if (outcome.Ok())
-        return object;
-    if (outcome.status == GameChannel::Status::NoEndpoint)
+    auto outcome = object->channel_.Connect(identifier, kCreateTimeoutMs);
+    if (outcome.status == GameChannel::Status::NoEndpoint) {
         error = Raised(kAutomationErrorCannotCreate, "Can't create object \"" + identifier + "\": no game is serving it.");
-    else
+        return nullptr;
+    }
+    // A game under Wine makes its object only when asked, and may first have to start.
+    GameFrame answer;
+    if (outcome.Ok())
+        outcome = object->channel_.Transact(gp::kCreate, {identifier}, kAutomationDefaultCallTimeoutMs, answer);
+    if (!outcome.Ok()) {
         error = Raised(kAutomationErrorCannotCreate, "Can't create object \"" + identifier + "\": " + outcome.detail);
+        return nullptr;
+    }
+    if (answer.front() == gp::kAck)
+        return object;
+    error = answer.front() == gp::kError ? ErrorFromAnswer(answer)
+                                         : Raised(kAutomationErrorCannotCreate, "Can't create object \"" + identifier +
+                                                                                    "\": the game's answer could not be read.");
     return nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "game_reply.h"
 #include "text_codec.h"
 
+#include <charconv>
+
 namespace platform {
 
 namespace gp = gameprotocol;
@@ -27,12 +29,23 @@ DdeError ErrorFromChannel(const GameChannel::Outcome& outcome)
     return {DdeFailure::Other, kDdeErrorNoChannel, outcome.detail};
 }
 
+// A nack may name the DDE error after its description; without one it is a refusal.
 DdeError Refusal(const GameFrame& answer)
 {
     const std::string reason = answer.size() > 1 && !answer[1].empty()
                                    ? answer[1]
                                    : std::string("Foreign application won't perform DDE method or operation");
-    return {DdeFailure::Other, kDdeErrorRefused, reason};
+    int number = kDdeErrorRefused;
+    if (answer.size() > 2) {
+        const std::string& text = answer[2];
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (text.empty() || parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || number <= 0)
+            number = kDdeErrorRefused;
+    }
+    const DdeFailure failure = number == kDdeErrorNoApplication ? DdeFailure::NoApplication
+                               : number == kDdeErrorTimeout     ? DdeFailure::Timeout
+                                                                : DdeFailure::Other;
+    return {failure, number, reason};
 }
 
 DdeError Garbled()
@@ -47,9 +60,21 @@ std::string EndpointName(const std::string& application, const std::string& topi
 
 } // namespace
 
+// The endpoint stands for the application and topic; the game still has to take
+// the conversation, as a game under Wine answers only once it is asked.
 DdeError DdeConversation::Initiate(const std::string& application, const std::string& topic)
 {
-    return ErrorFromChannel(channel_.Connect(EndpointName(application, topic), timeoutMs_));
+    if (auto error = ErrorFromChannel(channel_.Connect(EndpointName(application, topic), timeoutMs_)))
+        return error;
+    GameFrame answer;
+    auto error = Transact(gp::kInitiate, {application, topic}, answer);
+    if (!error && answer.front() == gp::kNack)
+        error = Refusal(answer);
+    else if (!error && answer.front() != gp::kAck)
+        error = Garbled();
+    if (error)
+        channel_.Close();
+    return error;
 }
 
 DdeError DdeConversation::Poke(const std::string& item, const QString& text)

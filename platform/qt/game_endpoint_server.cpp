@@ -149,6 +149,8 @@ void GameEndpointServer::Forget(quint64 connection)
     if (found->second.socket)
         found->second.socket->deleteLater();
     peers_.erase(found);
+    if (farewell_)
+        farewell_(connection);
 }
 
 } // namespace platform

@@ -50,6 +50,9 @@ public:
     // False when the answer does not fit in a frame: nothing was sent.
     bool Answer(const Request& request, const std::string& verb, const GameFrame& fields);
 
+    // Called with a connection's number once its peer has gone or been dropped.
+    void OnPeerGone(std::function<void(quint64 connection)> farewell) { farewell_ = std::move(farewell); }
+
     const std::string& Folder() const { return folder_; }
     const std::string& SocketPath() const { return socketPath_; }
 
@@ -67,6 +70,7 @@ private:
     };
 
     Handler handler_;
+    std::function<void(quint64)> farewell_;
     GameEndpointLimits limits_;
     QLocalServer* server_ = nullptr;
     std::map<quint64, Peer> peers_;

@@ -22,13 +22,17 @@
 namespace platform {
 namespace {
 
-// A peer on a thread of its own that answers the first request of one
-// connection with whatever bytes the test gives, then waits for the end.
+// A peer on a thread of its own that takes the conversation or hands out the
+// object, answers the next request of one connection with whatever bytes the
+// test gives, then waits for the end.
 class ScriptedPeer : public QThread {
 public:
     using Answer = std::function<std::string(const GameFrame& request)>;
 
-    ScriptedPeer(std::string endpoint, Answer answer) : endpoint_(std::move(endpoint)), answer_(std::move(answer))
+    enum class Handshake { Taken, LeftToTheTest };
+
+    ScriptedPeer(std::string endpoint, Answer answer, Handshake handshake = Handshake::Taken)
+        : endpoint_(std::move(endpoint)), answer_(std::move(answer)), handshake_(handshake)
     {
         start();
         listening_.acquire();
@@ -49,9 +53,18 @@ protected:
         QLocalSocket* socket = server.nextPendingConnection();
         GameFrameReader reader;
         std::optional<GameFrame> request;
-        while (!(request = reader.Next()) && socket->waitForReadyRead(5000)) {
-            const QByteArray bytes = socket->readAll();
-            reader.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        for (;;) {
+            while (!(request = reader.Next()) && socket->waitForReadyRead(5000)) {
+                const QByteArray bytes = socket->readAll();
+                reader.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            }
+            if (!request || handshake_ == Handshake::LeftToTheTest || request->size() < 2 ||
+                ((*request)[1] != "initiate" && (*request)[1] != "create"))
+                break;
+            // The game takes the conversation or hands out its object.
+            const std::string taken = *EncodeGameFrame({(*request)[0], "ack"});
+            socket->write(taken.data(), static_cast<qint64>(taken.size()));
+            socket->waitForBytesWritten(5000);
         }
         if (!request)
             return;
@@ -72,6 +85,7 @@ public:
 private:
     std::string endpoint_;
     Answer answer_;
+    Handshake handshake_;
     QSemaphore listening_;
 };
 
@@ -143,6 +157,72 @@ TEST(GameTransport, APeerThatMisbehavesGivesAnOtherError)
         EXPECT_EQ(text, QStringLiteral("before")) << c.name;
         conversation.Terminate();
     }
+}
+
+// A game under Wine is asked for the conversation or the object only once the
+// link is connected, and its refusal carries the Windows error's number.
+TEST(GameTransport, AGameThatRefusesTheConversationOrTheObjectIsReportedWithItsNumber)
+{
+    struct Case {
+        const char* name;
+        GameFrame answer;
+        DdeFailure failure;
+        int number;
+    };
+    const Case cases[] = {
+        {"no application", {"nack", "No foreign application responded to a DDE initiate", "282"},
+         DdeFailure::NoApplication, kDdeErrorNoApplication},
+        {"a time-out", {"nack", "Timeout while waiting for DDE response", "286"}, DdeFailure::Timeout,
+         kDdeErrorTimeout},
+        {"another error", {"nack", "Destination is busy", "288"}, DdeFailure::Other, 288},
+        {"no number", {"nack", "refused"}, DdeFailure::Other, kDdeErrorRefused},
+        {"a number that is not one", {"nack", "refused", "x1"}, DdeFailure::Other, kDdeErrorRefused},
+        {"a verb the client does not know", {"maybe"}, DdeFailure::Other, kDdeErrorWrongFormat},
+    };
+    for (const auto& c : cases) {
+        GameFrame asked;
+        ScriptedPeer peer(
+            "Vivarium.Macro",
+            [&](const GameFrame& r) {
+                asked = r;
+                return AnswerTo(r, c.answer);
+            },
+            ScriptedPeer::Handshake::LeftToTheTest);
+        DdeConversation conversation(2000);
+        const auto error = conversation.Initiate("Vivarium", "Macro");
+        EXPECT_EQ(asked, (GameFrame{"1", "initiate", "Vivarium", "Macro"})) << c.name;
+        EXPECT_EQ(error.failure, c.failure) << c.name;
+        EXPECT_EQ(error.number, c.number) << c.name << ": " << error.description;
+        EXPECT_FALSE(conversation.Open()) << c.name;
+    }
+
+    GameFrame asked;
+    ScriptedPeer peer(
+        "SFC2.OLE",
+        [&](const GameFrame& r) {
+            asked = r;
+            return AnswerTo(r, {"error", "429", "ActiveX component can't create object"});
+        },
+        ScriptedPeer::Handshake::LeftToTheTest);
+    AutomationError raised;
+    EXPECT_FALSE(AutomationObject::Create("SFC2.OLE", raised));
+    EXPECT_EQ(asked, (GameFrame{"1", "create", "SFC2.OLE"}));
+    EXPECT_EQ(raised.number, kAutomationErrorCannotCreate);
+    EXPECT_EQ(raised.description, "ActiveX component can't create object");
+}
+
+TEST(GameTransport, ATimeOutTheGameReportsCountsAsATimeOut)
+{
+    ScriptedPeer peer("Vivarium.Macro", [](const GameFrame& r) {
+        return AnswerTo(r, {"nack", "Timeout while waiting for DDE response", "286"});
+    });
+    DdeConversation conversation(2000);
+    const auto initiated = conversation.Initiate("Vivarium", "Macro");
+    ASSERT_FALSE(initiated) << initiated.number << " " << initiated.description;
+    const auto error = conversation.Poke("Macro", QStringLiteral("inst,endm"));
+    EXPECT_EQ(error.failure, DdeFailure::Timeout);
+    EXPECT_EQ(error.number, kDdeErrorTimeout);
+    conversation.Terminate();
 }
 
 TEST(GameTransport, AnAutomationAnswerMustGiveBackEveryArgumentWithItsType)

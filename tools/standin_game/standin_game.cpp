@@ -19,12 +19,16 @@ constexpr std::size_t kMaxQueuedBytes = 16 * platform::kMaxGameFrameBytes;
 // Longer macros are logged cut, with their full length.
 constexpr std::size_t kMaxLoggedMacroBytes = 4096;
 constexpr char kMacroItem[] = "Macro";
+constexpr char kDdeApplication[] = "Vivarium";
+constexpr char kDdeTopic[] = "Macro";
+constexpr int kDdeNoApplication = 282;
 
 // What a game's automation server raises for calls it cannot take.
 constexpr int kErrorTypeMismatch = 13;
 constexpr int kErrorNoSuchMethod = 438;
 constexpr int kErrorWrongArguments = 450;
 constexpr int kErrorRefused = 1000;
+constexpr int kErrorCannotCreate = 429;
 
 bool SameName(const std::string& a, const std::string& b)
 {
@@ -81,6 +85,10 @@ bool StandinGame::Start(std::string& error)
 
 void StandinGame::Receive(const Request& request)
 {
+    // The game takes a conversation or hands out its object even while it is
+    // busy: what stalls is the work on macros.
+    if (AnswerHandshake(request))
+        return;
     if (!stalling_ && queue_.empty()) {
         Process(request);
         return;
@@ -91,6 +99,29 @@ void StandinGame::Receive(const Request& request)
         queuedBytes_ += bytes;
         queue_.push_back({bytes, [this, request] { Process(request); }});
     }
+}
+
+bool StandinGame::AnswerHandshake(const Request& request)
+{
+    const auto& arguments = request.arguments;
+    if (options_.game == 1 && request.verb == gp::kInitiate) {
+        const bool ours = arguments.size() == 2 && SameName(arguments[0], kDdeApplication) &&
+                          SameName(arguments[1], kDdeTopic);
+        server_.Answer(request, ours ? gp::kAck : gp::kNack,
+                       ours ? platform::GameFrame{}
+                            : platform::GameFrame{"No foreign application responded to a DDE initiate",
+                                                  std::to_string(kDdeNoApplication)});
+        return true;
+    }
+    if (options_.game == 2 && request.verb == gp::kCreate) {
+        const bool ours = arguments.size() == 1 && SameName(arguments[0], gp::kCreatures2Endpoint);
+        server_.Answer(request, ours ? gp::kAck : gp::kError,
+                       ours ? platform::GameFrame{}
+                            : platform::GameFrame{std::to_string(kErrorCannotCreate),
+                                                  "ActiveX component can't create object"});
+        return true;
+    }
+    return false;
 }
 
 void StandinGame::Process(const Request& request)

@@ -33,6 +33,8 @@ private:
     using Request = platform::GameEndpointServer::Request;
 
     void Receive(const Request& request);
+    // Takes the conversation (Creatures 1) or hands out the object (Creatures 2).
+    bool AnswerHandshake(const Request& request);
     void Process(const Request& request);
     void ProcessCreatures1(const Request& request);
     void ProcessCreatures2(const Request& request);

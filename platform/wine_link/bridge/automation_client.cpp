@@ -1,0 +1,216 @@
+#include "automation_client.h"
+
+#include "platform/qt/game_protocol.h"
+
+#include <charconv>
+#include <vector>
+
+namespace winelink {
+
+namespace gp = platform::gameprotocol;
+
+namespace {
+
+constexpr int kCannotCreate = 429;
+constexpr UINT kWindows1252 = 1252;
+
+std::wstring Wide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const int length = MultiByteToWideChar(kWindows1252, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(kWindows1252, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* text, std::size_t length)
+{
+    if (length == 0)
+        return {};
+    const int bytes = WideCharToMultiByte(kWindows1252, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(kWindows1252, 0, text, static_cast<int>(length), narrow.data(), bytes, nullptr, nullptr);
+    return narrow;
+}
+
+std::string Narrow(BSTR text)
+{
+    return text ? Narrow(text, SysStringLen(text)) : std::string();
+}
+
+std::string SystemText(HRESULT result)
+{
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<char*>(&text), 0,
+                                        nullptr);
+    std::string message = length ? std::string(text, length) : std::string();
+    if (text)
+        LocalFree(text);
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    char code[16];
+    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
+    return message.empty() ? std::string("error ") + code : message + " (" + code + ")";
+}
+
+platform::GameFrame Raised(long number, const std::string& description)
+{
+    return {gp::kError, std::to_string(number), description};
+}
+
+// The numbers an automation caller reports for the failures of a call.
+platform::GameFrame CallFailure(HRESULT result, const EXCEPINFO& exception)
+{
+    switch (result) {
+    case DISP_E_UNKNOWNNAME:
+    case DISP_E_MEMBERNOTFOUND: return Raised(438, "Object doesn't support this property or method");
+    case DISP_E_TYPEMISMATCH: return Raised(13, "Type mismatch");
+    case DISP_E_BADPARAMCOUNT: return Raised(450, "Wrong number of arguments or invalid property assignment");
+    case DISP_E_PARAMNOTOPTIONAL: return Raised(449, "Argument not optional");
+    case DISP_E_OVERFLOW: return Raised(6, "Overflow");
+    case DISP_E_EXCEPTION: {
+        const long number = exception.wCode != 0 ? exception.wCode : static_cast<long>(exception.scode);
+        std::string description = Narrow(exception.bstrDescription);
+        if (description.empty())
+            description = "Automation error";
+        return Raised(number, description);
+    }
+    default: return Raised(static_cast<long>(result), "Automation error " + SystemText(result));
+    }
+}
+
+void ClearException(EXCEPINFO& exception)
+{
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+}
+
+// One argument as it travels: a 16-bit integer by value, a string by reference.
+struct Argument {
+    bool isString = false;
+    SHORT number = 0;
+    BSTR text = nullptr;
+};
+
+bool ReadArguments(const platform::GameFrame& fields, std::vector<Argument>& arguments)
+{
+    if (fields.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < fields.size(); i += 2) {
+        Argument argument;
+        const std::string& value = fields[i + 1];
+        if (fields[i] == gp::kTypeI2) {
+            int number = 0;
+            const auto end = value.data() + value.size();
+            const auto parsed = std::from_chars(value.data(), end, number);
+            if (value.empty() || parsed.ec != std::errc() || parsed.ptr != end || number < -32768 || number > 32767)
+                return false;
+            argument.number = static_cast<SHORT>(number);
+        } else if (fields[i] == gp::kTypeBstr) {
+            argument.isString = true;
+            const std::wstring wide = Wide(value);
+            argument.text = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        } else {
+            return false;
+        }
+        arguments.push_back(argument);
+    }
+    return true;
+}
+
+void FreeArguments(std::vector<Argument>& arguments)
+{
+    for (auto& argument : arguments)
+        SysFreeString(argument.text);
+    arguments.clear();
+}
+
+} // namespace
+
+AutomationClient::~AutomationClient()
+{
+    Release();
+}
+
+platform::GameFrame AutomationClient::Create(const std::string& identifier)
+{
+    Release();
+    const std::wstring name = Wide(identifier);
+    CLSID classId{};
+    HRESULT result = CLSIDFromProgID(name.c_str(), &classId);
+    if (SUCCEEDED(result))
+        result = CoCreateInstance(classId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                  reinterpret_cast<void**>(&object_));
+    if (FAILED(result)) {
+        object_ = nullptr;
+        return Raised(kCannotCreate, "ActiveX component can't create object \"" + identifier + "\": " +
+                                         SystemText(result));
+    }
+    return {gp::kAck};
+}
+
+platform::GameFrame AutomationClient::Call(const std::string& method, const platform::GameFrame& fields)
+{
+    if (!object_)
+        return Raised(91, "Object variable or With block variable not set");
+    std::vector<Argument> arguments;
+    if (!ReadArguments(fields, arguments)) {
+        FreeArguments(arguments);
+        return Raised(13, "Type mismatch");
+    }
+    std::wstring wideName = Wide(method);
+    LPOLESTR names[] = {wideName.data()};
+    DISPID id = 0;
+    HRESULT result = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(result)) {
+        FreeArguments(arguments);
+        return CallFailure(result, EXCEPINFO{});
+    }
+    // The arguments go in last first.
+    std::vector<VARIANTARG> passed(arguments.size());
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        VARIANTARG& slot = passed[arguments.size() - 1 - i];
+        VariantInit(&slot);
+        if (arguments[i].isString) {
+            slot.vt = VT_BSTR | VT_BYREF;
+            slot.pbstrVal = &arguments[i].text;
+        } else {
+            slot.vt = VT_I2;
+            slot.iVal = arguments[i].number;
+        }
+    }
+    DISPPARAMS parameters{passed.data(), nullptr, static_cast<UINT>(passed.size()), 0};
+    VARIANT returned;
+    VariantInit(&returned);
+    EXCEPINFO exception{};
+    UINT badArgument = 0;
+    result = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, &returned, &exception,
+                             &badArgument);
+    VariantClear(&returned);
+    platform::GameFrame answer;
+    if (FAILED(result)) {
+        answer = CallFailure(result, exception);
+    } else {
+        answer.push_back(gp::kReturn);
+        for (const auto& argument : arguments) {
+            answer.push_back(argument.isString ? gp::kTypeBstr : gp::kTypeI2);
+            answer.push_back(argument.isString ? Narrow(argument.text) : std::to_string(argument.number));
+        }
+    }
+    ClearException(exception);
+    FreeArguments(arguments);
+    return answer;
+}
+
+void AutomationClient::Release()
+{
+    if (object_)
+        object_->Release();
+    object_ = nullptr;
+}
+
+} // namespace winelink

@@ -1,0 +1,74 @@
+#include "dde_macro_server.h"
+
+#include <windows.h>
+#include <ddeml.h>
+
+#include <string>
+
+namespace standinwin {
+
+namespace {
+
+struct Server {
+    const MacroGame* game = nullptr;
+    DWORD instance = 0;
+    HSZ service = nullptr;
+    HSZ topic = nullptr;
+    HSZ item = nullptr;
+    std::string macroItem; // the answer to the last macro
+};
+
+Server server;
+
+bool Same(HSZ a, HSZ b)
+{
+    return DdeCmpStringHandles(a, b) == 0;
+}
+
+HDDEDATA TakePoke(HSZ item, UINT format, HDDEDATA data)
+{
+    if (!Same(item, server.item) || format != CF_TEXT)
+        return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
+    if (server.game->stall)
+        return CBR_BLOCK;
+    std::string macro(DdeGetData(data, nullptr, 0, 0), '\0');
+    DdeGetData(data, reinterpret_cast<LPBYTE>(macro.data()), static_cast<DWORD>(macro.size()), 0);
+    macro.resize(macro.find('\0') == std::string::npos ? macro.size() : macro.find('\0'));
+    server.macroItem = server.game->Run(macro);
+    return reinterpret_cast<HDDEDATA>(DDE_FACK);
+}
+
+HDDEDATA GiveItem(HSZ item, UINT format)
+{
+    if (!Same(item, server.item) || format != CF_TEXT)
+        return nullptr;
+    return DdeCreateDataHandle(server.instance,
+                               reinterpret_cast<LPBYTE>(const_cast<char*>(server.macroItem.c_str())),
+                               static_cast<DWORD>(server.macroItem.size() + 1), 0, server.item, CF_TEXT, 0);
+}
+
+HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV, HSZ topic, HSZ item, HDDEDATA data, ULONG_PTR, ULONG_PTR)
+{
+    switch (type) {
+    case XTYP_CONNECT: return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(Same(topic, server.topic)));
+    case XTYP_POKE: return TakePoke(item, format, data);
+    case XTYP_REQUEST: return GiveItem(item, format);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool StartDdeMacroServer(const MacroGame& game)
+{
+    server.game = &game;
+    if (DdeInitializeA(&server.instance, Callback, APPCLASS_STANDARD | CBF_FAIL_ADVISES | CBF_FAIL_EXECUTES, 0) !=
+        DMLERR_NO_ERROR)
+        return false;
+    server.service = DdeCreateStringHandleA(server.instance, "Vivarium", CP_WINANSI);
+    server.topic = DdeCreateStringHandleA(server.instance, "Macro", CP_WINANSI);
+    server.item = DdeCreateStringHandleA(server.instance, "Macro", CP_WINANSI);
+    return DdeNameService(server.instance, server.service, nullptr, DNS_REGISTER) != nullptr;
+}
+
+} // namespace standinwin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "standin_world.h"
+
+#include <string>
+
+namespace standinwin {
+
+// What the Windows stand-in game does with a macro, whichever way it came in:
+// logs it on stderr and answers it from the world. A stalled game never answers.
+struct MacroGame {
+    standin::World world;
+    bool stall = false;
+
+    std::string Run(const std::string& macro) const;
+};
+
+} // namespace standinwin

@@ -1,0 +1,141 @@
+// A stand-in for the games as Windows programs, for trying the Wine game link:
+//   standin_game_windows --game 1|2 [--world FILE] [--stall]
+//   standin_game_windows --register [--world FILE]    records "SFC2.OLE" and ends
+// Creatures 1 serves the DDE conversation "Vivarium|Macro" with a window titled
+// "Creatures"; Creatures 2 offers the automation object "SFC2.OLE" with a window
+// titled "Creatures 2". Both answer macros from a world file as the Linux stand-in
+// does, log them on stderr, and run until their window is closed.
+
+#include "automation_macro_server.h"
+#include "dde_macro_server.h"
+#include "macro_game.h"
+
+#include "standin_world.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Options {
+    int game = 2;
+    bool stall = false;
+    bool registerOnly = false;
+    std::string worldFile;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--game" && i + 1 < argc && (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0))
+            options.game = argv[++i][0] - '0';
+        else if (option == "--world" && i + 1 < argc)
+            options.worldFile = argv[++i];
+        else if (option == "--stall")
+            options.stall = true;
+        else if (option == "--register")
+            options.registerOnly = true;
+        else if (option != "-Embedding" && option != "/Embedding")
+            return false;
+    }
+    return true;
+}
+
+bool LoadWorld(const std::string& file, standin::World& world, std::string& error)
+{
+    if (file.empty())
+        return true;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+        error = "Cannot read the world file '" + file + "'.";
+        return false;
+    }
+    std::string readError;
+    if (!standin::ReadWorld(bytes.str(), world, readError)) {
+        error = "The world file '" + file + "' is damaged: " + readError;
+        return false;
+    }
+    return true;
+}
+
+std::string OwnCommandLine(const Options& options)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string line = std::string("\"") + path + "\" --game 2";
+    if (!options.worldFile.empty())
+        line += " --world \"" + options.worldFile + "\"";
+    return line;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeGameWindow(const char* title)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "DrovaneStandinGame";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA("DrovaneStandinGame", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320,
+                                200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window)
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] | --register [--world FILE]");
+    std::string error;
+    if (options.registerOnly)
+        return standinwin::RegisterAutomationServer(OwnCommandLine(options), error) ? 0 : Fail(error);
+
+    standinwin::MacroGame game;
+    game.stall = options.stall;
+    if (!LoadWorld(options.worldFile, game.world, error))
+        return Fail(error);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return Fail("Cannot start COM.");
+    const bool serving = options.game == 1 ? standinwin::StartDdeMacroServer(game)
+                                           : standinwin::StartAutomationMacroServer(game);
+    if (!serving)
+        return Fail(options.game == 1 ? "Cannot serve DDE \"Vivarium|Macro\"." : "Cannot offer \"SFC2.OLE\".");
+    if (!MakeGameWindow(options.game == 1 ? "Creatures" : "Creatures 2"))
+        return Fail("Cannot make the game's window (error " + std::to_string(GetLastError()) + ").");
+    std::fprintf(stderr, "Creatures %d stand-in running\n", options.game);
+    std::fflush(stderr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    CoUninitialize();
+    return 0;
+}
