@@ -14,6 +14,7 @@ constexpr DISPID kFireCommand = 1;
 constexpr UINT kWindows1252 = 1252;
 
 const MacroGame* servedGame = nullptr;
+DWORD registration = 0;
 
 std::string Narrow(BSTR text)
 {
@@ -89,8 +90,10 @@ public:
                 *badArgument = !reply ? 0 : !macro ? 1 : 2;
             return DISP_E_TYPEMISMATCH;
         }
-        if (servedGame->stall)
-            Sleep(INFINITE);
+        if (servedGame->stall) {
+            StallUntilTheEnd();
+            return RPC_E_SERVERCALL_RETRYLATER;
+        }
         const std::string answer = servedGame->Run(Narrow(*macro));
         SysFreeString(*reply);
         *reply = Wide(answer);
@@ -164,8 +167,15 @@ bool RegisterAutomationServer(const std::string& commandLine, std::string& error
 bool StartAutomationMacroServer(const MacroGame& game)
 {
     servedGame = &game;
-    DWORD cookie = 0;
-    return SUCCEEDED(CoRegisterClassObject(kStandinClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+    return SUCCEEDED(
+        CoRegisterClassObject(kStandinClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration));
+}
+
+void StopAutomationMacroServer()
+{
+    if (registration != 0)
+        CoRevokeClassObject(registration);
+    registration = 0;
 }
 
 } // namespace standinwin

@@ -17,5 +17,8 @@ bool RegisterAutomationServer(const std::string& commandLine, std::string& error
 // thread's single-threaded apartment. Its one method, FireCommand(I2, BSTR
 // byref macro, BSTR byref reply), runs the macro and leaves the answer in reply.
 bool StartAutomationMacroServer(const MacroGame& game);
+// Withdraws the offer: a program that ends without it leaves Wine's object
+// table pointing at a server that has gone.
+void StopAutomationMacroServer();
 
 } // namespace standinwin

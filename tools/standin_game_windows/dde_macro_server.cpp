@@ -29,8 +29,10 @@ HDDEDATA TakePoke(HSZ item, UINT format, HDDEDATA data)
 {
     if (!Same(item, server.item) || format != CF_TEXT)
         return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
-    if (server.game->stall)
-        return CBR_BLOCK;
+    if (server.game->stall) {
+        StallUntilTheEnd();
+        return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
+    }
     std::string macro(DdeGetData(data, nullptr, 0, 0), '\0');
     DdeGetData(data, reinterpret_cast<LPBYTE>(macro.data()), static_cast<DWORD>(macro.size()), 0);
     macro.resize(macro.find('\0') == std::string::npos ? macro.size() : macro.find('\0'));
@@ -69,6 +71,15 @@ bool StartDdeMacroServer(const MacroGame& game)
     server.topic = DdeCreateStringHandleA(server.instance, "Macro", CP_WINANSI);
     server.item = DdeCreateStringHandleA(server.instance, "Macro", CP_WINANSI);
     return DdeNameService(server.instance, server.service, nullptr, DNS_REGISTER) != nullptr;
+}
+
+void StopDdeMacroServer()
+{
+    if (server.instance == 0)
+        return;
+    DdeNameService(server.instance, server.service, nullptr, DNS_UNREGISTER);
+    DdeUninitialize(server.instance);
+    server.instance = 0;
 }
 
 } // namespace standinwin

@@ -15,4 +15,8 @@ struct MacroGame {
     std::string Run(const std::string& macro) const;
 };
 
+// What a stalled game does with a macro: keeps its windows alive but never
+// gets to the macro, until the program is asked to end. Gives back once it is.
+void StallUntilTheEnd();
+
 } // namespace standinwin

@@ -1,10 +1,11 @@
 // A stand-in for the games as Windows programs, for trying the Wine game link:
-//   standin_game_windows --game 1|2 [--world FILE] [--stall]
+//   standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input]
 //   standin_game_windows --register [--world FILE]    records "SFC2.OLE" and ends
 // Creatures 1 serves the DDE conversation "Vivarium|Macro" with a window titled
 // "Creatures"; Creatures 2 offers the automation object "SFC2.OLE" with a window
 // titled "Creatures 2". Both answer macros from a world file as the Linux stand-in
-// does, log them on stderr, and run until their window is closed.
+// does, log them on stderr, and run until their window is closed (or, with
+// --end-with-input, until their standard input ends, as tests end them).
 
 #include "automation_macro_server.h"
 #include "dde_macro_server.h"
@@ -27,6 +28,7 @@ struct Options {
     int game = 2;
     bool stall = false;
     bool registerOnly = false;
+    bool endWithInput = false;
     std::string worldFile;
 };
 
@@ -40,6 +42,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.worldFile = argv[++i];
         else if (option == "--stall")
             options.stall = true;
+        else if (option == "--end-with-input")
+            options.endWithInput = true;
         else if (option == "--register")
             options.registerOnly = true;
         else if (option != "-Embedding" && option != "/Embedding")
@@ -100,6 +104,16 @@ HWND MakeGameWindow(const char* title)
     return window;
 }
 
+DWORD WINAPI CloseWhenInputEnds(void* window)
+{
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    }
+    PostMessageA(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+    return 0;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -112,7 +126,7 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options))
-        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] | --register [--world FILE]");
+        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input] | --register [--world FILE]");
     std::string error;
     if (options.registerOnly)
         return standinwin::RegisterAutomationServer(OwnCommandLine(options), error) ? 0 : Fail(error);
@@ -127,8 +141,11 @@ int main(int argc, char** argv)
                                            : standinwin::StartAutomationMacroServer(game);
     if (!serving)
         return Fail(options.game == 1 ? "Cannot serve DDE \"Vivarium|Macro\"." : "Cannot offer \"SFC2.OLE\".");
-    if (!MakeGameWindow(options.game == 1 ? "Creatures" : "Creatures 2"))
+    HWND window = MakeGameWindow(options.game == 1 ? "Creatures" : "Creatures 2");
+    if (!window)
         return Fail("Cannot make the game's window (error " + std::to_string(GetLastError()) + ").");
+    if (options.endWithInput)
+        CloseHandle(CreateThread(nullptr, 0, CloseWhenInputEnds, window, 0, nullptr));
     std::fprintf(stderr, "Creatures %d stand-in running\n", options.game);
     std::fflush(stderr);
     MSG message;
@@ -136,6 +153,12 @@ int main(int argc, char** argv)
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    CoUninitialize();
-    return 0;
+    if (options.game == 1)
+        standinwin::StopDdeMacroServer();
+    else
+        standinwin::StopAutomationMacroServer();
+    std::fprintf(stderr, "Creatures %d stand-in ended\n", options.game);
+    std::fflush(stderr);
+    // Callers may still hold the object; the apartment is not waited for.
+    ExitProcess(0);
 }

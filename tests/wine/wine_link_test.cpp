@@ -1,0 +1,228 @@
+// The game link to Windows games running under Wine, end to end: the editor's
+// link, send_macro, AutoScript and the injection commands reach the Windows
+// stand-in game through drovane-wine-link, in a prefix the tests make.
+
+#include "wine_session.h"
+
+#include "core/document/cob.h"
+#include "editor/game_injection.h"
+#include "platform/message_recorder.h"
+#include "scripting/frm_autoscript.h"
+#include "scripting/game_link.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using winetest::WindowsGame;
+using winetest::WineLinkProcess;
+using winetest::WineSession;
+using Macros = std::vector<std::string>;
+
+constexpr char kWorld[] = "scrp 2 6 1 0,wait 10,endm\n"
+                          "scrp 2 6 1 4,snde bell,endm\n";
+constexpr int kWindowWaitMs = 10000;
+
+class EndTheSession : public testing::Environment {
+public:
+    void TearDown() override { WineSession::End(); }
+};
+
+const testing::Environment* const endTheSession = testing::AddGlobalTestEnvironment(new EndTheSession);
+
+struct SendMacroRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+SendMacroRun RunSendMacro(int game, const char* macro)
+{
+    QProcess sender;
+    sender.start(WineSession::Program("send_macro"), {QString::number(game), QString::fromLatin1(macro)});
+    SendMacroRun run;
+    if (!sender.waitForStarted(10000) || !sender.waitForFinished(60000)) {
+        sender.kill();
+        sender.waitForFinished(5000);
+        run.err = "send_macro did not end";
+        return run;
+    }
+    run.exitCode = sender.exitCode();
+    run.out = sender.readAllStandardOutput().toStdString();
+    run.err = sender.readAllStandardError().toStdString();
+    return run;
+}
+
+// Each test starts the link and the games it needs; the prefix is shared.
+class WineLink : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto& problem = WineSession::Ready(); !problem.empty())
+            GTEST_SKIP() << "no Wine to test with: " << problem;
+        scripting::SetReconnectWait([](int) {});
+        ASSERT_TRUE(link.Start()) << link.Output().toStdString();
+    }
+    void TearDown() override
+    {
+        scripting::DisconnectFromCreatures();
+        scripting::SetReconnectWait({});
+        scripting::SetGameLinkTimeouts({});
+    }
+
+    void StartGame(WindowsGame& game, int number, const QStringList& extra = {})
+    {
+        ASSERT_TRUE(game.Start(number, kWorld, extra)) << game.Output().toStdString();
+    }
+
+    WineLinkProcess link;
+};
+
+TEST_F(WineLink, SendMacroGetsEachGamesReplyThroughTheBridge)
+{
+    WindowsGame creatures1;
+    WindowsGame creatures2;
+    StartGame(creatures1, 1);
+    StartGame(creatures2, 2);
+    struct Case {
+        int game;
+        const char* macro;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {1, "inst,dde: gids spcs 2 6 1,endm", "0 4 \n"},
+        {2, "inst,dde: scrp 2 6 1 4,endm", "snde bell,endm\n"},
+        {2, "inst,dde: gids root,endm", "2 \n"},
+        {1, "inst,sys: wtop,endm", "\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunSendMacro(c.game, c.macro);
+        EXPECT_EQ(run.exitCode, 0) << c.macro << ": " << run.err;
+        EXPECT_EQ(run.out, c.reply) << c.macro;
+    }
+    EXPECT_EQ(creatures1.Macros(2), (Macros{"inst,dde: gids spcs 2 6 1,endm", "inst,sys: wtop,endm"}));
+    EXPECT_EQ(creatures2.Macros(2), (Macros{"inst,dde: scrp 2 6 1 4,endm", "inst,dde: gids root,endm"}));
+}
+
+TEST_F(WineLink, AutoScriptBuildsARemoverFromCreatures2sLists)
+{
+    WindowsGame creatures2;
+    StartGame(creatures2, 2);
+    platform::MessageRecorder boxes;
+    scripting::GameInstallations games;
+    games.Creatures2Installed = true;
+    document::COB cob;
+    cob.SetCOBType(2);
+    scripting::frmAutoScript dialog(cob, games, scripting::SendMacroToCreatures);
+    dialog.show();
+    dialog.findChild<QRadioButton*>(QStringLiteral("optSourceCreatures2"))->click();
+    for (const auto& [list, text] : {std::pair{"cboFamily", "2"}, {"cboGenus", "6"}, {"cboSpecies", "1"}}) {
+        auto* box = dialog.findChild<QComboBox*>(QLatin1String(list));
+        const int index = box->findText(QString::fromLatin1(text));
+        ASSERT_GE(index, 0) << list << " " << text;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    dialog.findChild<QRadioButton*>(QStringLiteral("optTypeRCB"))->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdBuild"))->click();
+
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(creatures2.Macros(4), (Macros{"inst,dde: gids root,endm", "inst,dde: gids fmly 2,endm",
+                                            "inst,dde: gids gnus 2 6,endm", "inst,dde: gids spcs 2 6 1,endm"}));
+    EXPECT_EQ(cob.sRemoverScript(), "inst\r\nenum 2 6 1\r\nkill targ\r\nnext\r\nscrx 2 6 1 0\r\nscrx 2 6 1 4\r\nendm");
+}
+
+TEST_F(WineLink, InjectionSendsADocumentsScriptsToEitherGame)
+{
+    WindowsGame creatures1;
+    WindowsGame creatures2;
+    StartGame(creatures1, 1);
+    StartGame(creatures2, 2);
+    platform::MessageRecorder boxes;
+    scripting::GameInstallations games;
+    games.Creatures1Installed = true;
+
+    document::COB agent;
+    agent.Initialise();
+    agent.SetCOBType(2);
+    agent.SetSelectedAgent(agent.AddAgent());
+    agent.AddObjectScript("scrp 2 21 1 1\r\nwait 1");
+    agent.SetsInjectionScript("new: simp 2 21 1");
+    editor::InjectCOB(agent, games);
+
+    document::COB object;
+    object.Initialise();
+    object.SetCOBType(1);
+    object.AddInstallScript("inst\r\nnew: simp 1");
+    object.AddInstallScript("inst 2");
+    editor::InjectScripts(object, editor::ScriptList::Install, {1, 0}, 2, games);
+
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(creatures2.Macros(3), (Macros{"scrp 2 21 1 1,wait 1", "new: simp 2 21 1", "sys: wtop"}));
+    EXPECT_EQ(creatures1.Macros(2), (Macros{"inst,new: simp 1", "inst 2"})) << "in the list's order";
+}
+
+TEST_F(WineLink, AMissingOrSilentGameEndsInTheLinksMessages)
+{
+    const auto missing = RunSendMacro(1, "inst,endm");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Could not connect to Creatures 1. Make sure it's running and try this operation again."),
+              std::string::npos)
+        << missing.err;
+
+    WindowsGame silent1;
+    StartGame(silent1, 1, {QStringLiteral("--stall")});
+    const auto timedOut = RunSendMacro(1, "inst,endm");
+    EXPECT_EQ(timedOut.exitCode, 1);
+    EXPECT_NE(timedOut.err.find("The Creatures DDE link has timed out. Close any Creatures dialog boxes that might be "
+                                "open and then click OK to retry."),
+              std::string::npos)
+        << timedOut.err;
+
+    WindowsGame silent2;
+    StartGame(silent2, 2, {QStringLiteral("--stall")});
+    scripting::SetGameLinkTimeouts({5000, 3000});
+    platform::MessageRecorder boxes;
+    QString reply = QStringLiteral("as passed");
+    EXPECT_FALSE(scripting::SendMacroToCreatures(2, QStringLiteral("inst,endm"), reply));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, "An error ocurred while sending a command to Creatures: 440: Automation "
+                                        "error: the game did not answer in time.");
+    EXPECT_EQ(reply, QStringLiteral("as passed"));
+}
+
+TEST_F(WineLink, TheGamesWindowsAreSeenWhileTheGamesRun)
+{
+    EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{});
+    WindowsGame creatures2;
+    StartGame(creatures2, 2);
+    EXPECT_EQ(winetest::WaitForGameWindowTitles({"Creatures 2"}, kWindowWaitMs), Macros{"Creatures 2"});
+    {
+        WindowsGame creatures1;
+        StartGame(creatures1, 1);
+        EXPECT_EQ(winetest::WaitForGameWindowTitles({"Creatures 2", "Creatures"}, kWindowWaitMs),
+                  (Macros{"Creatures 2", "Creatures"}));
+        creatures1.Stop();
+        EXPECT_EQ(winetest::WaitForGameWindowTitles({"Creatures 2"}, kWindowWaitMs), Macros{"Creatures 2"});
+    }
+    // The editor's watch keeps the Creatures 2 object while the window is there.
+    QString reply;
+    ASSERT_TRUE(scripting::SendMacroToCreatures(2, QStringLiteral("inst,endm"), reply));
+    scripting::CheckCreatures2Running();
+    EXPECT_TRUE(scripting::Creatures2ObjectHeld());
+    creatures2.Stop();
+    EXPECT_EQ(winetest::WaitForGameWindowTitles({}, kWindowWaitMs), Macros{}) << creatures2.Output().toStdString();
+    scripting::CheckCreatures2Running();
+    EXPECT_FALSE(scripting::Creatures2ObjectHeld());
+
+    link.Stop();
+    StartGame(creatures2, 2);
+    EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{}) << "only the running link publishes";
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "wine_session.h"
+
+#include "platform/qt/game_link_folder.h"
+#include "platform/qt/game_protocol.h"
+#include "platform/qt/game_windows.h"
+#include "test_sandbox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+namespace winetest {
+
+namespace {
+
+constexpr int kWinebootTimeoutMs = 240000;
+constexpr int kGameStartTimeoutMs = 60000;
+constexpr char kStandinGame[] = "standin_game_windows64.exe";
+
+struct Session {
+    bool tried = false;
+    std::string problem;
+    std::unique_ptr<QProcess> display;
+};
+
+Session& TheSession()
+{
+    static Session session;
+    return session;
+}
+
+bool RunToTheEnd(const QString& program, const QStringList& arguments, int timeoutMs, std::string& problem)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000) || !process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        problem = (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).toStdString() + " did not finish";
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        problem = (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).toStdString() + " failed: " +
+                  QString::fromLocal8Bit(process.readAll()).toStdString();
+        return false;
+    }
+    return true;
+}
+
+// A private X server on the first free display number from 90 on.
+bool StartDisplay(Session& session)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        session.problem = "Xvfb is not installed";
+        return false;
+    }
+    for (int number = 90; number < 190; ++number) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        auto display = std::make_unique<QProcess>();
+        display->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(socket) && display->state() == QProcess::Running && !deadline.hasExpired())
+            display->waitForFinished(50);
+        if (display->state() == QProcess::Running && QFileInfo::exists(socket)) {
+            qputenv("DISPLAY", QStringLiteral(":%1").arg(number).toLocal8Bit());
+            session.display = std::move(display);
+            return true;
+        }
+    }
+    session.problem = "no X display could be started";
+    return false;
+}
+
+bool MakePrefix(Session& session)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
+        session.problem = "wine is not installed";
+        return false;
+    }
+    if (!QFileInfo::exists(WineSession::Program(kStandinGame)) ||
+        !QFileInfo::exists(WineSession::Program("drovane_wine_bridge64.exe"))) {
+        session.problem = "the Windows programs were not built (mingw-w64 missing)";
+        return false;
+    }
+    const QByteArray display = qgetenv("DROVANE_WINE_DISPLAY");
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    else if (!StartDisplay(session))
+        return false;
+    qputenv("WINEPREFIX", QByteArray::fromStdString(testsupport::SandboxPath("wine-prefix")));
+    qputenv("WINEDEBUG", "-all");
+    qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    return RunToTheEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kWinebootTimeoutMs, session.problem) &&
+           RunToTheEnd(QStringLiteral("wine"), {WineSession::Program(kStandinGame), QStringLiteral("--register")},
+                       kGameStartTimeoutMs, session.problem);
+}
+
+} // namespace
+
+const std::string& WineSession::Ready()
+{
+    Session& session = TheSession();
+    if (!session.tried) {
+        session.tried = true;
+        MakePrefix(session);
+    }
+    return session.problem;
+}
+
+void WineSession::End()
+{
+    Session& session = TheSession();
+    if (!session.tried)
+        return;
+    if (!qgetenv("WINEPREFIX").isEmpty()) {
+        std::string ignored;
+        RunToTheEnd(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000, ignored);
+    }
+    if (session.display) {
+        session.display->terminate();
+        session.display->waitForFinished(5000);
+        session.display.reset();
+    }
+}
+
+QString WineSession::Program(const char* name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(name);
+}
+
+QString WineSession::WindowsPath(const std::string& path)
+{
+    QString windows = QStringLiteral("Z:") + QString::fromStdString(path);
+    windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return windows;
+}
+
+bool WindowsGame::Start(int game, const std::string& world, const QStringList& extra)
+{
+    static int nextWorld = 1;
+    const std::string worldFile = testsupport::WriteSandboxFile("world-" + std::to_string(nextWorld++) + ".txt", world);
+    process_.start(QStringLiteral("wine"), QStringList{WineSession::Program(kStandinGame), QStringLiteral("--game"),
+                                                       QString::number(game), QStringLiteral("--world"),
+                                                       WineSession::WindowsPath(worldFile),
+                                                       QStringLiteral("--end-with-input")} +
+                                               extra);
+    if (!process_.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(kGameStartTimeoutMs);
+    while (!output_.contains(QStringLiteral("stand-in running"))) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running)
+            return false;
+        process_.waitForReadyRead(100);
+        ReadOutput();
+    }
+    return true;
+}
+
+void WindowsGame::ReadOutput()
+{
+    output_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    process_.readAllStandardOutput();
+}
+
+void WindowsGame::Stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(10000)) {
+        output_ += QStringLiteral("[did not end when asked]\n");
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    ReadOutput();
+}
+
+std::vector<std::string> WindowsGame::Macros(std::size_t count)
+{
+    std::vector<std::string> macros;
+    const QDeadlineTimer deadline(5000);
+    for (;;) {
+        ReadOutput();
+        macros.clear();
+        for (const QString& line : output_.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("macro: ")))
+                macros.push_back(line.mid(7).trimmed().toStdString());
+        if (macros.size() >= count || deadline.hasExpired() || process_.state() != QProcess::Running)
+            return macros;
+        process_.waitForReadyRead(100);
+    }
+}
+
+bool WineLinkProcess::Start()
+{
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(WineSession::Program("drovane-wine-link"), {});
+    if (!process_.waitForStarted(10000))
+        return false;
+    std::string folder;
+    std::string error;
+    if (!platform::OpenGameLinkFolder(folder, error))
+        return false;
+    const auto served = [&folder](const char* endpoint) {
+        return std::filesystem::exists(platform::GameLinkPath(folder, endpoint));
+    };
+    const QDeadlineTimer deadline(kGameStartTimeoutMs);
+    while (!served(platform::gameprotocol::kCreatures1Endpoint) || !served(platform::gameprotocol::kCreatures2Endpoint)) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running)
+            return false;
+        process_.waitForFinished(50);
+    }
+    return true;
+}
+
+void WineLinkProcess::Stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString WineLinkProcess::Output()
+{
+    return QString::fromLocal8Bit(process_.readAll());
+}
+
+std::vector<std::string> GameWindowTitles()
+{
+    std::vector<std::string> titles;
+    platform::EnumWindows(
+        [&titles](const platform::WindowHandle& window, long) {
+            titles.push_back(platform::GetWindowTextA(window, 256));
+            return true;
+        },
+        0);
+    return titles;
+}
+
+std::vector<std::string> WaitForGameWindowTitles(const std::vector<std::string>& expected, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const auto titles = GameWindowTitles();
+        if (titles == expected || deadline.hasExpired())
+            return titles;
+        QThread::msleep(100);
+    }
+}
+
+} // namespace winetest

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace winetest {
+
+// The Wine prefix every test of the program shares: made once in the test's
+// sandbox by wineboot, with an X display for the games' windows (a private
+// Xvfb unless DROVANE_WINE_DISPLAY names one) and the Windows stand-in game
+// registered as "SFC2.OLE". Its environment is this process's, so every child
+// (wine, the link, send_macro) runs in the same prefix.
+class WineSession {
+public:
+    // Makes the prefix on first use; an empty text when it is ready, else why not.
+    static const std::string& Ready();
+    // Ends the prefix's programs and the display.
+    static void End();
+
+    // A program of the program folder.
+    static QString Program(const char* name);
+    // A sandbox path as the prefix's programs see it (through drive Z:).
+    static QString WindowsPath(const std::string& path);
+};
+
+// A Windows stand-in game under wine. The macros it receives come from its stderr.
+class WindowsGame {
+public:
+    WindowsGame() = default;
+    ~WindowsGame() { Stop(); }
+    WindowsGame(const WindowsGame&) = delete;
+    WindowsGame& operator=(const WindowsGame&) = delete;
+
+    // Starts game 1 or 2 on the world text and waits until it serves.
+    bool Start(int game, const std::string& world, const QStringList& extra = {});
+    // Closes it, as the player closes the game's window.
+    void Stop();
+    // The macros it has logged, once there are at least count of them (or after
+    // a few seconds).
+    std::vector<std::string> Macros(std::size_t count);
+    QString Output() const { return output_; }
+
+private:
+    void ReadOutput();
+
+    QProcess process_;
+    QString output_;
+};
+
+// The Wine game link (build/bin/drovane-wine-link) as a child process.
+class WineLinkProcess {
+public:
+    WineLinkProcess() = default;
+    ~WineLinkProcess() { Stop(); }
+    WineLinkProcess(const WineLinkProcess&) = delete;
+    WineLinkProcess& operator=(const WineLinkProcess&) = delete;
+
+    // Starts it and waits until both endpoints are served.
+    bool Start();
+    // Ends it as Ctrl+C does.
+    void Stop();
+    QString Output();
+
+private:
+    QProcess process_;
+};
+
+// The titles of the games' windows as the tool set sees them.
+std::vector<std::string> GameWindowTitles();
+// Waits until the titles are as expected; gives the last ones seen.
+std::vector<std::string> WaitForGameWindowTitles(const std::vector<std::string>& expected, int timeoutMs);
+
+} // namespace winetest
