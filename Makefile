@@ -7,18 +7,27 @@ FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make qt6-base-dev zlib1g-dev libsqlite3-dev libgtest-dev libgmock-dev \
                libbenchmark-dev clang libclang-rt-14-dev gzip
+# The Wine game link's bridge is built with mingw-w64 and tested under Wine;
+# these are installed only by `make wine` and `make wine-test`.
+WINE_PACKAGES := g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test unit-tests fuzz bench clean
+.PHONY: all deps wine-deps configure build run test unit-tests fuzz bench wine wine-test clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs whichever of the packages are missing.
+install-missing = @missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+wine-deps: deps
+	$(call install-missing,$(WINE_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -33,7 +42,15 @@ run: build
 	done; echo "No program has been built yet."
 
 unit-tests: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE wine
+
+# The configure step runs again so that CMake finds mingw-w64 once installed.
+wine: wine-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+wine-test: wine
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L wine
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S tests/fuzz -B $(FUZZ_BUILD) -DFUZZ_SECONDS=$(FUZZ_SECONDS)

@@ -63,8 +63,9 @@ class WineLink : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const auto& problem = WineSession::Ready(); !problem.empty())
-            GTEST_SKIP() << "no Wine to test with: " << problem;
+        if (const auto missing = WineSession::Missing(); !missing.empty())
+            GTEST_SKIP() << "no Wine to test with: " << missing;
+        ASSERT_EQ(WineSession::Ready(), "") << "the Wine prefix could not be made";
         scripting::SetReconnectWait([](int) {});
         ASSERT_TRUE(link.Start()) << link.Output().toStdString();
     }

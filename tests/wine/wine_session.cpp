@@ -57,10 +57,6 @@ bool RunToTheEnd(const QString& program, const QStringList& arguments, int timeo
 // A private X server on the first free display number from 90 on.
 bool StartDisplay(Session& session)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        session.problem = "Xvfb is not installed";
-        return false;
-    }
     for (int number = 90; number < 190; ++number) {
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
         if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
@@ -84,15 +80,6 @@ bool StartDisplay(Session& session)
 
 bool MakePrefix(Session& session)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
-        session.problem = "wine is not installed";
-        return false;
-    }
-    if (!QFileInfo::exists(WineSession::Program(kStandinGame)) ||
-        !QFileInfo::exists(WineSession::Program("drovane_wine_bridge64.exe"))) {
-        session.problem = "the Windows programs were not built (mingw-w64 missing)";
-        return false;
-    }
     const QByteArray display = qgetenv("DROVANE_WINE_DISPLAY");
     if (!display.isEmpty())
         qputenv("DISPLAY", display);
@@ -100,6 +87,7 @@ bool MakePrefix(Session& session)
         return false;
     qputenv("WINEPREFIX", QByteArray::fromStdString(testsupport::SandboxPath("wine-prefix")));
     qputenv("WINEDEBUG", "-all");
+    // No offers to fetch Mono or Gecko while the prefix is made.
     qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
     return RunToTheEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kWinebootTimeoutMs, session.problem) &&
            RunToTheEnd(QStringLiteral("wine"), {WineSession::Program(kStandinGame), QStringLiteral("--register")},
@@ -107,6 +95,17 @@ bool MakePrefix(Session& session)
 }
 
 } // namespace
+
+std::string WineSession::Missing()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty())
+        return "wine is not installed";
+    if (qgetenv("DROVANE_WINE_DISPLAY").isEmpty() && QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return "Xvfb is not installed";
+    if (!QFileInfo::exists(Program(kStandinGame)) || !QFileInfo::exists(Program("drovane_wine_bridge64.exe")))
+        return "the Windows programs were not built (mingw-w64 missing)";
+    return {};
+}
 
 const std::string& WineSession::Ready()
 {

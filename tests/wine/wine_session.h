@@ -16,6 +16,9 @@ namespace winetest {
 // (wine, the link, send_macro) runs in the same prefix.
 class WineSession {
 public:
+    // What this machine lacks for the tests (wine, Xvfb, the Windows programs);
+    // empty when it has it all.
+    static std::string Missing();
     // Makes the prefix on first use; an empty text when it is ready, else why not.
     static const std::string& Ready();
     // Ends the prefix's programs and the display.
