@@ -65,6 +65,8 @@ bool StartDisplay(Session& session)
         display->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!display->waitForStarted(10000))
+            break;
         const QDeadlineTimer deadline(10000);
         while (!QFileInfo::exists(socket) && display->state() == QProcess::Running && !deadline.hasExpired())
             display->waitForFinished(50);
@@ -73,6 +75,8 @@ bool StartDisplay(Session& session)
             session.display = std::move(display);
             return true;
         }
+        display->kill();
+        display->waitForFinished(5000);
     }
     session.problem = "no X display could be started";
     return false;
