@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
+#include "platform/wine_registry.h"
 #include "scripting/game_link.h"
 #include "scripting/game_link_busy.h"
 
@@ -124,6 +125,13 @@ std::optional<std::vector<RequiredFilePlace>> PlaceRequiredFiles(const document:
         if (folder.isEmpty()) {
             platform::ShowMessageBox(std::string("The Creatures 2 ") + (*sound ? "sounds" : "images") +
                                          " folder is not known, so '" + Shown(name) + "' cannot be installed.",
+                                     kTitle, platform::MessageIcon::Exclamation);
+            return std::nullopt;
+        }
+        if (!platform::IsLocalFolder(platform::ToUtf8(folder))) {
+            platform::ShowMessageBox(std::string("The Creatures 2 ") + (*sound ? "sounds" : "images") + " folder \"" +
+                                         platform::ToUtf8(folder) + "\" could not be found, so '" + Shown(name) +
+                                         "' cannot be installed.",
                                      kTitle, platform::MessageIcon::Exclamation);
             return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include "installer_messages.h"
 #include "platform/registry_store.h"
+#include "platform/wine_registry.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@ namespace {
 constexpr std::size_t kLongestFolder = 259;
 
 struct GameKey {
+    const char* game;
     const char* path;
     std::array<const char*, 3> values;   // COB, sprite, sound
     std::array<const char*, 3> warnings; // shown when that value cannot be read
@@ -21,6 +23,7 @@ struct GameKey {
 };
 
 const GameKey kCreatures1{
+    "Creatures 1",
     "SOFTWARE\\Millennium Interactive\\Creatures\\1.0",
     {"Main Directory", "Image Directory", "Sound Directory"},
     {"Could not get the Creatures 1 Main Directory from the registry!",
@@ -29,6 +32,7 @@ const GameKey kCreatures1{
     true};
 
 const GameKey kCreatures2{
+    "Creatures 2",
     "SOFTWARE\\CyberLife Technology\\Creatures 2\\1.0",
     {"Objects Directory", "Images Directory", "Sounds Directory"},
     {"Could not get the Creatures 2 Object Directory from the registry!",
@@ -61,7 +65,12 @@ FolderSet ReadGame(platform::RegistryStore& registry, const GameKey& key, const 
         }
         if (key.normalize)
             NormalizeFolderPath(*value);
-        folders[i] = *value;
+        if (platform::IsLocalFolder(*value))
+            folders[i] = *value;
+        else
+            ShowInstallerMessage(std::string("The ") + key.game + " " + key.values[i] + " \"" + *value +
+                                     "\" could not be found; the current folder is proposed instead.",
+                                 platform::MessageIcon::Exclamation);
     }
     folders[TextFolder] = folders[CobFolder];
     return folders;

@@ -45,36 +45,54 @@ std::vector<std::string> FoldedKeyNames(std::string_view keyPath)
     return names;
 }
 
-// The file's lines with continuations ("\" at the end) joined and line ends removed.
-std::vector<std::string> LogicalLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    bool continuing = false;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+// The file's lines one at a time, with continuations ("\\" at the end) joined
+// and line ends removed. A line is looked at in the file's own bytes; only a
+// joined one is copied, so reading costs no more memory than its longest line.
+class LogicalLineReader {
+public:
+    explicit LogicalLineReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool Next(std::string_view& line)
+    {
+        if (at_ >= bytes_.size())
+            return false;
+        std::string_view physical = NextPhysical();
+        if (!EndsWithContinuation(physical)) {
+            line = physical;
+            return true;
+        }
+        joined_.assign(physical.substr(0, physical.size() - 1));
+        while (at_ < bytes_.size()) {
+            physical = NextPhysical();
+            physical.remove_prefix(std::min(physical.find_first_not_of(" \t"), physical.size()));
+            const bool continues = EndsWithContinuation(physical);
+            joined_.append(continues ? physical.substr(0, physical.size() - 1) : physical);
+            if (!continues)
+                break;
+        }
+        line = joined_;
+        return true;
+    }
+
+private:
+    static bool EndsWithContinuation(std::string_view line) { return !line.empty() && line.back() == '\\'; }
+
+    std::string_view NextPhysical()
+    {
+        std::size_t end = bytes_.find('\n', at_);
         if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        start = end + 1;
+            end = bytes_.size();
+        std::string_view line = bytes_.substr(at_, end - at_);
+        at_ = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (continuing)
-            line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-        current.append(line);
-        continuing = !current.empty() && current.back() == '\\';
-        if (continuing) {
-            current.pop_back();
-            continue;
-        }
-        lines.push_back(std::move(current));
-        current.clear();
+        return line;
     }
-    if (!current.empty())
-        lines.push_back(std::move(current));
-    return lines;
-}
+
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    std::string joined_;
+};
 
 int HexDigit(char c)
 {
@@ -227,7 +245,32 @@ std::string HomeFolder()
 bool IsDrivePath(const std::string& path)
 {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-           (path.size() == 2 || path[2] == '\\');
+           (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+}
+
+// The names of a path below a drive's root as Windows resolves them: "\\" and
+// "/" both separate, "." names the folder itself and ".." the one above,
+// except at the root, which is its own parent.
+std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix,
@@ -259,14 +302,14 @@ std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string
 std::optional<std::vector<NamedRegistryValue>> ParseWineRegistryKey(std::string_view bytes,
                                                                     const std::string& keyPath)
 {
-    const std::vector<std::string> lines = LogicalLines(bytes);
-    if (lines.empty() || !lines.front().starts_with(kHeader))
+    LogicalLineReader lines(bytes);
+    std::string_view line;
+    if (!lines.Next(line) || !line.starts_with(kHeader))
         return std::nullopt;
     const std::vector<std::string> wanted = FoldedKeyNames(keyPath);
     std::optional<std::vector<NamedRegistryValue>> found;
     bool inWanted = false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+    while (lines.Next(line)) {
         if (OnlyBlanksFrom(line, 0) || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {
@@ -315,13 +358,19 @@ std::string WinePathToLocal(const std::string& prefix, const std::string& window
     if (fs::path resolved = fs::canonical(base, error); !error)
         base = std::move(resolved);
     std::string local = base.string();
-    std::string rest = windowsPath.substr(2);
-    for (char& c : rest)
-        if (c == '\\')
-            c = '/';
-    if (!local.empty() && local.back() == '/' && !rest.empty())
+    if (!local.empty() && local.back() == '/')
         local.pop_back();
-    return local + rest;
+    const std::string_view rest = std::string_view(windowsPath).substr(2);
+    for (const std::string_view part : PartsBelowDriveRoot(rest))
+        local.append("/").append(part);
+    if (!rest.empty() && (rest.back() == '\\' || rest.back() == '/'))
+        local.push_back('/');
+    return local.empty() ? std::string("/") : local;
+}
+
+bool IsLocalFolder(std::string_view folder)
+{
+    return folder.starts_with('/');
 }
 
 std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath)

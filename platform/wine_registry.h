@@ -25,8 +25,14 @@ std::string WinePrefixFolder();
 
 // "C:\Games\x\" becomes the prefix's path of it through its dosdevices links
 // (drive_c for C: when no c: link is there), keeping a trailing separator.
-// A text that is no drive path, or names a drive the prefix lacks, stays.
+// "." and ".." are resolved as Windows does, so ".." at the drive's root stays
+// there. A text that is no drive path, or names a drive the prefix lacks,
+// stays as it is.
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath);
+
+// Whether a folder from a game's key names a place on this system: an absolute
+// path. A Windows path that the prefix does not map is no folder here.
+bool IsLocalFolder(std::string_view folder);
 
 // A HKEY_LOCAL_MACHINE key of the prefix, also looked for under
 // "Software\Wow6432Node" (a 32-bit program's keys in a 64-bit prefix), with

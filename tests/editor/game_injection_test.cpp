@@ -1,4 +1,5 @@
 #include "editor/game_injection.h"
+#include "editor/zephyd_settings.h"
 
 #include "core/document/cob.h"
 #include "platform/message_recorder.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <cstdio>
+#include <filesystem>
 
 using editor::ScriptList;
 using testsupport::ReadFileOrMissing;
@@ -190,6 +194,70 @@ TEST_F(Injection, RefusedRequiredFilesStopTheInjectionBeforeAnythingIsSent)
     }
     EXPECT_TRUE(game.LoggedMacros().empty());
     EXPECT_EQ(ReadFileOrMissing(testsupport::SandboxPath("c2/evil.wav")), "<missing>");
+}
+
+// A folder as system.reg writes it: backslashes and quotes escaped.
+std::string RegistryText(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+TEST_F(Injection, AGameFolderFromTheWinePrefixIsResolvedWithinItsDriveOrRefused)
+{
+    const std::string prefix = testsupport::MakeSandboxFolder("wine");
+    const std::string driveC = testsupport::MakeSandboxFolder("wine/drive_c");
+    testsupport::MakeSandboxFolder("wine/dosdevices");
+    std::filesystem::remove(prefix + "/dosdevices/c:");
+    std::filesystem::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    testsupport::MakeSandboxFolder("wine/drive_c/outside");
+    testsupport::MakeSandboxFolder("outside"); // where "C:\..\..\outside" led out of the prefix
+    const std::string work = testsupport::MakeSandboxFolder("work");
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(work));
+    const struct {
+        std::string sounds;
+        std::string writtenTo; // "" when nothing may be written
+    } cases[] = {
+        {"C:\\..\\..\\outside\\", driveC + "/outside/bars.wav"},
+        {"c:\\outside", driveC + "/outside/bars.wav"},
+        {"D:\\Creatures 2\\Sounds\\", ""},
+        {"C:Sounds\\", ""},
+        {"Sounds\\", ""},
+        {"\\\\server\\Sounds\\", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.sounds);
+        boxes.Clear();
+        testsupport::WriteSandboxFile("wine/system.reg",
+                                      "WINE REGISTRY Version 2\n\n"
+                                      "[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                                      "\"Sounds Directory\"=\"" + RegistryText(test.sounds) + "\"\n");
+        scripting::GameInstallations found;
+        editor::FindCreaturesInstallations(found);
+        document::COB cob = Creatures2Document();
+        cob.AddEmbeddedFile("bars.wav", Bytes("RIFF"));
+        cob.AddRequiredFile("bars.wav");
+        if (test.writtenTo.empty()) {
+            EXPECT_FALSE(editor::InstallRequiredFiles(cob, found));
+            ASSERT_EQ(boxes.Messages().size(), 1u);
+            EXPECT_EQ(boxes.Last().text, "The Creatures 2 sounds folder \"" + test.sounds +
+                                             "\" could not be found, so 'bars.wav' cannot be installed.");
+        } else {
+            EXPECT_TRUE(editor::InstallRequiredFiles(cob, found));
+            EXPECT_EQ(ReadFileOrMissing(test.writtenTo), "RIFF");
+            std::filesystem::remove(test.writtenTo);
+            EXPECT_TRUE(boxes.Empty());
+        }
+        EXPECT_EQ(testsupport::NamesInFolder(work), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("outside")), std::vector<std::string>{});
+    }
+    QDir::setCurrent(previousFolder);
 }
 
 TEST_F(Injection, ACopyThatCannotBeWrittenIsReported)

@@ -5,6 +5,8 @@
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace installer;
@@ -93,4 +95,27 @@ TEST(NormalizeFolderPath, ExistingFoldersOnly)
     std::string missing = "/no/such/../folder/";
     NormalizeFolderPath(missing);
     EXPECT_EQ(missing, "/no/such/../folder/");
+}
+
+TEST_F(GameFoldersTest, ProposalsFromTheWinePrefixStayOnTheirDriveOrAreNoFolder)
+{
+    const std::string prefix = testsupport::MakeSandboxFolder("wine");
+    const std::string driveC = std::filesystem::canonical(testsupport::MakeSandboxFolder("wine/drive_c")).string();
+    testsupport::MakeSandboxFolder("wine/dosdevices");
+    std::filesystem::remove(prefix + "/dosdevices/c:");
+    std::filesystem::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    testsupport::WriteSandboxFile("wine/system.reg",
+                                  "WINE REGISTRY Version 2\n\n"
+                                  "[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                                  "\"Objects Directory\"=\"C:\\\\..\\\\..\\\\C2\\\\Objects\\\\\"\n"
+                                  "\"Images Directory\"=\"D:\\\\C2\\\\Images\\\\\"\n"
+                                  "\"Sounds Directory\"=\"Sounds\\\\\"\n");
+    const auto folders = ReadGameFolders(registry, current);
+    EXPECT_EQ(folders.creatures2, (FolderSet{driveC + "/C2/Objects/", current, current, driveC + "/C2/Objects/"}));
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[0].text, "The Creatures 2 Images Directory \"D:\\C2\\Images\\\" could not be found; "
+                                        "the current folder is proposed instead.");
+    EXPECT_EQ(boxes.Messages()[1].text, "The Creatures 2 Sounds Directory \"Sounds\\\" could not be found; "
+                                        "the current folder is proposed instead.");
+    EXPECT_EQ(boxes.Messages()[0].icon, platform::MessageIcon::Exclamation);
 }

@@ -140,6 +140,39 @@ TEST_F(WinePrefixTest, GameKeysAreReadFromThePrefixWithDrivePathsMadeLocal)
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures2Key));
 }
 
+TEST_F(WinePrefixTest, DrivePathsAreResolvedAsWindowsDoesAndNeverLeaveTheDrive)
+{
+    std::filesystem::create_directory_symlink("/", prefix_ + "/dosdevices/z:");
+    std::filesystem::create_directory_symlink(prefix_ + "/nowhere", prefix_ + "/dosdevices/e:");
+    const std::string c = DriveC();
+    const struct {
+        const char* windows;
+        std::string local;
+    } cases[] = {
+        {"C:\\Creatures\\", c + "/Creatures/"},
+        {"C:\\..\\..\\..\\..\\outside\\", c + "/outside/"},
+        {"C:\\Creatures\\..\\..\\Sounds", c + "/Sounds"},
+        {"C:\\a\\.\\b\\\\c\\", c + "/a/b/c/"},
+        {"C:/a/../../x/", c + "/x/"},
+        {"c:\\..", c},
+        {"C:", c},
+        {"Z:\\bin\\sh", "/bin/sh"},
+        {"Z:\\..\\..\\etc\\", "/etc/"},
+        {"Z:\\", "/"},
+        // Drives the prefix does not map, and texts that are no drive path, stay.
+        {"D:\\Creatures 2\\Sounds\\", "D:\\Creatures 2\\Sounds\\"},
+        {"E:\\Games\\", "E:\\Games\\"},
+        {"C:relative\\", "C:relative\\"},
+        {"\\\\server\\share\\", "\\\\server\\share\\"},
+        {"..\\..\\x", "..\\..\\x"},
+    };
+    for (const auto& test : cases) {
+        const std::string local = platform::WinePathToLocal(prefix_, test.windows);
+        EXPECT_EQ(local, test.local) << test.windows;
+        EXPECT_EQ(platform::IsLocalFolder(local), test.local.starts_with('/')) << test.windows;
+    }
+}
+
 TEST_F(WinePrefixTest, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
 {
     WriteSystemReg("[Software\\\\Wow6432Node\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
