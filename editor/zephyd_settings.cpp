@@ -5,10 +5,10 @@
 #include "platform/message_box.h"
 #include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
+#include "platform/wine_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <limits>
@@ -209,16 +209,23 @@ void FindCreaturesInstallations(scripting::GameInstallations& games)
 
 bool StartCreatures1(const scripting::GameInstallations& games)
 {
-    QStringList arguments = QProcess::splitCommand(games.Creatures1CommandLine);
-    if (arguments.isEmpty())
+    if (games.Creatures1CommandLine.isEmpty())
         return true;
-    QString program = arguments.takeFirst();
-    if (program.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (!wine.isEmpty()) {
-            arguments.prepend(program);
-            program = wine;
-        }
+    // The command line is kept for what reads it; the program is started from
+    // the folder itself, so that no character of it can pick another program.
+    const QString& folder = games.Creatures1Directory;
+    if (!platform::IsLocalFolder(platform::ToUtf8(folder))) {
+        platform::ShowMessageBox("Creatures 1 could not be started: the folder \"" + platform::ToUtf8(folder) +
+                                     "\" could not be found.",
+                                 "Zephyd", platform::MessageIcon::Exclamation);
+        return false;
+    }
+    QString program = scripting::GameFilePath(folder, QStringLiteral("Creatures.exe"));
+    QStringList arguments{QStringLiteral("-embedding")};
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (!wine.isEmpty()) {
+        arguments.prepend(program);
+        program = wine;
     }
     if (platform::StartProgram(program, arguments))
         return true;

@@ -98,11 +98,15 @@ TEST_F(ToolCommands, TheMenusHoldTheirItemsInOrder)
 TEST_F(ToolCommands, StartCreatures1RunsItsCommandLineThenBringsItToTheTop)
 {
     StartGame(1);
-    window.Settings().Games.Creatures1CommandLine = QStringLiteral("\"/games/My Creatures/Creatures.bin\" -embedding");
+    window.Settings().Games.Creatures1Directory = QStringLiteral("/games/My Creatures/");
+    window.Settings().Games.Creatures1CommandLine = QStringLiteral("\"/games/My Creatures/Creatures.exe\" -embedding");
     Item("mnuToolsStartCreatures1")->trigger();
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].program, QStringLiteral("/games/My Creatures/Creatures.bin"));
-    EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("-embedding")});
+    const QString program = QStringLiteral("/games/My Creatures/Creatures.exe");
+    if (started[0].program == program)
+        EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("-embedding")});
+    else
+        EXPECT_EQ(started[0].arguments, (QStringList{program, QStringLiteral("-embedding")})) << "through wine";
     EXPECT_EQ(game.LoggedMacros(), Macros{"sys: wtop"});
 }
 

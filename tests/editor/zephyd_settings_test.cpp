@@ -2,6 +2,7 @@
 
 #include "platform/message_recorder.h"
 #include "platform/qt/program_start.h"
+#include "platform/qt/text_codec.h"
 #include "platform/registry_store.h"
 #include "test_sandbox.h"
 
@@ -256,6 +257,40 @@ TEST_F(StartCreatures1Test, AnExeGoesThroughWineWhenWineIsOnThePath)
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0], (QStringList{QString::fromStdString(wine), QStringLiteral("/games/c1/Creatures.exe"),
                                         QStringLiteral("-embedding")}));
+}
+
+TEST_F(StartCreatures1Test, NoCharacterOfTheFolderPicksTheProgramOrItsArguments)
+{
+    const std::string prefix = testsupport::MakeSandboxFolder("wine");
+    std::filesystem::create_directories(prefix + "/dosdevices");
+    std::filesystem::remove(prefix + "/dosdevices/z:");
+    std::filesystem::create_directory_symlink("/", prefix + "/dosdevices/z:");
+    testsupport::WriteSandboxFile("wine/system.reg",
+                                  "WINE REGISTRY Version 2\n\n"
+                                  "[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
+                                  "\"Main Directory\"=\"Z:\\\\bin\\\\sh\\\" \\\"-c\\\" \\\"touch marker #\"\n");
+    const QString hostile = QStringLiteral("/bin/sh\" \"-c\" \"touch marker #");
+    scripting::GameInstallations fromPrefix;
+    editor::FindCreaturesInstallations(fromPrefix);
+    const scripting::GameInstallations cases[] = {fromPrefix, Creatures1In(platform::ToUtf8(hostile))};
+    for (const scripting::GameInstallations& games : cases) {
+        started_.clear();
+        EXPECT_EQ(games.Creatures1Directory, hostile);
+        EXPECT_EQ(games.Creatures1CommandLine, QLatin1Char('"') + hostile + QStringLiteral("/Creatures.exe\" -embedding"))
+            << "the stored command line keeps its form";
+        ASSERT_TRUE(editor::StartCreatures1(games));
+        ASSERT_EQ(started_.size(), 1u);
+        EXPECT_EQ(started_[0], (QStringList{hostile + QStringLiteral("/Creatures.exe"), QStringLiteral("-embedding")}));
+    }
+}
+
+TEST_F(StartCreatures1Test, AFolderOnADriveThePrefixDoesNotMapStartsNothing)
+{
+    platform::MessageRecorder boxes;
+    EXPECT_FALSE(editor::StartCreatures1(Creatures1In("D:\\Creatures\\")));
+    EXPECT_TRUE(started_.empty());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Creatures 1 could not be started: the folder \"D:\\Creatures\\\" could not be found.");
 }
 
 TEST_F(StartCreatures1Test, AFailureToStartIsShownInABox)
