@@ -5,7 +5,7 @@ BUILD       ?= build
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
-PACKAGES    := cmake g++ make qt6-base-dev zlib1g-dev libsqlite3-dev libgtest-dev libgmock-dev \
+PACKAGES    := cmake g++ make libglib2.0-bin qt6-base-dev zlib1g-dev libsqlite3-dev libgtest-dev libgmock-dev \
                libbenchmark-dev clang libclang-rt-14-dev gzip
 # The Wine game link's bridge is built with mingw-w64 and tested under Wine;
 # these are installed only by `make wine` and `make wine-test`.

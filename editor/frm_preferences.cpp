@@ -2,6 +2,7 @@
 
 #include "core/settings/file_type.h"
 #include "core/settings/registry_key.h"
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/qt/desktop_association.h"
 #include "platform/qt/text_codec.h"
@@ -10,7 +11,6 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -155,8 +155,10 @@ bool IsFolder(const QString& path)
 
 AssociationPrograms AssociationPrograms::BesideThisProgram()
 {
-    return {QCoreApplication::applicationFilePath(),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/frambly")};
+    const std::string program = platform::RunningProgramFile();
+    if (program.empty())
+        return {};
+    return {program, platform::ParentFolder(program) + "/frambly"};
 }
 
 frmPreferences::frmPreferences(ZephydSettings& settings, QWidget* owner, AssociationPrograms programs)
@@ -371,10 +373,12 @@ void frmPreferences::cmdOK_Click()
     accept();
 }
 
-bool frmPreferences::ApplyAssociation(std::size_t index, bool wanted)
+std::string frmPreferences::ApplyAssociation(std::size_t index, bool wanted)
 {
     const Association& association = Associations()[index];
-    const QString& program = association.opensInZephyd ? programs_.zephyd : programs_.frambly;
+    const std::string& programFile = association.opensInZephyd ? programs_.zephyd : programs_.frambly;
+    const std::string files = std::string("the file association of \".") + association.extension + "\" files";
+    const QString program = QString::fromUtf8(programFile);
     const platform::DesktopAssociation desktop{
         QString::fromUtf8(association.extension),
         QStringLiteral("application/x-zephyd-") + QString::fromUtf8(association.extension),
@@ -383,28 +387,33 @@ bool frmPreferences::ApplyAssociation(std::size_t index, bool wanted)
         program,
         {QString::fromUtf8(association.option)}};
     settings::FileType type;
-    if (!wanted)
-        return type.Delete(association.extension, association.typeName) &&
-               platform::UnregisterDesktopAssociation(desktop);
-    const std::string programPath = platform::ToUtf8(program);
+    if (!wanted) {
+        if (type.Delete(association.extension, association.typeName) && platform::UnregisterDesktopAssociation(desktop))
+            return {};
+        return "Could not remove " + files + ".";
+    }
+    // Written wrong, the association would open nothing, or another program.
+    if (const std::string problem = platform::DesktopProgramProblem(programFile); !problem.empty())
+        return "Could not register " + files + " for \"" + platform::ToUtf8(program) + "\": " + problem + ".";
     type.SetExtension(association.extension);
     type.SetName(association.typeName);
     type.SetDescription(association.description);
-    type.SetDefaultIcon(programPath + ",0");
-    type.AddShellCommand("Open", settings::FileType::CommandLine(programPath, association.option), true);
-    return type.Save() && platform::RegisterDesktopAssociation(desktop);
+    type.SetDefaultIcon(programFile + ",0");
+    type.AddShellCommand("Open", settings::FileType::CommandLine(programFile, association.option), true);
+    if (!type.Save() || !platform::RegisterDesktopAssociation(desktop))
+        return "Could not register " + files + ".";
+    if (!platform::DesktopLauncherCanStart(program))
+        return "Registered " + files + ", but the desktop's launcher cannot start \"" + programFile +
+               "\": it does not find a program whose path holds \"%\".";
+    return {};
 }
 
 void frmPreferences::ApplyAssociationSettings()
 {
     for (std::size_t index = 0; index < associationBoxes_.size(); ++index) {
-        const Association& association = Associations()[index];
-        const bool wanted = associationBoxes_[index]->isChecked();
-        if (ApplyAssociation(index, wanted))
-            continue;
-        platform::ShowMessageBox(std::string(wanted ? "Could not register" : "Could not remove") +
-                                     " the file association of \"." + association.extension + "\" files.",
-                                 kTitle, platform::MessageIcon::Exclamation);
+        const std::string problem = ApplyAssociation(index, associationBoxes_[index]->isChecked());
+        if (!problem.empty())
+            platform::ShowMessageBox(problem, kTitle, platform::MessageIcon::Exclamation);
     }
 }
 

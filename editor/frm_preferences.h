@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,10 +22,11 @@ class RegistryStore;
 
 namespace editor {
 
-// The programs that the file associations open.
+// The programs that the file associations open, as the system names them
+// (bytes, which need not be UTF-8 text).
 struct AssociationPrograms {
-    QString zephyd;  // this program's own file
-    QString frambly; // the sprite file editor beside it
+    std::string zephyd;  // this program's own file
+    std::string frambly; // the sprite file editor beside it
 
     static AssociationPrograms BesideThisProgram();
 };
@@ -59,7 +61,8 @@ private:
     void ApplyAssociationSettings();
     void ApplyPrivilegeSettings();
     void ApplyDefaultSettings();
-    bool ApplyAssociation(std::size_t index, bool wanted);
+    // What went wrong with one association; empty when it was applied.
+    std::string ApplyAssociation(std::size_t index, bool wanted);
     void BrowseForFolder(QLineEdit* box, const char* title);
 
     ZephydSettings& settings_;

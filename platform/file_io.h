@@ -77,6 +77,10 @@ void ClearStaleTemporaries(const std::string& folder);
 // The folder a path names a file in: "." for a bare name.
 std::string ParentFolder(const std::string& path);
 
+// The running program's own file as the system names it (bytes, which need
+// not be UTF-8 text); empty when the system does not say.
+std::string RunningProgramFile();
+
 // Makes the names put into a folder last: what Commit does unless told to
 // leave it.
 void FlushFolder(const std::string& folder);

@@ -3,7 +3,6 @@
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -24,15 +23,8 @@ GamePalette& PaletteStorage()
 
 std::string RunningProgramFolder()
 {
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<size_t>(length) >= path.size())
-        return ".";
-    path.resize(static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+    const std::string program = platform::RunningProgramFile();
+    return program.empty() ? std::string(".") : platform::ParentFolder(program);
 }
 
 } // namespace

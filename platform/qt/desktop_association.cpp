@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -52,15 +54,19 @@ QString MimeAppsPath()
     return ConfigHome() + QStringLiteral("/mimeapps.list");
 }
 
-bool WriteTextFile(const QString& path, const QString& text)
+bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text.toUtf8();
     return file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool WriteTextFile(const QString& path, const QString& text)
+{
+    return WriteBytes(path, text.toUtf8());
 }
 
 bool RemoveIfThere(const QString& path)
@@ -137,81 +143,152 @@ QString DesktopEntryText(const DesktopAssociation& association)
              EscapedValue(association.mimeType));
 }
 
-QStringList ReadLines(const QString& path)
+// mimeapps.list as its lines, each with its own line end, so that every line
+// we do not change goes back byte for byte, whatever its encoding.
+struct ListLines {
+    std::vector<QByteArray> lines; // each with its line end; the last may have none
+    QByteArray lineEnd = "\n";     // the file's own: "\r\n" when its first line has it
+};
+
+// Nothing when the file is there but cannot be read: it is then left alone.
+std::optional<ListLines> ReadListLines(const QString& path)
 {
+    ListLines list;
     QFile file(path);
+    if (!file.exists())
+        return list;
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        list.lines.push_back(bytes.mid(start, end - start));
+        start = end;
+    }
+    if (!list.lines.empty() && list.lines.front().endsWith("\r\n"))
+        list.lineEnd = "\r\n";
+    return list;
 }
 
-bool IsSectionHeader(const QString& line)
+QByteArray WithoutLineEnd(const QByteArray& line)
 {
-    return line.trimmed().startsWith(QLatin1Char('['));
+    QByteArray text = line;
+    if (text.endsWith('\n'))
+        text.chop(1);
+    if (text.endsWith('\r'))
+        text.chop(1);
+    return text;
+}
+
+QByteArray LineEndOf(const QByteArray& line)
+{
+    return line.mid(WithoutLineEnd(line).size());
+}
+
+bool IsSectionHeader(const QByteArray& line)
+{
+    return WithoutLineEnd(line).trimmed().startsWith('[');
 }
 
 // The line of key in the defaults section, or -1; section is where the section starts (-1: none).
-int FindDefaultLine(const QStringList& lines, const QString& key, int& section)
+qsizetype FindDefaultLine(const ListLines& list, const QByteArray& key, qsizetype& section)
 {
     section = -1;
-    for (int at = 0; at < lines.size(); ++at) {
-        if (IsSectionHeader(lines[at])) {
+    for (qsizetype at = 0; at < qsizetype(list.lines.size()); ++at) {
+        const QByteArray text = WithoutLineEnd(list.lines[std::size_t(at)]);
+        if (IsSectionHeader(text)) {
             if (section >= 0)
                 return -1;
-            if (lines[at].trimmed() == kDefaultsSection)
+            if (text.trimmed() == kDefaultsSection.toUtf8())
                 section = at;
             continue;
         }
-        if (section >= 0 && lines[at].section(QLatin1Char('='), 0, 0).trimmed() == key)
+        if (section >= 0 && text.indexOf('=') > 0 && text.left(text.indexOf('=')).trimmed() == key)
             return at;
     }
     return -1;
 }
 
-bool WriteLines(const QString& path, const QStringList& lines)
+QList<QByteArray> DefaultIds(const QByteArray& line)
 {
-    return WriteTextFile(path, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const QByteArray text = WithoutLineEnd(line);
+    QList<QByteArray> ids;
+    for (const QByteArray& id : text.mid(text.indexOf('=') + 1).split(';'))
+        if (!id.trimmed().isEmpty())
+            ids << id.trimmed();
+    return ids;
 }
 
+QByteArray DefaultLine(const QByteArray& key, const QList<QByteArray>& ids, const QByteArray& lineEnd)
+{
+    return key + '=' + ids.join(';') + ';' + lineEnd;
+}
+
+bool WriteListLines(const QString& path, const ListLines& list)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : list.lines)
+        bytes += line;
+    return WriteBytes(path, bytes);
+}
+
+// Our entry goes first in the type's list; the programs listed after it stay,
+// so that removing ours gives the user's earlier default back.
 bool SetDefaultApplication(const QString& mimeType, const QString& desktopId)
 {
     const QString path = MimeAppsPath();
-    QStringList lines = ReadLines(path);
-    int section = -1;
-    const int line = FindDefaultLine(lines, mimeType, section);
-    const QString entry = mimeType + QLatin1Char('=') + desktopId + QLatin1Char(';');
-    if (line >= 0) {
-        if (lines[line] == entry)
+    std::optional<ListLines> list = ReadListLines(path);
+    if (!list)
+        return false;
+    const QByteArray key = mimeType.toUtf8();
+    const QByteArray ours = desktopId.toUtf8();
+    qsizetype section = -1;
+    const qsizetype at = FindDefaultLine(*list, key, section);
+    std::vector<QByteArray>& lines = list->lines;
+    if (at >= 0) {
+        QByteArray& line = lines[std::size_t(at)];
+        QList<QByteArray> ids = DefaultIds(line);
+        if (!ids.isEmpty() && ids.front() == ours)
             return true;
-        lines[line] = entry;
-    } else if (section >= 0) {
-        lines.insert(section + 1, entry);
+        ids.removeAll(ours);
+        ids.prepend(ours);
+        line = DefaultLine(key, ids, LineEndOf(line).isEmpty() ? list->lineEnd : LineEndOf(line));
     } else {
-        lines << kDefaultsSection << entry;
+        const qsizetype last = qsizetype(lines.size()) - 1;
+        if ((section < 0 || section == last) && last >= 0 && LineEndOf(lines.back()).isEmpty())
+            lines.back() += list->lineEnd;
+        const QByteArray entry = DefaultLine(key, {ours}, list->lineEnd);
+        if (section >= 0)
+            lines.insert(lines.begin() + section + 1, entry);
+        else
+            lines.insert(lines.end(), {kDefaultsSection.toUtf8() + list->lineEnd, entry});
     }
-    return WriteLines(path, lines);
+    return WriteListLines(path, *list);
 }
 
 // Takes our entry out of the type's default list; another program's default stays.
 bool ClearDefaultApplication(const QString& mimeType, const QString& desktopId)
 {
     const QString path = MimeAppsPath();
-    QStringList lines = ReadLines(path);
-    int section = -1;
-    const int line = FindDefaultLine(lines, mimeType, section);
-    if (line < 0)
+    std::optional<ListLines> list = ReadListLines(path);
+    if (!list)
+        return false;
+    const QByteArray key = mimeType.toUtf8();
+    qsizetype section = -1;
+    const qsizetype at = FindDefaultLine(*list, key, section);
+    if (at < 0)
         return true;
-    QStringList ids = lines[line].section(QLatin1Char('='), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (ids.removeAll(desktopId) == 0)
+    QByteArray& line = list->lines[std::size_t(at)];
+    QList<QByteArray> ids = DefaultIds(line);
+    if (ids.removeAll(desktopId.toUtf8()) == 0)
         return true;
     if (ids.isEmpty())
-        lines.removeAt(line);
+        list->lines.erase(list->lines.begin() + at);
     else
-        lines[line] = mimeType + QLatin1Char('=') + ids.join(QLatin1Char(';')) + QLatin1Char(';');
-    return WriteLines(path, lines);
+        line = DefaultLine(key, ids, LineEndOf(line));
+    return WriteListLines(path, *list);
 }
 
 } // namespace
@@ -220,6 +297,20 @@ QString DesktopAssociation::DesktopId() const
 {
     return QStringLiteral("drovane-") + mimeType.section(QLatin1Char('/'), 1).remove(QStringLiteral("x-")) +
            QStringLiteral(".desktop");
+}
+
+std::string DesktopProgramProblem(const std::string& programFile)
+{
+    if (programFile.empty())
+        return "the system does not say where this program is";
+    if (QString::fromUtf8(programFile).toUtf8().toStdString() != programFile)
+        return "its path is not UTF-8 text, which a desktop entry must be";
+    return {};
+}
+
+bool DesktopLauncherCanStart(const QString& program)
+{
+    return !program.contains(QLatin1Char('%'));
 }
 
 QString DesktopExecLine(const QString& program, const QStringList& arguments)

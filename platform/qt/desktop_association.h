@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace platform {
 
 // The desktop's side of a shell file association, for the current user only:
@@ -26,6 +28,16 @@ bool RegisterDesktopAssociation(const DesktopAssociation& association);
 // Removes our type, our desktop entry and the default that names our entry;
 // what other programs registered for the extension stays.
 bool UnregisterDesktopAssociation(const DesktopAssociation& association);
+
+// Why a program file, as the system names it, cannot be named in a desktop
+// entry: a desktop entry is UTF-8 text, so a path that is not cannot be
+// written into one. Empty when it can.
+std::string DesktopProgramProblem(const std::string& programFile);
+
+// Whether the desktop's launcher (GLib's, which most file managers use) can
+// start the program of an entry: it looks the program up by its path before
+// it turns "%%" back into "%", so a path holding "%" is never found.
+bool DesktopLauncherCanStart(const QString& program);
 
 // The Exec line of a desktop entry: every argument quoted where it must be,
 // followed by the file placeholder.

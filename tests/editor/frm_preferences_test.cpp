@@ -63,10 +63,10 @@ class PreferencesDialog : public testing::Test {
 protected:
     PreferencesDialog() { Open(); }
 
-    void Open()
+    void Open(const std::string& folder = "/opt/dv")
     {
-        dialog = std::make_unique<frmPreferences>(
-            settings, nullptr, editor::AssociationPrograms{QStringLiteral("/opt/dv/zephyd"), QStringLiteral("/opt/dv/frambly")});
+        dialog = std::make_unique<frmPreferences>(settings, nullptr,
+                                                  editor::AssociationPrograms{folder + "/zephyd", folder + "/frambly"});
         dialog->show();
     }
 
@@ -198,6 +198,43 @@ TEST_F(PreferencesDialog, AFailedAssociationIsReported)
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Could not register the file association of \".spr\" files.");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+}
+
+TEST_F(PreferencesDialog, AProgramFolderThatIsNotUtf8IsRefusedAndNothingIsWritten)
+{
+    const std::string folder = "/opt/caf\xe9";
+    Open(folder);
+    Press("cmdSetAll");
+    Press("cmdOK");
+    ASSERT_EQ(boxes.Messages().size(), 4u);
+    EXPECT_EQ(boxes.Messages()[0].text, "Could not register the file association of \".cob\" files for "
+                                        "\"/opt/caf\xef\xbf\xbd/zephyd\": its path is not UTF-8 text, which a "
+                                        "desktop entry must be.");
+    EXPECT_EQ(boxes.Messages()[3].text.rfind("Could not register the file association of \".s16\" files for "
+                                             "\"/opt/caf\xef\xbf\xbd/frambly\"", 0),
+              0u);
+    for (const Record& r : kRecords) {
+        SCOPED_TRACE(r.extension);
+        EXPECT_FALSE(Registry().KeyExists(RegistryRoot::ClassesRoot, std::string(".") + r.extension));
+        EXPECT_FALSE(Registry().KeyExists(RegistryRoot::ClassesRoot, r.typeName));
+        EXPECT_EQ(DesktopFile(std::string("applications/") + r.desktopEntry), "<missing>");
+    }
+    EXPECT_EQ(MimeDefaults(), "<missing>");
+}
+
+TEST_F(PreferencesDialog, APercentInTheProgramPathIsWrittenByTheRulesAndTheLauncherProblemSaid)
+{
+    Open("/opt/100%");
+    Box("chkCOB")->setChecked(true);
+    Press("cmdOK");
+    EXPECT_EQ(Value(RegistryRoot::ClassesRoot, "Zephyd.COB\\Shell\\Open\\Command"),
+              "\"/opt/100%/zephyd\" -loadcob \"%1\"");
+    EXPECT_NE(DesktopFile("applications/drovane-zephyd-cob.desktop").find("\nExec=/opt/100%%/zephyd -loadcob %f\n"),
+              std::string::npos);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Registered the file association of \".cob\" files, but the desktop's launcher "
+                                 "cannot start \"/opt/100%/zephyd\": it does not find a program whose path holds "
+                                 "\"%\".");
 }
 
 TEST_F(PreferencesDialog, ThePatchLevelDecidesWhichAccessCodesAreOffered)

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +75,44 @@ TEST(DesktopAssociation, RegisteringWritesTypeEntryAndDefault)
     EXPECT_NE(entry.find("\nName=Zephyd\n"), std::string::npos) << entry;
 
     EXPECT_EQ(Read(MimeAppsList()), "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
-                                    "image/png=viewer.desktop;\napplication/x-zephyd-cob=drovane-zephyd-cob.desktop;\n");
+                                    "image/png=viewer.desktop;\n"
+                                    "application/x-zephyd-cob=drovane-zephyd-cob.desktop;other.desktop;\n");
+}
+
+TEST(DesktopAssociation, OurDefaultGoesFirstAndEveryLineNotOursStaysByteForByte)
+{
+    const std::string original = "# caf\xe9 \xa9 1998\r\n"
+                                 "[Added Associations]\r\n"
+                                 "text/plain=gedit.desktop;\r\n"
+                                 "\r\n"
+                                 "[Default Applications]\r\n"
+                                 "image/png=viewer.desktop;\r\n"
+                                 "application/x-zephyd-cob=other.desktop;third.desktop;\r\n"
+                                 "[Removed Associations]\r\n"
+                                 "application/x-zephyd-cob=drovane-zephyd-cob.desktop;";
+    Write(MimeAppsList(), original);
+    ASSERT_TRUE(platform::RegisterDesktopAssociation(CobAssociation()));
+    std::string registered = original;
+    const std::string before = "application/x-zephyd-cob=other.desktop;third.desktop;\r\n";
+    registered.replace(registered.find(before), before.size(),
+                       "application/x-zephyd-cob=drovane-zephyd-cob.desktop;other.desktop;third.desktop;\r\n");
+    EXPECT_EQ(Read(MimeAppsList()), registered);
+
+    ASSERT_TRUE(platform::RegisterDesktopAssociation(CobAssociation()));
+    EXPECT_EQ(Read(MimeAppsList()), registered) << "registering again changes nothing";
+
+    ASSERT_TRUE(platform::UnregisterDesktopAssociation(CobAssociation()));
+    EXPECT_EQ(Read(MimeAppsList()), original) << "the earlier default is back";
+
+    // A list without our type gets its line in the file's own line ends.
+    const std::string withoutType = "# caf\xe9\r\n[Default Applications]\r\nimage/png=viewer.desktop;";
+    Write(MimeAppsList(), withoutType);
+    ASSERT_TRUE(platform::RegisterDesktopAssociation(CobAssociation()));
+    EXPECT_EQ(Read(MimeAppsList()), "# caf\xe9\r\n[Default Applications]\r\n"
+                                    "application/x-zephyd-cob=drovane-zephyd-cob.desktop;\r\n"
+                                    "image/png=viewer.desktop;");
+    ASSERT_TRUE(platform::UnregisterDesktopAssociation(CobAssociation()));
+    EXPECT_EQ(Read(MimeAppsList()), withoutType);
 }
 
 TEST(DesktopAssociation, ANewListGetsItsSection)
@@ -111,4 +151,40 @@ TEST(DesktopAssociation, ExecLinesQuoteWhatTheDesktopWouldSplit)
     };
     for (const auto& [program, line] : cases)
         EXPECT_EQ(platform::DesktopExecLine(program, {QStringLiteral("-loadcob")}), line) << program.toStdString();
+}
+
+// The desktop's own launcher starts what we register: GLib's gio, where it is installed.
+TEST(DesktopAssociation, GioStartsTheRegisteredProgramWithTheFileOrWeSaidItCannot)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    const QString names[] = {QStringLiteral("my tools"), QStringLiteral("q\"uote $x `y` \\z"),
+                             QStringLiteral("new\nline"), QStringLiteral("caf\u00e9;a=b#c"), QStringLiteral("100%"),
+                             QStringLiteral("%f")};
+    int number = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = QString::fromStdString(testsupport::MakeSandboxFolder("gio/" + std::to_string(++number))) +
+                               QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString record = folder + QStringLiteral("/../arguments");
+        DesktopAssociation association = CobAssociation();
+        association.program = folder + QStringLiteral("/zephyd");
+        Write(association.program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../arguments\"\n");
+        QFile::setPermissions(association.program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(platform::RegisterDesktopAssociation(association));
+
+        QProcess launch;
+        launch.start(gio, {QStringLiteral("launch"), DataFile(kEntry), QStringLiteral("/tmp/a b.cob")});
+        ASSERT_TRUE(launch.waitForFinished(10000));
+        const bool launched = launch.exitCode() == 0;
+        EXPECT_EQ(launched, platform::DesktopLauncherCanStart(association.program)) << launch.readAllStandardError().toStdString();
+        if (!launched)
+            continue;
+        for (int wait = 0; wait < 100 && !QFileInfo::exists(record); ++wait)
+            QThread::msleep(50);
+        QThread::msleep(50);
+        EXPECT_EQ(Read(record), "-loadcob\n/tmp/a b.cob\n");
+    }
 }
