@@ -1,6 +1,7 @@
 #include "save_rules.h"
 
 #include "core/document/object_file.h"
+#include "core/ui_common/path_routines.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
@@ -42,14 +43,8 @@ int SaveAsFilterIndex(const QString& path, int lastIndex)
 
 std::optional<QString> LoadCobArgument(const QStringList& arguments)
 {
-    const QString line = arguments.join(QLatin1Char(' '));
-    const qsizetype at = line.indexOf(QStringLiteral("-loadcob"), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return std::nullopt;
-    QString path = line.mid(at + 8).trimmed();
-    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-        path = path.mid(1, path.size() - 2);
-    if (path.isEmpty())
+    std::optional<QString> path = ui_common::PathAfterSwitch(arguments, QLatin1String("-loadcob"));
+    if (!path || path->isEmpty())
         return std::nullopt;
     return path;
 }

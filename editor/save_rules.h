@@ -22,9 +22,9 @@ bool IsCompressedCopyPath(const QString& path);
 // 1 ".zep", 2 ".cob", 4 ".rcb"; any other ending keeps the index last used.
 int SaveAsFilterIndex(const QString& path, int lastIndex);
 
-// The path named by "-loadcob" in the program's arguments (switch in any
-// case): the rest of the arguments joined by blanks, one pair of surrounding
-// quotes removed. Nothing when the switch is absent or names no path.
+// The path named by the argument "-loadcob" (in any case): the argument after
+// it, one pair of surrounding quotes removed. Nothing when the switch is
+// absent or names no path.
 std::optional<QString> LoadCobArgument(const QStringList& arguments);
 
 // The document's bytes as the uncompressed save writes them, gzipped at level 9.

@@ -12,6 +12,7 @@
 #include "core/ui_common/path_routines.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/qt/program_start.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/text_codec.h"
 
@@ -279,7 +280,7 @@ QAction* frmFrambly::MenuItem(const char* name) const
 
 void frmFrambly::Start(const QStringList& arguments)
 {
-    helpFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/Frambly.hlp");
+    helpFile_ = platform::FileBesideThisProgram(QStringLiteral("Frambly.hlp"));
     LoadSettings(settings_);
     UpdateMRUMenu();
     media::LoadCreaturesPalette();
@@ -290,10 +291,23 @@ void frmFrambly::Start(const QStringList& arguments)
     show();
     RefreshDisplay();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (const auto path = SpritePathFromCommandLine(CommandLineOf(arguments)))
-        OpenSpriteFile(*path);
+    if (const auto path = SpritePathFromArguments(arguments))
+        OpenStartFile(*path);
     document_.FileChanged = false;
     UpdateWindowTitle();
+}
+
+void frmFrambly::OpenStartFile(const QString& path)
+{
+    // The readers tell why a sprite file cannot be read; a name of another
+    // kind is not read at all, which a user who asked for it should hear.
+    if (!path.isEmpty() && SpriteFileKindOf(path) == SpriteFileKind::None) {
+        platform::ShowMessageBox("Could not open \"" + platform::ToUtf8(path) +
+                                     "\": only files ending in .spr or .s16 can be opened.",
+                                 "Frambly", platform::MessageIcon::Exclamation);
+        return;
+    }
+    OpenSpriteFile(path);
 }
 
 void frmFrambly::BeginBusy(const QString& status)

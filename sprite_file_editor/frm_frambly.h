@@ -51,6 +51,8 @@ public:
     void UpdateWindowTitle();
     void SetStatus(const QString& text);
     bool IsSpriteTypeChosen() const;
+    // A file named on the command line; one that cannot be opened says why.
+    void OpenStartFile(const QString& path);
     // The hourglass and a status text while a file is read or written, then "Ready...".
     void BeginBusy(const QString& status);
     void EndBusy();

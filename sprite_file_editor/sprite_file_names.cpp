@@ -26,17 +26,12 @@ SpriteFileKind SpriteFileKindOf(const QString& fileName)
     return SpriteFileKind::None;
 }
 
-QString CommandLineOf(const QStringList& arguments)
+std::optional<QString> SpritePathFromArguments(const QStringList& arguments)
 {
-    return arguments.mid(1).join(QLatin1Char(' '));
-}
-
-std::optional<QString> SpritePathFromCommandLine(const QString& commandLine)
-{
+    const QStringList afterProgram = arguments.mid(1);
     for (const QLatin1String option : {QLatin1String("-loadspr"), QLatin1String("-loads16")}) {
-        const qsizetype at = commandLine.indexOf(option, 0, Qt::CaseInsensitive);
-        if (at >= 0)
-            return commandLine.mid(at + option.size() + 1);
+        if (auto path = ui_common::PathAfterSwitch(afterProgram, option))
+            return path;
     }
     return std::nullopt;
 }

@@ -11,11 +11,10 @@ namespace frambly {
 enum class SpriteFileKind { None, Spr, S16 };
 SpriteFileKind SpriteFileKindOf(const QString& fileName);
 
-// The program's arguments as one command line, the program itself left out.
-QString CommandLineOf(const QStringList& arguments);
-// The path that follows "-loadspr" (or else "-loads16"), in any case, less the
-// one separator behind the switch, taken as it stands; nothing without a switch.
-std::optional<QString> SpritePathFromCommandLine(const QString& commandLine);
+// The path that the argument "-loadspr" (or else "-loads16"), in any case,
+// names: the argument after it, one pair of quotes taken off; nothing without
+// either switch. The program itself (the first argument) is no switch.
+std::optional<QString> SpritePathFromArguments(const QStringList& arguments);
 
 // "Frambly - [name*]": the name after the last folder separator, "Untitled"
 // when there is none, "*" for unsaved changes.

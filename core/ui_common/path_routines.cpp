@@ -12,4 +12,17 @@ QString GetFileNameFromPath(const QString& sPath)
     return sPath;
 }
 
+std::optional<QString> PathAfterSwitch(const QStringList& arguments, QLatin1String option)
+{
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        if (arguments[at].compare(option, Qt::CaseInsensitive) != 0)
+            continue;
+        QString path = at + 1 < arguments.size() ? arguments[at + 1] : QString();
+        if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"'))
+            path = path.mid(1, path.size() - 2);
+        return path;
+    }
+    return std::nullopt;
+}
+
 } // namespace ui_common

@@ -212,13 +212,17 @@ TEST(FrmZephyd, SaveAsFilterIndexFollowsTheEnding)
         EXPECT_EQ(editor::SaveAsFilterIndex(QString::fromLatin1(path), 5), index) << path;
 }
 
-TEST(FrmZephyd, LoadCobArgumentTakesTheRestWithoutQuotes)
+TEST(FrmZephyd, LoadCobArgumentIsTheArgumentAfterTheSwitchWithoutQuotes)
 {
     EXPECT_EQ(editor::LoadCobArgument({QStringLiteral("-LOADCOB"), QStringLiteral("\"/a b/c.cob\"")}),
               QStringLiteral("/a b/c.cob"));
-    EXPECT_EQ(editor::LoadCobArgument({QStringLiteral("-loadcob"), QStringLiteral("/a"), QStringLiteral("b.cob")}),
+    EXPECT_EQ(editor::LoadCobArgument({QStringLiteral("-loadcob"), QStringLiteral("/a/x-loadcob-y/b.cob")}),
+              QStringLiteral("/a/x-loadcob-y/b.cob"));
+    EXPECT_EQ(editor::LoadCobArgument({QStringLiteral("-loadcob"), QStringLiteral("/a b.cob"), QStringLiteral("c")}),
               QStringLiteral("/a b.cob"));
+    EXPECT_FALSE(editor::LoadCobArgument({QStringLiteral("/a/x-loadcob-y/b.cob")}));
     EXPECT_FALSE(editor::LoadCobArgument({QStringLiteral("x.cob")}));
+    EXPECT_FALSE(editor::LoadCobArgument({QStringLiteral("-loadcob")}));
 }
 
 TEST(FrmZephyd, RecentFilesMenuAfterFiveOpensAndLoadCob)

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,12 +64,37 @@ TEST_F(FramblyWindow, CommandLineOpensTheFileAfterTheSwitch)
     EXPECT_TRUE(window.MenuItem("mnuFileMRUFile0")->isVisible());
 }
 
-TEST_F(FramblyWindow, QuotedCommandLinePathIsNotOpened)
+TEST_F(FramblyWindow, TheSwitchIsAnArgumentOfItsOwnAndTheNextArgumentItsPath)
+{
+    // A folder whose name holds a switch, and a file of the same name in the working folder.
+    testsupport::MakeSandboxFolder("art/old-LoadSpr-art");
+    const std::string path = SavedSprite("art/old-LoadSpr-art/ball.s16", media::kSpriteTypeCreatures2555, 2);
+    SavedSprite("art/ball.s16", media::kSpriteTypeCreatures2555, 7);
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(Q(testsupport::SandboxPath(".")));
+    const QString quoted = QStringLiteral("\"") + Q(path) + QStringLiteral("\"");
+    for (const QStringList& arguments : {QStringList{QStringLiteral("-loads16"), Q(path)},
+                                         QStringList{QStringLiteral("-loadspr"), quoted},
+                                         QStringList{QStringLiteral("-LoadS16"), quoted, QStringLiteral("-x")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        Start(arguments);
+        EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 2);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [ball.s16]"));
+        EXPECT_TRUE(boxes.Empty());
+    }
+    QDir::setCurrent(previousFolder);
+}
+
+TEST_F(FramblyWindow, AFileNamedAtStartThatCannotBeOpenedSaysWhy)
 {
     const std::string path = SavedSprite("fish.s16", media::kSpriteTypeCreatures2555, 2);
-    Start({QStringLiteral("-loads16"), QStringLiteral("\"") + Q(path) + QStringLiteral("\"")});
+    const QString twiceQuoted = QStringLiteral("\"\"") + Q(path) + QStringLiteral("\"\"");
+    Start({QStringLiteral("-loadspr"), twiceQuoted});
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [Untitled]"));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not open \"\"" + path + "\"\": only files ending in .spr or .s16 can be opened.");
+    EXPECT_EQ(boxes.Last().title, "Frambly");
 }
 
 TEST_F(FramblyWindow, OpenTakesTheChosenFilesOwnFolder)

@@ -8,27 +8,33 @@ namespace {
 QString Q(const char* text) { return QString::fromUtf8(text); }
 }
 
-TEST(CommandLine, FindsTheSwitchInAnyCase)
+TEST(CommandLine, TheSwitchIsAnArgumentOfItsOwnInAnyCase)
 {
-    struct Case { const char* line; std::optional<const char*> path; };
+    struct Case {
+        QStringList arguments; // the program first
+        std::optional<const char*> path;
+    };
     const Case cases[] = {
-        {"-loadspr /tmp/a.spr", "/tmp/a.spr"},
-        {"-LOADSPR /tmp/a b.spr", "/tmp/a b.spr"},
-        {"-loads16 /tmp/a.s16", "/tmp/a.s16"},
-        {"-loads16 /x.s16 -loadspr /y.spr", "/y.spr"}, // -loadspr wins
-        {"-loadspr \"/tmp/a.spr\"", "\"/tmp/a.spr\""},  // quotes stay
-        {"/tmp/a.spr", std::nullopt},
-        {"", std::nullopt},
-        {"-loadspr", ""},
+        {{Q("frambly"), Q("-loadspr"), Q("/tmp/a.spr")}, "/tmp/a.spr"},
+        {{Q("frambly"), Q("-LOADSPR"), Q("/tmp/a b.spr")}, "/tmp/a b.spr"},
+        {{Q("frambly"), Q("-loads16"), Q("/art/old-LoadSpr-art/ball.s16")}, "/art/old-LoadSpr-art/ball.s16"},
+        {{Q("frambly"), Q("-loads16"), Q("/x.s16"), Q("-loadspr"), Q("/y.spr")}, "/y.spr"}, // -loadspr wins
+        {{Q("frambly"), Q("-loadspr"), Q("\"/tmp/a.spr\"")}, "/tmp/a.spr"},               // one pair of quotes off
+        {{Q("frambly"), Q("-loadspr"), Q("\"\"/tmp/a.spr\"\"")}, "\"/tmp/a.spr\""},
+        {{Q("frambly"), Q("-loadspr"), Q("\"")}, "\""},
+        {{Q("frambly"), Q("-loadspr/tmp/a.spr")}, std::nullopt},
+        {{Q("frambly"), Q("/tmp/x-loadspr-y/a.spr")}, std::nullopt},
+        {{Q("/opt/-loadspr/frambly")}, std::nullopt}, // the program is no switch
+        {{Q("frambly")}, std::nullopt},
+        {{Q("frambly"), Q("-loadspr")}, ""},
     };
     for (const Case& c : cases) {
-        const auto path = SpritePathFromCommandLine(Q(c.line));
-        ASSERT_EQ(path.has_value(), c.path.has_value()) << c.line;
+        const auto path = SpritePathFromArguments(c.arguments);
+        ASSERT_EQ(path.has_value(), c.path.has_value()) << c.arguments.join(QLatin1Char(' ')).toStdString();
         if (path) {
-            EXPECT_EQ(*path, Q(*c.path)) << c.line;
+            EXPECT_EQ(*path, Q(*c.path)) << c.arguments.join(QLatin1Char(' ')).toStdString();
         }
     }
-    EXPECT_EQ(CommandLineOf({Q("frambly"), Q("-loads16"), Q("/a b.s16")}), Q("-loads16 /a b.s16"));
 }
 
 TEST(SpriteFileNames, ReaderByTheLastThreeLetters)
