@@ -14,6 +14,7 @@
 #include "core/ui_common/path_routines.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/message_box.h"
+#include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
 #include "scripting/game_link.h"
 #include "utility/corvisk_binding.h"
@@ -215,7 +216,7 @@ void frmZephyd::Start(const QStringList& arguments, const ChooseDefaultGame& cho
 
 QString frmZephyd::HelpFile() const
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Zephyd.hlp");
+    return platform::FileBesideThisProgram(QStringLiteral("Zephyd.hlp"));
 }
 
 void frmZephyd::SetStatus(const QString& text)

@@ -15,7 +15,7 @@
 #include "scripting/game_link.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -33,7 +33,7 @@ GameToolCommands::GameToolCommands(frmZephyd& window) : QObject(&window), window
 
 QString GameToolCommands::ProgramPath(const QString& fileName)
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+    return platform::FileBesideThisProgram(fileName);
 }
 
 QAction* GameToolCommands::AddItem(QMenu* menu, const char* name, const char* caption,
@@ -173,7 +173,13 @@ void GameToolCommands::mnuToolsStartCreatures2_Click()
 
 void GameToolCommands::StartToolProgram(const QString& title, const QString& program)
 {
-    if (platform::StartProgram(program, {}, QCoreApplication::applicationDirPath()))
+    if (program.isEmpty()) {
+        platform::ShowMessageBox(platform::ToUtf8(title) +
+                                     " could not be started: the folder of this program could not be found.",
+                                 "Zephyd", platform::MessageIcon::Exclamation);
+        return;
+    }
+    if (platform::StartProgram(program, {}, QFileInfo(program).absolutePath()))
         return;
     platform::ShowMessageBox(platform::ToUtf8(title) + " could not be started: " + platform::ToUtf8(program), "Zephyd",
                              platform::MessageIcon::Exclamation);
@@ -181,7 +187,7 @@ void GameToolCommands::StartToolProgram(const QString& title, const QString& pro
 
 void GameToolCommands::mnuToolsNewZephydWindow_Click()
 {
-    StartToolProgram(QStringLiteral("Zephyd"), QCoreApplication::applicationFilePath());
+    StartToolProgram(QStringLiteral("Zephyd"), platform::ThisProgramFile());
 }
 
 void GameToolCommands::mnuToolsFrambly_Click()

@@ -1,5 +1,7 @@
 #include "program_start.h"
 
+#include "../file_io.h"
+
 #include <QProcess>
 
 #include <utility>
@@ -15,6 +17,21 @@ ProgramStarter& Starter()
 }
 
 } // namespace
+
+QString ThisProgramFile()
+{
+    const std::string file = RunningProgramFile();
+    const QString name = QString::fromUtf8(file);
+    return name.toUtf8().toStdString() == file ? name : QString();
+}
+
+QString FileBesideThisProgram(const QString& fileName)
+{
+    const QString program = ThisProgramFile();
+    if (program.isEmpty())
+        return {};
+    return program.left(program.lastIndexOf(QLatin1Char('/')) + 1) + fileName;
+}
 
 bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
