@@ -36,9 +36,24 @@ std::string EventRemover(const QString& objectClass, int event)
 
 } // namespace
 
-AutoScriptBuilder::AutoScriptBuilder(document::COB& cob, MacroSender send, StatusHandler status)
-    : cob_(cob), send_(std::move(send)), status_(std::move(status))
+AutoScriptBuilder::AutoScriptBuilder(document::COB& cob, MacroSender send, StatusHandler status,
+                                     CancelCheck cancelled)
+    : cob_(cob), send_(std::move(send)), status_(std::move(status)), cancelled_(std::move(cancelled))
 {
+}
+
+void AutoScriptBuilder::BeginBuild()
+{
+    stopped_ = false;
+    keptBytes_ = 0;
+    keptScripts_ = 0;
+}
+
+bool AutoScriptBuilder::Stopping()
+{
+    if (!stopped_ && cancelled_ && cancelled_())
+        stopped_ = true;
+    return stopped_;
 }
 
 QString AutoScriptBuilder::Ask(int game, const QString& query)
@@ -75,50 +90,71 @@ void AutoScriptBuilder::EnsureSelectedAgent()
         cob_.SetSelectedAgent(0);
 }
 
-void AutoScriptBuilder::AddFoundObjectScript(const QString& objectClass, int event, const QString& body)
+bool AutoScriptBuilder::AddFoundObjectScript(const QString& objectClass, int event, const QString& body)
 {
     EnsureSelectedAgent();
     const QString script = QStringLiteral("scrp %1 %2,").arg(objectClass).arg(event) + body;
-    cob_.AddObjectScript(document::FormatScript(platform::ToCp1252(script)));
+    std::string formatted = document::FormatScript(platform::ToCp1252(script));
+    if (formatted.size() > kMostKeptScriptBytes - keptBytes_) {
+        stopped_ = true;
+        ShowExclamation(QStringLiteral("AutoScript stopped at event %1 %2: one build keeps at most %3 MiB of scripts, "
+                                       "and this script would go past that. The %4 scripts found before it were "
+                                       "added.")
+                            .arg(objectClass)
+                            .arg(event)
+                            .arg(kMostKeptScriptBytes / (1024 * 1024))
+                            .arg(keptScripts_));
+        return false;
+    }
+    keptBytes_ += formatted.size();
+    ++keptScripts_;
+    cob_.AddObjectScript(std::move(formatted));
+    return true;
 }
 
 bool AutoScriptBuilder::FinishExtract(bool found, const QString& objectClass)
 {
-    if (!found) {
+    // A stopped scan has said why, or was cancelled by the user.
+    if (!found && !stopped_) {
         ShowExclamation(QStringLiteral("No event scripts for Class ") + objectClass +
                         QStringLiteral(" found in the World."));
-        return false;
     }
-    cob_.SetbChanged(true);
-    return true;
+    if (found)
+        cob_.SetbChanged(true);
+    return found;
 }
 
 bool AutoScriptBuilder::ExtractFromCreatures1(const QString& objectClass)
 {
+    BeginBuild();
     bool found = false;
-    for (int event = 0; event <= kCreatures1LastEvent; ++event) {
+    for (int event = 0; event <= kCreatures1LastEvent && !Stopping(); ++event) {
         ShowScanStatus(event);
         const QString body = Ask(1, QStringLiteral("scrp %1 %2").arg(objectClass).arg(event));
-        if (!body.isEmpty()) {
-            AddFoundObjectScript(objectClass, event, body);
+        if (!body.isEmpty() && AddFoundObjectScript(objectClass, event, body))
             found = true;
-        }
     }
     return FinishExtract(found, objectClass);
 }
 
 bool AutoScriptBuilder::ExtractFromCreatures2(const QString& objectClass)
 {
+    BeginBuild();
     EnsureSelectedAgent();
     SetStatus(QStringLiteral("Getting event list for class ") + objectClass + QStringLiteral("..."));
+    const std::vector<int> events = QueryCreatures2(QStringLiteral("gids spcs ") + objectClass);
     bool found = false;
-    for (int event : QueryCreatures2(QStringLiteral("gids spcs ") + objectClass)) {
-        SetStatus(QStringLiteral("Getting script for event %1 %2...").arg(objectClass).arg(event));
+    const int count = static_cast<int>(events.size());
+    for (int i = 0; i < count && !Stopping(); ++i) {
+        const int event = events[static_cast<std::size_t>(i)];
+        SetStatus(QStringLiteral("Getting script for event %1 %2 (%3 of %4)...")
+                      .arg(objectClass)
+                      .arg(event)
+                      .arg(i + 1)
+                      .arg(count));
         const QString body = Ask(2, QStringLiteral("scrp %1 %2").arg(objectClass).arg(event));
-        if (!body.isEmpty()) {
-            AddFoundObjectScript(objectClass, event, body);
+        if (!body.isEmpty() && AddFoundObjectScript(objectClass, event, body))
             found = true;
-        }
     }
     return FinishExtract(found, objectClass);
 }
@@ -152,6 +188,9 @@ bool AutoScriptBuilder::RemoverFromObjectScripts(const document::COB& source)
 
 bool AutoScriptBuilder::FinishGameRemover(bool found, const QString& objectClass, const std::string& events)
 {
+    // A cancelled scan stores no remover: one for part of the events would leave the others behind.
+    if (stopped_)
+        return false;
     if (!found) {
         ShowExclamation(QStringLiteral("No COBs of Class ") + objectClass + QStringLiteral(" found in the World."));
         return false;
@@ -162,10 +201,11 @@ bool AutoScriptBuilder::FinishGameRemover(bool found, const QString& objectClass
 
 bool AutoScriptBuilder::RemoverFromCreatures1(const QString& objectClass)
 {
+    BeginBuild();
     EnsureSelectedAgent();
     bool found = false;
     std::string events;
-    for (int event = 0; event <= kCreatures1LastEvent; ++event) {
+    for (int event = 0; event <= kCreatures1LastEvent && !Stopping(); ++event) {
         ShowScanStatus(event);
         if (!Ask(1, QStringLiteral("scrp %1 %2").arg(objectClass).arg(event)).isEmpty()) {
             events += EventRemover(objectClass, event);
@@ -177,6 +217,7 @@ bool AutoScriptBuilder::RemoverFromCreatures1(const QString& objectClass)
 
 bool AutoScriptBuilder::RemoverFromCreatures2(const QString& objectClass)
 {
+    BeginBuild();
     EnsureSelectedAgent();
     SetStatus(QStringLiteral("Getting event list for class ") + objectClass + QStringLiteral("..."));
     std::string events;

@@ -74,7 +74,7 @@ QString FormatPercentage(std::int64_t numerator, std::int64_t denominator)
 
 bool IsClassNumber(const QString& text)
 {
-    return text.size() <= 3 && ClassNumberOf(text).has_value();
+    return ClassNumberOf(text).has_value();
 }
 
 QString ClassText(const QString& family, const QString& genus, const QString& species)

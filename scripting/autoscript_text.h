@@ -25,7 +25,8 @@ std::vector<int> ReplyTokens(const QString& reply);
 // with "." as the separator and a percent sign: 1 / 72 gives "1.39%".
 QString FormatPercentage(std::int64_t numerator, std::int64_t denominator);
 
-// A class box's text is usable when it is one to three digits of a value 0-255.
+// A class box's text is usable when it is digits of a value 0-255; leading
+// zeros are part of the number ("0002" is 2).
 bool IsClassNumber(const QString& text);
 
 // "family genus species" as the class boxes hold them, joined by single blanks.

@@ -1,14 +1,17 @@
 #include "frm_autoscript.h"
 
 #include "autoscript_text.h"
+#include "game_link_busy.h"
 #include "object_class_catalogue.h"
 
 #include "core/ui_common/sorted_list.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/file_dialog.h"
+#include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -21,6 +24,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 
 namespace scripting {
@@ -82,7 +87,9 @@ frmAutoScript::frmAutoScript(document::COB& cob, const GameInstallations& games,
     : QDialog(owner),
       cob_(cob),
       games_(games),
-      builder_(cob, std::move(send), [this](const QString& text) { SetStatus(text); })
+      builder_(
+          cob, std::move(send), [this](const QString& text) { SetStatus(text); },
+          [this] { return cancelRequested_; })
 {
     setObjectName(Text("frmAutoScript"));
     setWindowTitle(Text("AutoScript"));
@@ -204,7 +211,7 @@ void frmAutoScript::ConnectControls()
     connect(cboGenus, &QComboBox::activated, this, &frmAutoScript::GenusChosen);
     connect(cboSpecies, &QComboBox::activated, this, &frmAutoScript::SpeciesChosen);
     connect(cmdBuild, &QPushButton::clicked, this, &frmAutoScript::Build);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAutoScript::reject);
 }
 
 void frmAutoScript::ShowClassLists(bool lists)
@@ -356,14 +363,11 @@ AutoScriptSource frmAutoScript::Source() const
 
 bool frmAutoScript::HasUsableClass() const
 {
-    const bool numbers = IsClassNumber(txtFamily->text()) && IsClassNumber(txtGenus->text()) &&
-                         IsClassNumber(txtSpecies->text());
     switch (Source()) {
     case AutoScriptSource::Creatures1:
-        return numbers;
+        return !txtFamily->text().isEmpty() && !txtGenus->text().isEmpty() && !txtSpecies->text().isEmpty();
     case AutoScriptSource::Creatures2:
-        return numbers && cboFamily->currentIndex() >= 0 && cboGenus->currentIndex() >= 0 &&
-               cboSpecies->currentIndex() >= 0;
+        return cboFamily->currentIndex() >= 0 && cboGenus->currentIndex() >= 0 && cboSpecies->currentIndex() >= 0;
     case AutoScriptSource::ObjectFile:
         return true;
     case AutoScriptSource::None:
@@ -377,21 +381,70 @@ QString frmAutoScript::ChosenClass() const
     return ClassText(txtFamily->text(), txtGenus->text(), txtSpecies->text());
 }
 
+bool frmAutoScript::ClassNumbersInRange()
+{
+    if (Source() != AutoScriptSource::Creatures1)
+        return true;
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Family", txtFamily}, {"Genus", txtGenus}, {"Species", txtSpecies}};
+    for (const auto& [name, box] : boxes) {
+        if (IsClassNumber(box->text()))
+            continue;
+        platform::ShowMessageBox(std::string("The ") + name + " number must be from 0 to 255.", kZephydTitle,
+                                 platform::MessageIcon::Exclamation);
+        box->setFocus();
+        ui_common::SelectAllText(box);
+        return false;
+    }
+    return true;
+}
+
 void frmAutoScript::Build()
 {
-    if (!HasUsableClass())
+    if (building_ || !HasUsableClass() || (!optTypeCOB->isChecked() && !optTypeRCB->isChecked()) ||
+        !ClassNumbersInRange())
         return;
-    bool built = false;
-    if (optTypeCOB->isChecked())
-        built = ExtractWorldScripts();
-    else if (optTypeRCB->isChecked())
-        built = BuildRemoverScript();
-    else
-        return;
-    if (built)
+    const bool built = RunBuild();
+    if (cancelRequested_)
+        QDialog::reject();
+    else if (built)
         accept();
     else
         SetStatus(Text("Ready..."));
+}
+
+bool frmAutoScript::RunBuild()
+{
+    // A scan from a game keeps the windows busy, all but Cancel, Esc and the
+    // close box; the object file is picked in a dialog of its own first.
+    std::optional<GameLinkBusy> busy;
+    if (Source() != AutoScriptSource::ObjectFile)
+        busy.emplace(cmdCancel);
+    building_ = true;
+    cancelRequested_ = false;
+    const bool built = optTypeCOB->isChecked() ? ExtractWorldScripts() : BuildRemoverScript();
+    building_ = false;
+    return built;
+}
+
+void frmAutoScript::reject()
+{
+    if (!building_) {
+        QDialog::reject();
+        return;
+    }
+    cancelRequested_ = true;
+    SetStatus(Text("Cancelling..."));
+}
+
+void frmAutoScript::closeEvent(QCloseEvent* event)
+{
+    if (building_) {
+        reject();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool frmAutoScript::ExtractWorldScripts()

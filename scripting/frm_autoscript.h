@@ -28,6 +28,13 @@ public:
     // document. The caller redraws the document either way.
     static bool Open(QWidget* owner, document::COB& cob, const GameInstallations& games, MacroSender send);
 
+    // Cancel, Esc and the close box: during a build they stop it before its
+    // next request and then close the dialog; otherwise they close it at once.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void CreateControls();
     void ArrangeControls();
@@ -52,6 +59,9 @@ private:
 
     AutoScriptSource Source() const;
     bool HasUsableClass() const;
+    // A Creatures 1 class number out of range gets a message and the focus.
+    bool ClassNumbersInRange();
+    bool RunBuild();
     QString ChosenClass() const;
     void ShowClassLists(bool lists);
     void FillList(QComboBox* list, const QString& query);
@@ -61,6 +71,8 @@ private:
     document::COB& cob_;
     GameInstallations games_;
     AutoScriptBuilder builder_;
+    bool building_ = false;
+    bool cancelRequested_ = false;
 
     QLineEdit* txtFamily = nullptr;
     QLineEdit* txtGenus = nullptr;

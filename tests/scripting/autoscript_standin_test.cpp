@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,49 @@ TEST_F(AutoScriptAgainstTheStandin, Creatures2RemoverFromTheWorldsLists)
                                         "inst,dde: gids gnus 2 6,endm", "inst,dde: gids spcs 2 6 1,endm"}));
     EXPECT_EQ(cob.sRemoverScript(), "inst\r\nenum 2 6 1\r\nkill targ\r\nnext\r\nscrx 2 6 1 0\r\nscrx 2 6 1 4\r\nendm");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(AutoScriptAgainstTheStandin, CancelEscAndTheCloseBoxStopAScanBeforeItsNextRequest)
+{
+    ASSERT_TRUE(StartGame(1)) << standin.Output().toStdString();
+    const std::pair<const char*, std::function<void(frmAutoScript&)>> ways[] = {
+        {"Cancel", [this](frmAutoScript& d) { QTest::mouseClick(Child<QPushButton>(d, "cmdCancel"), Qt::LeftButton); }},
+        {"Esc", [](frmAutoScript& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }},
+        {"close box", [](frmAutoScript& d) { EXPECT_FALSE(d.close()) << "the scan ends first"; }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        cob = document::COB();
+        cob.SetCOBType(1);
+        const std::size_t before = standin.LoggedMacros().size();
+        frmAutoScript dialog(cob, games, SendThroughTheLink);
+        dialog.show();
+        Child<QRadioButton>(dialog, "optSourceCreatures1")->click();
+        Child<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
+        Child<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
+        Child<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
+        Child<QRadioButton>(dialog, "optTypeCOB")->click();
+        // During the fifth request's wait the user stops the scan; a click on
+        // another choice is refused meanwhile.
+        int requests = 0;
+        scripting::SetReconnectWait([&](int) {
+            if (++requests != 5)
+                return;
+            QTest::mouseClick(Child<QRadioButton>(dialog, "optTypeRCB"), Qt::LeftButton);
+            cancel(dialog);
+        });
+        Child<QPushButton>(dialog, "cmdBuild")->click();
+
+        EXPECT_EQ(requests, 5);
+        EXPECT_EQ(standin.LoggedMacros().size() - before, 5u) << "the request under way is finished, no other";
+        EXPECT_FALSE(Child<QRadioButton>(dialog, "optTypeRCB")->isChecked());
+        ASSERT_EQ(cob.nNumberOfObjectScripts(), 2) << "the scripts of events 0 and 4 stay";
+        EXPECT_EQ(cob.aObjectScripts(1), "scrp 2 6 1 4\r\nsnde bell\r\nendm");
+        EXPECT_TRUE(cob.bChanged());
+        EXPECT_TRUE(dialog.isHidden());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(boxes.Empty());
+    }
 }
 
 } // namespace

@@ -67,9 +67,9 @@ TEST(FormatPercentage, TwoDecimalsRoundedHalfUp)
 
 TEST(ClassNumbers, AreOneToThreeDigitsUpTo255)
 {
-    for (const char* good : {"0", "02", "255", "007"})
+    for (const char* good : {"0", "02", "255", "007", "0002", "0255", "00000000000000000009"})
         EXPECT_TRUE(IsClassNumber(Q(good))) << good;
-    for (const char* bad : {"", "256", "0255", "1a", " 1", "-1"})
+    for (const char* bad : {"", "256", "300", "0256", "99999999999999999999", "1a", " 1", "-1"})
         EXPECT_FALSE(IsClassNumber(Q(bad))) << bad;
     EXPECT_EQ(ClassText(Q("02"), Q("6"), Q("1")), Q("02 6 1"));
 }

@@ -160,7 +160,8 @@ TEST_F(AutoScriptWindow, Creatures2ListsFollowTheGamesRepliesAndExtractOnlyListe
                                                 Q("inst,dde: gids gnus 2 6,endm"), Q("inst,dde: gids spcs 2 6 1,endm"),
                                                 ScrpRequest("2 6 1", 0), ScrpRequest("2 6 1", 4)}));
     EXPECT_EQ(sent[3].status, Q("Getting event list for class 2 6 1..."));
-    EXPECT_EQ(sent[5].status, Q("Getting script for event 2 6 1 4..."));
+    EXPECT_EQ(sent[4].status, Q("Getting script for event 2 6 1 0 (1 of 2)..."));
+    EXPECT_EQ(sent[5].status, Q("Getting script for event 2 6 1 4 (2 of 2)..."));
     ASSERT_EQ(cob.NumberOfAgents(), 1);
     EXPECT_EQ(cob.SelectedAgent(), 0);
     ASSERT_EQ(cob.nNumberOfObjectScripts(), 1);
@@ -363,12 +364,52 @@ TEST_F(AutoScriptWindow, ClassBoxesTakeDigitsOnlyAndBuildNeedsClassNumbers)
     family->paste();
     EXPECT_EQ(family->text(), Q(""));
 
-    for (const auto& boxesText : {std::vector<const char*>{"", "6", "1"}, {"256", "6", "1"}, {"2", "6", "1000"}}) {
+    for (const auto& boxesText : {std::vector<const char*>{"", "6", "1"}, {"2", "", "1"}, {"2", "6", ""}}) {
         SetClass(boxesText[0], boxesText[1], boxesText[2]);
         Build();
     }
     EXPECT_TRUE(sent.empty());
-    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(boxes.Empty()) << "an empty box builds nothing, silently";
+}
+
+TEST_F(AutoScriptWindow, LeadingZerosAreTheNumberAndAValueOutOfRangeIsNamedAndFocused)
+{
+    struct Case {
+        std::vector<const char*> classBoxes;
+        const char* refusal; // empty: the scan runs
+        const char* focused;
+    };
+    const Case cases[] = {
+        {{"0002", "006", "1"}, "", ""},
+        {{"0255", "0", "00000000000000000001"}, "", ""},
+        {{"300", "6", "1"}, "The Family number must be from 0 to 255.", "txtFamily"},
+        {{"2", "0256", "1"}, "The Genus number must be from 0 to 255.", "txtGenus"},
+        {{"2", "6", "99999999999999999999"}, "The Species number must be from 0 to 255.", "txtSpecies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classBoxes[0] + std::string(" ") + c.classBoxes[1] + " " + c.classBoxes[2]);
+        dialog.reset();
+        sent.clear();
+        boxes.Clear();
+        Open();
+        Choose("optSourceCreatures1");
+        Choose("optTypeRCB");
+        SetClass(c.classBoxes[0], c.classBoxes[1], c.classBoxes[2]);
+        Build();
+        if (*c.refusal == 0) {
+            ASSERT_EQ(sent.size(), 73u);
+            EXPECT_EQ(sent[0].macro, QStringLiteral("inst,dde: scrp %1 %2 %3 0,endm")
+                                         .arg(Q(c.classBoxes[0]), Q(c.classBoxes[1]), Q(c.classBoxes[2])))
+                << "the class goes out as typed";
+            continue;
+        }
+        EXPECT_TRUE(sent.empty());
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.refusal);
+        EXPECT_EQ(boxes.Last().icon, MessageIcon::Exclamation);
+        EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(c.focused));
+        EXPECT_FALSE(dialog->isHidden()) << "the dialog stays open for the correction";
+    }
 }
 
 TEST_F(AutoScriptWindow, ObjectScriptOutputCanBeChosenAgainAfterTheObjectFileSource)
@@ -411,4 +452,44 @@ TEST_F(AutoScriptWindow, EveryCaptionHasRoomAtTheDesktopFont)
 }
 
 } // namespace
+TEST_F(AutoScriptWindow, APeerThatFloodsEveryQueryIsStoppedAtWhatOneBuildKeeps)
+{
+    // Every event 0-255 listed, and every script a mebibyte long.
+    QString everyEvent;
+    for (int event = 0; event <= 255; ++event)
+        everyEvent += QString::number(event) + u' ';
+    const QString mebibyte = QString(1024 * 1024, u'a') + QStringLiteral(",endm");
+    Answer(2, "inst,dde: gids root,endm", "2 ");
+    Answer(2, "inst,dde: gids fmly 2,endm", "6 ");
+    Answer(2, "inst,dde: gids gnus 2 6,endm", "1 ");
+    replies[{2, Q("inst,dde: gids spcs 2 6 1,endm")}] = everyEvent;
+    for (int event = 0; event <= 255; ++event)
+        replies[{2, ScrpRequest("2 6 1", event)}] = mebibyte;
+    NewCreatures2Document();
+    Open();
+    Choose("optSourceCreatures2");
+    Pick("cboFamily", "2");
+    Pick("cboGenus", "6");
+    Pick("cboSpecies", "1");
+    Choose("optTypeCOB");
+    sent.clear();
+    Build();
+
+    // Three scripts fit into the 4 MiB of one build; the fourth is refused and nothing more is asked.
+    ASSERT_EQ(sent.size(), 1u + 4u);
+    EXPECT_EQ(sent[1].status, Q("Getting script for event 2 6 1 0 (1 of 256)..."));
+    EXPECT_EQ(sent[4].status, Q("Getting script for event 2 6 1 3 (4 of 256)..."));
+    ASSERT_EQ(cob.nNumberOfObjectScripts(), 3);
+    std::size_t kept = 0;
+    for (int i = 0; i < 3; ++i)
+        kept += cob.aObjectScripts(i)->size();
+    EXPECT_LE(kept, scripting::AutoScriptBuilder::kMostKeptScriptBytes);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "AutoScript stopped at event 2 6 1 3: one build keeps at most 4 MiB of scripts, and "
+                                 "this script would go past that. The 3 scripts found before it were added.");
+    EXPECT_EQ(boxes.Last().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(cob.bChanged());
+    EXPECT_TRUE(Closed()) << "what was found is kept, as after any build";
+}
+
 } // namespace autoscripttest
