@@ -92,10 +92,12 @@ bool FileInstaller::NamesArePlain(const packager::Package& package) const
 
 InstallOutcome FileInstaller::InstallFiles(const packager::Package& package, const InstallProgress& progress)
 {
-    return InstallFiles(package, [&package](std::size_t index, std::string& data, std::string&) {
-        data = package.Files[index].Data;
-        return true;
-    }, progress);
+    return InstallFiles(
+        package,
+        [&package](std::size_t index, packager::FileBuffers&, const packager::PieceSink& sink, std::string&) {
+            return packager::GiveInPieces(package.Files[index].Data, sink);
+        },
+        progress);
 }
 
 InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, const FileDataSource& data,
@@ -108,12 +110,8 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, con
         targets.push_back(TargetPath(file));
     packager::FileWritePipeline writes(
         targets,
-        [&data](std::size_t index, packager::FileBuffers& buffers, std::string_view& bytes,
-                packager::FileWriteFailure& failure) {
-            const bool taken = data(index, buffers.data, failure.text);
-            bytes = buffers.data;
-            return taken;
-        },
+        [&data](std::size_t index, packager::FileBuffers& buffers, const packager::PieceSink& sink,
+                packager::FileWriteFailure& failure) { return data(index, buffers, sink, failure.text); },
         packager::Placing::InTurn, [this, &targets](std::size_t index) { return MayWriteAhead(targets[index]); });
     std::vector<std::string> leftOut;
     for (int i = 0; i < listing.FileCount(); ++i) {

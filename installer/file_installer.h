@@ -20,9 +20,11 @@ using OverwriteQuestion = std::function<int(const std::string& existingName)>;
 // Told the index of each file before it is written.
 using InstallProgress = std::function<void(int index)>;
 
-// Gives the data of the listed file at index; false with the problem in words.
-// Called on worker threads, several at once.
-using FileDataSource = std::function<bool(std::size_t index, std::string& data, std::string& problem)>;
+// Gives the data of the listed file at index to sink in pieces, through
+// buffers it may use; false with the problem in words, or when the sink
+// refused a piece. Called on worker threads, several at once.
+using FileDataSource = std::function<bool(std::size_t index, packager::FileBuffers& buffers,
+                                          const packager::PieceSink& sink, std::string& problem)>;
 
 enum class InstallOutcome {
     Complete,      // every file written or skipped on purpose
@@ -44,8 +46,7 @@ public:
     FileInstaller(FolderSet targetFolders, OverwriteQuestion question);
 
     InstallOutcome InstallFiles(const packager::Package& package, const InstallProgress& progress = {});
-    // The files of a listing whose data are taken out one at a time, each just
-    // before it is written.
+    // The files of a listing whose data are taken out in pieces as they are written.
     InstallOutcome InstallFiles(const packager::Package& listing, const FileDataSource& data,
                                 const InstallProgress& progress = {});
 

@@ -42,9 +42,9 @@ int RunInstaller(QApplication& app)
     }
     const GameFolders folders = ReadGameFolders(platform::RegistryStore::Default(), CurrentFolder());
 
-    // Files are taken out of the package a few at a time, so memory holds only
-    // a few of them; every one is checked first so that a damaged package
-    // installs nothing.
+    // Files are taken out of the package in pieces as they are written, so
+    // memory holds a piece of each, never a file; every one is checked first,
+    // in pieces too, so that a damaged package installs nothing.
     packager::OpenedPackage opened;
     auto read = opened.OpenSelfExtracting(kOwnProgramFile);
     if (read)
@@ -62,8 +62,9 @@ int RunInstaller(QApplication& app)
     }
 
     InstallDialog dialog(opened.Listing(), folders, static_cast<bool>(read));
-    dialog.SetFileData([&opened](std::size_t index, std::string& data, std::string& problem) {
-        const auto result = opened.Extract(index, packager::LinkedZlib(), data);
+    dialog.SetFileData([&opened](std::size_t index, packager::FileBuffers& buffers, const packager::PieceSink& sink,
+                                 std::string& problem) {
+        const auto result = opened.StreamFile(index, packager::LinkedZlib(), buffers, sink);
         problem = result.problem;
         return static_cast<bool>(result);
     });

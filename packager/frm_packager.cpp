@@ -401,6 +401,7 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
         return false;
     case PackageReadStatus::CannotOpen:
     case PackageReadStatus::NotAPackage:
+    case PackageReadStatus::SinkRefused:
         break;
     }
     return false;
@@ -644,7 +645,7 @@ std::vector<frmPackager::Extraction> frmPackager::PlanExtraction(const std::vect
 // Each item in turn: its question, then its file in its place. The files are
 // taken out and written on every core a few ahead, but one is put in place
 // only in its turn; what is ahead of a failure or a Cancel is dropped without
-// a trace. A file whose target exists waits for its answer before it is taken out.
+// a trace.
 void frmPackager::WriteExtractions(const std::vector<Extraction>& plan)
 {
     const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
@@ -653,22 +654,18 @@ void frmPackager::WriteExtractions(const std::vector<Extraction>& plan)
     std::vector<std::string> targets;
     for (const Extraction& extraction : plan)
         targets.push_back(extraction.target);
-    const auto bytes = [&](std::size_t i, FileBuffers& buffers, std::string_view& data, FileWriteFailure& failure) {
+    const auto bytes = [&](std::size_t i, FileBuffers& buffers, const PieceSink& sink, FileWriteFailure& failure) {
         const auto file = static_cast<std::size_t>(plan[i].file);
-        if (packageFile_ == nullptr) {
-            data = package_.Files[file].Data;
-            return true;
-        }
-        const auto result = packageFile_->ReadFile(file, *zlib, buffers);
-        data = buffers.data;
-        if (!result) {
+        if (packageFile_ == nullptr)
+            return GiveInPieces(package_.Files[file].Data, sink);
+        const auto result = packageFile_->StreamFile(file, *zlib, buffers, sink);
+        if (!result && result.status != PackageReadStatus::SinkRefused) {
             failure.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
             failure.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
         }
         return static_cast<bool>(result);
     };
-    FileWritePipeline writes(targets, bytes, Placing::InTurn,
-                             [&targets](std::size_t i) { return !Exists(targets[i]); });
+    FileWritePipeline writes(targets, bytes, Placing::InTurn);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         if (Exists(plan[i].target)) {
             const auto answer = Say(plan[i].target + " already exists. Overwrite?", MessageButtons::YesNoCancel);

@@ -3,19 +3,27 @@
 // the floors of the format on all cores: level-9 streams in a pool plus reading
 // and writing the bytes for a build, writing and flushing the files in
 // parallel for an extract, into the same folder again or a new one. All times are wall times. A 500 MB build runs in a
-// child process, whose peak resident memory is reported.
+// child process, whose peak resident memory is reported, and so are those of
+// opening (as Parcelon opens, every file checked) and installing (the
+// self-extracting package run as the installer) packages of large files:
+// four of 1 GiB of zeros, four of 300 MB of random bytes.
+#include "large_package.h"
 #include "packager/format/compression.h"
 #include "packager/format/file_write_pipeline.h"
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
 #include "packager/format/parallel_for.h"
 #include "platform/file_io.h"
+#include "packager/installer_stub.h"
 #include "platform/message_box.h"
+#include "peak_memory.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -190,11 +198,9 @@ void OpenAndExtract(benchmark::State& state, bool timeOpening)
         for (const auto& file : listing.Files)
             targets.push_back(folder + file.Name);
         packager::FileWritePipeline writes(targets, [&](std::size_t i, packager::FileBuffers& buffers,
-                                                        std::string_view& bytes, packager::FileWriteFailure&) {
-            const bool read = static_cast<bool>(opened->ReadFile(i, Zlib(), buffers));
-            bytes = buffers.data;
-            return read;
-        }, packager::Placing::AsSoonAsWritten);
+                                                        const packager::PieceSink& sink, packager::FileWriteFailure&) {
+            return static_cast<bool>(opened->StreamFile(i, Zlib(), buffers, sink));
+        }, packager::Placing::InTurn);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             packager::FileWriteFailure failure;
             if (!writes.PutInPlace(i, failure))
@@ -282,6 +288,112 @@ void BM_GunzipSameFiles(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
+constexpr const char* kOpenOption = "--open-package=";
+
+// The child's part: the self-extracting package opened as Parcelon opens it.
+int OpenPackageAsParcelonDoes(const std::string& path)
+{
+    packager::Package listing;
+    std::unique_ptr<packager::WrittenPackage> opened;
+    const auto result = packager::OpenPackageFile(path, true, Zlib(), listing, opened);
+    if (!result) {
+        std::fprintf(stderr, "%s cannot be opened: %s\n", path.c_str(), result.problem.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+struct LargePackages {
+    std::string folder;
+    std::string zeros;  // 4 x 1 GiB of zeros, a few MB compressed
+    std::string random; // 4 x 300 MB of random bytes
+
+    LargePackages()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-large-packages-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        zeros = folder + "/zeros.exe";
+        random = folder + "/random.exe";
+        using benchpackager::LargeContent;
+        if (!benchpackager::WriteLargeSelfExtractingPackage(zeros, packager::InstallerStub(), 4, std::uint64_t{1} << 30,
+                                                            LargeContent::Zeros) ||
+            !benchpackager::WriteLargeSelfExtractingPackage(random, packager::InstallerStub(), 4, 300'000'000,
+                                                            LargeContent::Random))
+            zeros.clear();
+    }
+    ~LargePackages() { std::filesystem::remove_all(folder); }
+};
+
+LargePackages& Large()
+{
+    static LargePackages packages;
+    return packages;
+}
+
+void ReportPeak(benchmark::State& state, double peakMB)
+{
+    if (peakMB < 0)
+        state.SkipWithError("the run failed");
+    state.counters["peak_rss_MB"] = peakMB;
+}
+
+void BM_OpenZeros4x1GiBPeakMemory(benchmark::State& state)
+{
+    auto& large = Large();
+    if (large.zeros.empty()) {
+        state.SkipWithError("the packages could not be written");
+        return;
+    }
+    double peak = -1;
+    for (auto _ : state)
+        peak = benchsupport::PeakMemoryOfRunMB(benchsupport::OwnProgramFile(), {kOpenOption + large.zeros});
+    ReportPeak(state, peak);
+}
+
+// The package run as the installer, unattended, into a new folder (the game
+// folders of an empty registry are the current folder); every file must be
+// there whole afterwards. The files are removed again.
+void InstallPeakMemory(benchmark::State& state, const std::string& package, std::uint64_t fileSize)
+{
+    if (Large().zeros.empty()) {
+        state.SkipWithError("the packages could not be written");
+        return;
+    }
+    const std::string sandbox = Large().folder + "/sandbox";
+    const std::string out = Large().folder + "/installed";
+    double peak = -1;
+    for (auto _ : state) {
+        std::filesystem::create_directories(sandbox);
+        std::filesystem::permissions(sandbox, std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(out);
+        peak = benchsupport::PeakMemoryOfRunMB(package, {},
+                                               {"DEPLOYRA_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen", "HOME=" + sandbox,
+                                                "XDG_CONFIG_HOME=" + sandbox, "XDG_DATA_HOME=" + sandbox,
+                                                "XDG_RUNTIME_DIR=" + sandbox, "DROVANE_REGISTRY=" + sandbox + "/reg.sqlite3",
+                                                "WINEPREFIX=" + sandbox + "/wine"},
+                                               out);
+        for (int i = 0; i < 4; ++i) {
+            std::error_code error;
+            const std::string file = out + "/large" + std::to_string(i) + ".cob";
+            if (std::filesystem::file_size(file, error) != fileSize || error)
+                state.SkipWithError("a file was not installed whole");
+        }
+        std::filesystem::remove_all(out);
+        std::filesystem::remove_all(sandbox);
+    }
+    ReportPeak(state, peak);
+}
+
+void BM_InstallZeros4x1GiBPeakMemory(benchmark::State& state)
+{
+    InstallPeakMemory(state, Large().zeros, std::uint64_t{1} << 30);
+}
+
+void BM_InstallRandom4x300MBPeakMemory(benchmark::State& state)
+{
+    InstallPeakMemory(state, Large().random, 300'000'000);
+}
+
 } // namespace
 
 // Repeated, so that the medians of one run stand side by side.
@@ -293,3 +405,16 @@ BENCHMARK(BM_ExtractOpenedPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Build500MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_OpenZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_InstallZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_InstallRandom4x300MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strncmp(argv[1], kOpenOption, std::strlen(kOpenOption)) == 0)
+        return OpenPackageAsParcelonDoes(argv[1] + std::strlen(kOpenOption));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "compression.h"
 
+#include <algorithm>
+
 namespace packager {
 
 std::size_t CompressionCapacity(std::size_t sourceLength)
@@ -38,6 +40,101 @@ int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t exp
         return result;
     destination.resize(length);
     return kZlibOk;
+}
+
+namespace {
+
+// zlib's uncompress, step by step: its output is handed on whenever a piece
+// is full, and the next stored bytes are read whenever zlib has used the last.
+class PiecewiseInflate {
+public:
+    PiecewiseInflate(const ZlibApi& zlib, std::size_t expectedLength, std::string& room)
+        : zlib_(zlib), left_(expectedLength), room_(room)
+    {
+        room_.resize(std::min(expectedLength, kPieceSize));
+    }
+    ~PiecewiseInflate()
+    {
+        if (started_)
+            zlib_.inflateEnd(&stream_);
+    }
+    PiecewiseInflate(const PiecewiseInflate&) = delete;
+    PiecewiseInflate& operator=(const PiecewiseInflate&) = delete;
+
+    PiecewiseResult Run(const PieceSource& source, const PieceSink& sink)
+    {
+        PiecewiseResult result;
+        const int started = zlib_.inflateInit_(&stream_, ZLIB_VERSION, static_cast<int>(sizeof(z_stream)));
+        if (started != Z_OK) {
+            result.zlibResult = started;
+            return result;
+        }
+        started_ = true;
+        stream_.next_out = Room();
+        stream_.avail_out = 0;
+        int step = Z_OK;
+        do {
+            if (stream_.avail_out == 0) {
+                if (!HandOn(sink))
+                    return Sunk(result);
+                const std::size_t give = std::min(left_, room_.size());
+                stream_.next_out = Room();
+                stream_.avail_out = static_cast<uInt>(give);
+                left_ -= give;
+            }
+            if (stream_.avail_in == 0) {
+                std::string_view piece;
+                if (!source(piece)) {
+                    result.sourceFailed = true;
+                    return result;
+                }
+                // zlib only reads through next_in, which it declares without const.
+                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+                stream_.avail_in = static_cast<uInt>(piece.size());
+            }
+            step = zlib_.inflate(&stream_, Z_NO_FLUSH);
+        } while (step == Z_OK);
+        if (step == Z_STREAM_END && !HandOn(sink))
+            return Sunk(result);
+        // The codes uncompress gives for the same ends.
+        result.zlibResult = step == Z_STREAM_END                                   ? Z_OK
+                            : step == Z_NEED_DICT                                  ? Z_DATA_ERROR
+                            : step == Z_BUF_ERROR && left_ + stream_.avail_out > 0 ? Z_DATA_ERROR
+                                                                                   : step;
+        result.produced = static_cast<std::size_t>(stream_.total_out);
+        return result;
+    }
+
+private:
+    Bytef* Room() { return reinterpret_cast<Bytef*>(room_.data()); }
+
+    // The bytes made since the last hand-on go to the sink.
+    bool HandOn(const PieceSink& sink)
+    {
+        const auto made = static_cast<std::size_t>(stream_.next_out - Room());
+        return made == 0 || sink(std::string_view(room_.data(), made));
+    }
+
+    static PiecewiseResult Sunk(PiecewiseResult result)
+    {
+        result.sinkFailed = true;
+        return result;
+    }
+
+    const ZlibApi& zlib_;
+    std::size_t left_; // room not yet handed to zlib
+    std::string& room_;
+    z_stream stream_ {};
+    bool started_ = false;
+};
+
+} // namespace
+
+PiecewiseResult DecompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::size_t expectedLength,
+                                   std::string& room, const PieceSink& sink)
+{
+    PiecewiseInflate inflate(zlib, expectedLength, room);
+    return inflate.Run(source, sink);
 }
 
 } // namespace packager

@@ -3,6 +3,7 @@
 #include "zlib_api.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,29 @@ int CompressData(const ZlibApi& zlib, std::string_view source, std::string& dest
 // on failure the destination holds no meaningful bytes.
 int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t expectedLength,
                    std::string& destination);
+
+// Large files are taken out in pieces of this size, so that memory holds a
+// piece of each file, never the file.
+inline constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// Gives the next stored bytes, empty at their end; false when they cannot be read.
+using PieceSource = std::function<bool(std::string_view& piece)>;
+// Takes the next bytes made; false when it can take no more.
+using PieceSink = std::function<bool(std::string_view piece)>;
+
+struct PiecewiseResult {
+    int zlibResult = kZlibOk;
+    std::size_t produced = 0;  // the bytes made, when zlibResult is kZlibOk
+    bool sourceFailed = false; // the source could not be read; zlibResult means nothing then
+    bool sinkFailed = false;   // the sink took no more; zlibResult means nothing then
+};
+
+// DecompressData in pieces: the stored bytes come from source and what they
+// make goes to sink, a piece of at most kPieceSize at a time through room.
+// The results are those of DecompressData (zlib's uncompress) for the same
+// bytes and expectedLength, which must be above 0; the pieces given to sink
+// before a failure are not to be kept.
+PiecewiseResult DecompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::size_t expectedLength,
+                                   std::string& room, const PieceSink& sink);
 
 } // namespace packager

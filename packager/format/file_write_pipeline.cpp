@@ -30,6 +30,15 @@ void ClearEachFolder(const std::vector<std::string>& targets)
 
 } // namespace
 
+bool GiveInPieces(std::string_view bytes, const PieceSink& sink)
+{
+    for (std::size_t done = 0; done < bytes.size(); done += kPieceSize) {
+        if (!sink(bytes.substr(done, kPieceSize)))
+            return false;
+    }
+    return true;
+}
+
 FileWritePipeline::FileWritePipeline(std::vector<std::string> targets, FileBytesSource bytes, Placing placing,
                                      AheadOfTurn aheadOfTurn)
     : targets_(std::move(targets)), bytes_(std::move(bytes)), placing_(placing),
@@ -61,18 +70,22 @@ void FileWritePipeline::Write(std::size_t index, FileBuffers& buffers)
     Written& written = written_[index];
     written.attempted = true;
     try {
-        std::string_view data;
-        if (!bytes_(index, buffers, data, written.failure))
-            return;
         auto file = std::make_unique<platform::ReplacementFile>(
             targets_[index], platform::ReplacementFile::StaleTemporaries::ClearedByCaller);
         if (file->Descriptor() < 0) {
             SystemRefused(written.failure, errno, file->Error());
             return;
         }
-        if (!platform::WriteAll(file->Descriptor(), data)) {
-            const int code = errno;
-            SystemRefused(written.failure, code, platform::SystemErrorText(code));
+        int writeError = 0;
+        const PieceSink sink = [&](std::string_view piece) {
+            if (platform::WriteAll(file->Descriptor(), piece))
+                return true;
+            writeError = errno != 0 ? errno : EIO;
+            return false;
+        };
+        if (!bytes_(index, buffers, sink, written.failure)) {
+            if (writeError != 0)
+                SystemRefused(written.failure, writeError, platform::SystemErrorText(writeError));
             return;
         }
         std::string error;

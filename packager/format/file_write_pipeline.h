@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compression.h"
 #include "file_buffers.h"
 #include "ordered_pipeline.h"
 #include "platform/file_io.h"
@@ -22,12 +23,15 @@ struct FileWriteFailure {
     std::string text;    // what went wrong, in words
 };
 
-// Gives the bytes of file index: fills the buffers and points bytes into them,
-// or points bytes at memory that outlasts the pipeline. False with the failure
-// filled in. Called on worker threads, several at once, each with buffers of
-// its own.
-using FileBytesSource =
-    std::function<bool(std::size_t index, FileBuffers& buffers, std::string_view& bytes, FileWriteFailure& failure)>;
+// Gives the bytes of file index to sink, in pieces, using the buffers as it
+// needs. False with the failure filled in, or when the sink refused a piece
+// (whose failure the pipeline fills in). Called on worker threads, several at
+// once, each with buffers of its own.
+using FileBytesSource = std::function<bool(std::size_t index, FileBuffers& buffers, const PieceSink& sink,
+                                           FileWriteFailure& failure)>;
+
+// The bytes as a source, in pieces: memory that outlasts the pipeline.
+bool GiveInPieces(std::string_view bytes, const PieceSink& sink);
 
 // Whether file index may be written ahead of its turn, on a worker thread.
 using AheadOfTurn = std::function<bool(std::size_t index)>;
@@ -45,8 +49,9 @@ enum class Placing {
 
 // Writes files on every core, each into a new file of its own that is flushed
 // to disk and then takes its target's place. Files are written in order, only
-// a few ahead of the caller when they are placed in turn, so that memory holds
-// a few files' data, never the sum. An empty target plans no file. A file not
+// a few ahead of the caller when they are placed in turn, each streamed to
+// disk in pieces, so that memory holds a piece of each file being written,
+// never a file. An empty target plans no file. A file not
 // written ahead (see AheadOfTurn) is written when its turn comes. What was not
 // put in place is dropped without a trace.
 class FileWritePipeline {

@@ -1,5 +1,6 @@
 #include "package_files.h"
 
+#include "file_cursor.h"
 #include "platform/file_io.h"
 
 #include <cerrno>
@@ -47,9 +48,6 @@ public:
         Map(fd);
         ::close(fd);
     }
-
-    // Maps the file open on fd, which stays open.
-    explicit MappedFile(int fd) { Map(fd); }
 
     ~MappedFile()
     {
@@ -173,8 +171,8 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
     return ReadMapped(path, [&](std::string_view bytes) { return ReadSelfExtractingPackage(bytes, zlib, package); });
 }
 
-PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
-                                  std::unique_ptr<WrittenPackage>& opened)
+PackageReadResult OpenPackageListing(const std::string& path, bool selfExtracting, Package& listing,
+                                     std::unique_ptr<WrittenPackage>& opened)
 {
     std::string problem;
     const int fd = platform::OpenRegularFile(path, platform::kMaxPackageFileSize, &problem);
@@ -184,33 +182,45 @@ PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, 
         ::close(fd);
         return result;
     };
-    const MappedFile file(fd);
-    if (!file.Error().empty())
-        return fail({PackageReadStatus::CannotOpen, 0, file.Error()});
-    std::string_view packageBytes = file.Bytes();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail({PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(errno)});
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    std::uint64_t start = 0;
+    std::uint64_t length = fileSize;
     if (selfExtracting) {
-        if (auto found = FindAttachedPackage(file.Bytes(), packageBytes); !found)
+        FileCursor tail(fd, fileSize >= 4 ? fileSize - 4 : 0, fileSize >= 4 ? 4 : 0);
+        std::int32_t offset = 0;
+        if (fileSize >= 4 && !tail.ReadI32(offset))
+            return fail({PackageReadStatus::CannotOpen, 0, tail.Error()});
+        if (auto found = FindAttachedPackage(fileSize, static_cast<std::uint32_t>(offset), start, length); !found)
             return fail(found);
     }
+    FileCursor cursor(fd, start, length);
     Package read;
     std::vector<StoredData> stored;
-    if (auto result = ReadPackageListing(packageBytes, read, stored); !result)
+    if (auto result = ReadPackageListing(cursor, read, stored); !result)
         return fail(result);
-    // Checked straight from the mapped bytes, while they are at hand.
-    const auto whole = CheckEveryFile(stored.size(), [&](std::size_t index, FileBuffers& buffers) {
-        return ExtractFileData(stored[index], index, read.Files[index].Name, zlib, buffers.data);
-    });
-    if (!whole)
-        return fail(whole);
     PackageLayout layout;
     layout.Compressed = read.IsCompressed();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const std::string_view bytes = stored[i].Bytes;
-        const auto offset = bytes.empty() ? 0 : static_cast<std::uint64_t>(bytes.data() - file.Bytes().data());
-        layout.Files.push_back({read.Files[i].Name, stored[i].Size, offset, bytes.size()});
-    }
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        layout.Files.push_back({read.Files[i].Name, stored[i].Size, start + stored[i].Offset, stored[i].StoredLength});
     opened = std::make_unique<WrittenPackage>(fd, std::move(layout));
     listing = std::move(read);
+    return {};
+}
+
+PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
+                                  std::unique_ptr<WrittenPackage>& opened)
+{
+    Package read;
+    std::unique_ptr<WrittenPackage> file;
+    if (auto result = OpenPackageListing(path, selfExtracting, read, file); !result)
+        return result;
+    if (auto whole = file->CheckEveryFile(zlib); !whole)
+        return whole;
+    listing = std::move(read);
+    opened = std::move(file);
     return {};
 }
 
@@ -219,27 +229,20 @@ OpenedPackage::~OpenedPackage() = default;
 
 PackageReadResult OpenedPackage::OpenSelfExtracting(const std::string& path)
 {
-    file_ = std::make_unique<MappedFile>(path);
     listing_ = {};
-    stored_.clear();
-    if (!file_->Error().empty())
-        return {PackageReadStatus::CannotOpen, 0, file_->Error()};
-    std::string_view packageBytes;
-    if (auto found = FindAttachedPackage(file_->Bytes(), packageBytes); !found)
-        return found;
-    return ReadPackageListing(packageBytes, listing_, stored_);
+    file_.reset();
+    return OpenPackageListing(path, true, listing_, file_);
 }
 
-PackageReadResult OpenedPackage::Extract(std::size_t index, const ZlibApi& zlib, std::string& data) const
+PackageReadResult OpenedPackage::StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
+                                            const PieceSink& sink) const
 {
-    return ExtractFileData(stored_.at(index), index, listing_.Files.at(index).Name, zlib, data);
+    return file_->StreamFile(index, zlib, buffers, sink);
 }
 
 PackageReadResult OpenedPackage::CheckEveryFile(const ZlibApi& zlib) const
 {
-    return packager::CheckEveryFile(stored_.size(), [&](std::size_t index, FileBuffers& buffers) {
-        return Extract(index, zlib, buffers.data);
-    });
+    return file_ != nullptr ? file_->CheckEveryFile(zlib) : PackageReadResult{};
 }
 
 } // namespace packager

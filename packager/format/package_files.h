@@ -42,15 +42,19 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
 
 // A package or self-extracting package opened for its files to be read one at
 // a time: listing holds its header and names (every Data empty), opened the
-// file. Every file is checked to be whole on the way, on every core, and the
-// first that is not, in order, fails the open; none is kept in memory.
+// file. The listing is read in small runs; nothing of the files is kept.
+PackageReadResult OpenPackageListing(const std::string& path, bool selfExtracting, Package& listing,
+                                     std::unique_ptr<WrittenPackage>& opened);
+
+// The same, and every file is checked to be whole on the way, on every core,
+// each inflated in pieces and dropped; the first that is not, in order, fails
+// the open.
 PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
                                   std::unique_ptr<WrittenPackage>& opened);
 
-class MappedFile;
-
 // A self-extracting package kept open so that its files can be taken out one
-// at a time: memory holds the listing and a few files' data, never the sum.
+// at a time: memory holds the listing and a piece of each file being taken
+// out, never the files.
 class OpenedPackage {
 public:
     OpenedPackage();
@@ -63,16 +67,17 @@ public:
 
     const Package& Listing() const { return listing_; }
 
-    PackageReadResult Extract(std::size_t index, const ZlibApi& zlib, std::string& data) const;
+    // See WrittenPackage::StreamFile; only after a successful open.
+    PackageReadResult StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
+                                 const PieceSink& sink) const;
 
     // Takes out every file, on every core, and drops it again: whether all are
     // whole (the first that is not, in order).
     PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
 
 private:
-    std::unique_ptr<MappedFile> file_;
+    std::unique_ptr<WrittenPackage> file_;
     Package listing_;
-    std::vector<StoredData> stored_;
 };
 
 } // namespace packager

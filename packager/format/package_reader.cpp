@@ -2,6 +2,7 @@
 
 #include "compression.h"
 #include "core/bytes/byte_reader.h"
+#include "file_cursor.h"
 #include "parallel_for.h"
 
 #include <cstdint>
@@ -19,7 +20,8 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kInflateSlack = 1024;
 
 // The record fields as optional values, so a missing one reads as absent.
-std::optional<std::string_view> Take(core::ByteReader& cursor, std::size_t count)
+template <typename Cursor>
+std::optional<std::string_view> Take(Cursor& cursor, std::size_t count)
 {
     std::string_view taken;
     if (!cursor.ReadBytes(count, taken))
@@ -27,18 +29,26 @@ std::optional<std::string_view> Take(core::ByteReader& cursor, std::size_t count
     return taken;
 }
 
-template <typename T, bool (core::ByteReader::*Read)(T&)>
-std::optional<T> Number(core::ByteReader& cursor)
+template <typename Cursor>
+std::optional<std::uint8_t> Byte(Cursor& cursor)
 {
-    T value{};
-    if (!(cursor.*Read)(value))
-        return std::nullopt;
-    return value;
+    std::uint8_t value = 0;
+    return cursor.ReadU8(value) ? std::optional(value) : std::nullopt;
 }
 
-constexpr auto Byte = Number<std::uint8_t, &core::ByteReader::ReadU8>;
-constexpr auto Int16 = Number<std::int16_t, &core::ByteReader::ReadI16>;
-constexpr auto Int32 = Number<std::int32_t, &core::ByteReader::ReadI32>;
+template <typename Cursor>
+std::optional<std::int16_t> Int16(Cursor& cursor)
+{
+    std::int16_t value = 0;
+    return cursor.ReadI16(value) ? std::optional(value) : std::nullopt;
+}
+
+template <typename Cursor>
+std::optional<std::int32_t> Int32(Cursor& cursor)
+{
+    std::int32_t value = 0;
+    return cursor.ReadI32(value) ? std::optional(value) : std::nullopt;
+}
 
 PackageReadResult Damaged(std::string problem)
 {
@@ -55,17 +65,18 @@ std::string Where(std::size_t index, const std::string& name)
     return Ordinal(index) + " (\"" + name + "\")";
 }
 
-PackageReadResult ReadFileData(core::ByteReader& cursor, bool compressed, std::size_t index,
-                               std::int32_t size, const PackageFile& file, StoredData& stored)
+template <typename Cursor>
+PackageReadResult ReadFileData(Cursor& cursor, bool compressed, std::size_t index, std::int32_t size,
+                               const PackageFile& file, StoredData& stored)
 {
     const std::string where = Where(index, file.Name);
     stored.Size = static_cast<std::size_t>(size);
     stored.Compressed = compressed;
     if (!compressed) {
-        const auto data = Take(cursor, static_cast<std::size_t>(size));
-        if (!data)
+        stored.Offset = cursor.Position();
+        stored.StoredLength = stored.Size;
+        if (!cursor.Skip(stored.Size))
             return Damaged("the data of " + where + " run past the end of the package");
-        stored.Bytes = *data;
         return {};
     }
     const auto storedLength = Int32(cursor);
@@ -73,12 +84,12 @@ PackageReadResult ReadFileData(core::ByteReader& cursor, bool compressed, std::s
         return Damaged("the record of " + where + " is cut short");
     if (*storedLength < 0)
         return Damaged("the compressed length of " + where + " is negative");
-    const auto data = Take(cursor, static_cast<std::size_t>(*storedLength));
-    if (!data)
+    stored.Offset = cursor.Position();
+    stored.StoredLength = static_cast<std::size_t>(*storedLength);
+    if (!cursor.Skip(stored.StoredLength))
         return Damaged("the compressed data of " + where + " run past the end of the package");
     if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(*storedLength) * kMaxInflateRatio + kInflateSlack)
         return Damaged("the size of " + where + " cannot come from its compressed data");
-    stored.Bytes = *data;
     return {};
 }
 
@@ -102,7 +113,8 @@ PackageReadResult ExtractAll(const std::vector<StoredData>& stored, const ZlibAp
     return {};
 }
 
-PackageReadResult ReadFileRecord(core::ByteReader& cursor, bool compressed, std::size_t index, PackageFile& file,
+template <typename Cursor>
+PackageReadResult ReadFileRecord(Cursor& cursor, bool compressed, std::size_t index, PackageFile& file,
                                  StoredData& stored)
 {
     const auto nameLength = Int16(cursor);
@@ -124,11 +136,9 @@ PackageReadResult ReadFileRecord(core::ByteReader& cursor, bool compressed, std:
     return ReadFileData(cursor, compressed, index, *size, file, stored);
 }
 
-} // namespace
-
-PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, std::vector<StoredData>& stored)
+template <typename Cursor>
+PackageReadResult ReadListing(Cursor& cursor, Package& listing, std::vector<StoredData>& stored)
 {
-    core::ByteReader cursor(bytes);
     const auto magic = Take(cursor, kPackageMagic.size());
     if (!magic || *magic != kPackageMagic)
         return {PackageReadStatus::NotAPackage, 0, "it does not start with \"PKG01\""};
@@ -151,18 +161,58 @@ PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, s
         return Damaged("the file count is negative");
     // Every record needs at least six bytes, so a count that cannot fit is refused
     // before the list is made.
-    if (static_cast<std::size_t>(*fileCount) > cursor.Remaining() / 6)
+    if (static_cast<std::uint64_t>(*fileCount) > cursor.Remaining() / 6)
         return Damaged("the package claims more files than it can hold");
 
     read.Files.resize(static_cast<std::size_t>(*fileCount));
     std::vector<StoredData> where(read.Files.size());
+    std::size_t nameBytes = 0;
     for (std::size_t i = 0; i < read.Files.size(); ++i) {
         auto result = ReadFileRecord(cursor, read.IsCompressed(), i, read.Files[i], where[i]);
         if (!result)
             return result;
+        nameBytes += read.Files[i].Name.size();
+        if (nameBytes > kMaxNameBytesInListing)
+            return {PackageReadStatus::TooLarge, 0,
+                    "the names of its files take more than the " + std::to_string(kMaxNameBytesInListing) +
+                        " bytes that can be listed"};
     }
     listing = std::move(read);
     stored = std::move(where);
+    return {};
+}
+
+} // namespace
+
+PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, std::vector<StoredData>& stored)
+{
+    core::ByteReader cursor(bytes);
+    auto result = ReadListing(cursor, listing, stored);
+    if (result) {
+        for (auto& file : stored)
+            file.Bytes = bytes.substr(static_cast<std::size_t>(file.Offset), file.StoredLength);
+    }
+    return result;
+}
+
+PackageReadResult ReadPackageListing(FileCursor& cursor, Package& listing, std::vector<StoredData>& stored)
+{
+    auto result = ReadListing(cursor, listing, stored);
+    if (!result && !cursor.Error().empty())
+        return {PackageReadStatus::CannotOpen, 0, cursor.Error()};
+    return result;
+}
+
+PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, const StoredData& stored,
+                                       std::size_t index, const std::string& name)
+{
+    const std::string where = Where(index, name);
+    if (zlibResult != kZlibOk)
+        return {PackageReadStatus::DecompressionFailed, zlibResult,
+                "the data of " + where + " cannot be decompressed (zlib error " + std::to_string(zlibResult) + ")"};
+    if (produced != stored.Size)
+        return Damaged("the data of " + where + " decompress to " + std::to_string(produced) + " bytes instead of " +
+                       std::to_string(stored.Size));
     return {};
 }
 
@@ -178,15 +228,8 @@ PackageReadResult ExtractFileData(const StoredData& stored, std::size_t index, c
             data.clear();
             return {};
         }
-        const std::string where = Where(index, name);
         const int result = DecompressData(zlib, stored.Bytes, stored.Size, data);
-        if (result != kZlibOk)
-            return {PackageReadStatus::DecompressionFailed, result,
-                    "the data of " + where + " cannot be decompressed (zlib error " + std::to_string(result) + ")"};
-        if (data.size() != stored.Size)
-            return Damaged("the data of " + where + " decompress to " + std::to_string(data.size()) +
-                           " bytes instead of " + std::to_string(stored.Size));
-        return {};
+        return DecompressionOutcome(result, result == kZlibOk ? data.size() : 0, stored, index, name);
     } catch (const std::bad_alloc&) {
         return OutOfMemory("the data of " + Where(index, name));
     }
@@ -224,26 +267,35 @@ PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Packa
     return {};
 }
 
-bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageBytes)
+PackageReadResult FindAttachedPackage(std::uint64_t fileSize, std::uint32_t offset, std::uint64_t& start,
+                                      std::uint64_t& length)
 {
-    if (fileBytes.size() < 4)
-        return false;
-    std::uint32_t offset = 0;
-    core::ByteReader(fileBytes, fileBytes.size() - 4).ReadU32(offset);
+    if (fileSize < 4)
+        return {PackageReadStatus::NotAPackage, 0, "it carries no package at its end"};
     // The installer's program comes first and the package holds at least its magic.
-    if (static_cast<std::int32_t>(offset) <= 0 || offset >= fileBytes.size() - 4)
-        return false;
-    packageBytes = fileBytes.substr(offset, fileBytes.size() - 4 - offset);
-    return true;
+    if (static_cast<std::int32_t>(offset) <= 0 || offset >= fileSize - 4)
+        return Damaged("the offset of its package does not point inside the file");
+    start = offset;
+    length = fileSize - 4 - offset;
+    return {};
 }
 
 PackageReadResult FindAttachedPackage(std::string_view fileBytes, std::string_view& packageBytes)
 {
-    if (fileBytes.size() < 4)
-        return {PackageReadStatus::NotAPackage, 0, "it carries no package at its end"};
-    if (!AttachedPackageBytes(fileBytes, packageBytes))
-        return Damaged("the offset of its package does not point inside the file");
-    return {};
+    std::uint32_t offset = 0;
+    if (fileBytes.size() >= 4)
+        core::ByteReader(fileBytes, fileBytes.size() - 4).ReadU32(offset);
+    std::uint64_t start = 0;
+    std::uint64_t length = 0;
+    auto result = FindAttachedPackage(fileBytes.size(), offset, start, length);
+    if (result)
+        packageBytes = fileBytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    return result;
+}
+
+bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageBytes)
+{
+    return static_cast<bool>(FindAttachedPackage(fileBytes, packageBytes));
 }
 
 PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const ZlibApi& zlib,

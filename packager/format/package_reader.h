@@ -19,6 +19,7 @@ enum class PackageReadStatus {
     Damaged,             // a count, length or size does not fit the bytes
     DecompressionFailed, // zlib refused a file's data; zlibResult holds its code
     TooLarge,            // its files hold more data than memory is allowed to take at once
+    SinkRefused,         // whoever took a file's data in pieces would take no more
 };
 
 struct PackageReadResult {
@@ -32,18 +33,35 @@ struct PackageReadResult {
 // The most decompressed data a package may hold to be read whole into memory.
 inline constexpr std::uint64_t kMaxPackageDataInMemory = std::uint64_t{1} << 30;
 
+// The most bytes the names of a package's files may take together: every name
+// that can be a file's name fits many times over.
+inline constexpr std::size_t kMaxNameBytesInListing = std::size_t{16} << 20;
+
 // Where one file's data lie in the package bytes: stored as they are, or as
-// one zlib stream of Size bytes once decompressed.
+// one zlib stream of Size bytes once decompressed. Offset counts from the
+// package's magic; Bytes views them when the package is in memory.
 struct StoredData {
     std::string_view Bytes;
     std::size_t Size = 0;
     bool Compressed = false;
+    std::uint64_t Offset = 0;
+    std::size_t StoredLength = 0;
 };
+
+class FileCursor;
 
 // Reads every record of a package without decompressing anything: the
 // listing holds the header and names with every Data empty, stored the place
 // of each file's data within bytes. Checked as ReadPackage checks them.
+// A listing whose names take more than kMaxNameBytesInListing is refused.
 PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, std::vector<StoredData>& stored);
+// The same from a package in a file, read in small runs; Bytes stay empty.
+PackageReadResult ReadPackageListing(FileCursor& cursor, Package& listing, std::vector<StoredData>& stored);
+
+// What decompressing the stored data of a listed file gave: zlib's result and
+// the bytes made, which must be exactly its stated size.
+PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, const StoredData& stored,
+                                       std::size_t index, const std::string& name);
 
 // The data of one listed file (index and name name it in a problem); a
 // compressed file must decompress to exactly its stated size. A lack of memory
@@ -67,6 +85,12 @@ PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Packa
 // the package, which runs up to those four bytes.
 PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const ZlibApi& zlib,
                                             Package& package);
+
+// Where the package lies inside a self-extracting file of fileSize bytes
+// whose last four bytes give offset; NotAPackage for a file too short for an
+// offset, Damaged for an offset that does not point past the start and before the tail.
+PackageReadResult FindAttachedPackage(std::uint64_t fileSize, std::uint32_t offset, std::uint64_t& start,
+                                      std::uint64_t& length);
 
 // Finds the package bytes inside a self-extracting file; false when the file is
 // too short or its offset does not point past the start and before the tail.

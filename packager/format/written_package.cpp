@@ -3,6 +3,7 @@
 #include "compression.h"
 #include "platform/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <unistd.h>
@@ -11,11 +12,15 @@ namespace packager {
 
 namespace {
 
-bool ReadAt(int fd, std::uint64_t offset, std::string& bytes)
+// Reads the next piece of length bytes from offset on, at most kPieceSize
+// of them: done counts what was read before.
+bool ReadPiece(int fd, std::uint64_t offset, std::size_t length, std::size_t& done, std::string& piece)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    piece.resize(std::min(length - done, kPieceSize));
+    std::size_t filled = 0;
+    while (filled < piece.size()) {
+        const ssize_t got = ::pread(fd, piece.data() + filled, piece.size() - filled,
+                                    static_cast<off_t>(offset + done + filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -23,8 +28,9 @@ bool ReadAt(int fd, std::uint64_t offset, std::string& bytes)
                 errno = EIO; // the file was cut short since it was written
             return false;
         }
-        done += static_cast<std::size_t>(got);
+        filled += static_cast<std::size_t>(got);
     }
+    done += filled;
     return true;
 }
 
@@ -41,27 +47,66 @@ WrittenPackage::~WrittenPackage()
 PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zlib, std::string& data) const
 {
     FileBuffers buffers;
-    auto result = ReadFile(index, zlib, buffers);
+    std::string read;
+    auto result = StreamFile(index, zlib, buffers, [&read](std::string_view piece) {
+        read.append(piece);
+        return true;
+    });
     if (result)
-        data = std::move(buffers.data);
+        data = std::move(read);
     return result;
 }
 
-PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers) const
+PackageReadResult WrittenPackage::StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
+                                             const PieceSink& sink) const
 {
     const WrittenFile& file = layout_.Files.at(index);
-    const bool compressed = layout_.Compressed && file.Size > 0;
-    std::string& stored = compressed ? buffers.spare : buffers.data;
+    int readError = 0;
+    std::size_t done = 0;
+    const PieceSource source = [&](std::string_view& piece) {
+        if (done == file.StoredLength) {
+            piece = {};
+            return true;
+        }
+        if (!ReadPiece(fd_, file.DataOffset, file.StoredLength, done, buffers.spare)) {
+            readError = errno;
+            return false;
+        }
+        piece = buffers.spare;
+        return true;
+    };
     try {
-        stored.resize(file.StoredLength);
+        if (file.Size == 0)
+            return {};
+        if (!layout_.Compressed) {
+            std::string_view piece;
+            while (done < file.StoredLength) {
+                if (!source(piece))
+                    return {PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(readError)};
+                if (!sink(piece))
+                    return {PackageReadStatus::SinkRefused, 0, {}};
+            }
+            return {};
+        }
+        const auto inflated = DecompressInPieces(zlib, source, file.Size, buffers.data, sink);
+        if (inflated.sourceFailed)
+            return {PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(readError)};
+        if (inflated.sinkFailed)
+            return {PackageReadStatus::SinkRefused, 0, {}};
+        StoredData stored;
+        stored.Size = file.Size;
+        stored.Compressed = true;
+        return DecompressionOutcome(inflated.zlibResult, inflated.produced, stored, index, file.Name);
     } catch (const std::bad_alloc&) {
         return {PackageReadStatus::TooLarge, 0, "there is not enough memory for the data of \"" + file.Name + "\""};
     }
-    if (!ReadAt(fd_, file.DataOffset, stored))
-        return {PackageReadStatus::CannotOpen, 0, platform::SystemErrorText(errno)};
-    if (!compressed)
-        return {};
-    return ExtractFileData({stored, file.Size, true}, index, file.Name, zlib, buffers.data);
+}
+
+PackageReadResult WrittenPackage::CheckEveryFile(const ZlibApi& zlib) const
+{
+    return packager::CheckEveryFile(layout_.Files.size(), [&](std::size_t index, FileBuffers& buffers) {
+        return StreamFile(index, zlib, buffers, [](std::string_view) { return true; });
+    });
 }
 
 } // namespace packager

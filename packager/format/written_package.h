@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compression.h"
 #include "file_buffers.h"
 #include "package_reader.h"
 #include "package_stream_writer.h"
@@ -25,8 +26,15 @@ public:
     // The data of file index, read from the file and decompressed, checked as
     // ReadPackage checks them; may be called from several threads at once.
     PackageReadResult ReadFile(std::size_t index, const ZlibApi& zlib, std::string& data) const;
-    // The same into buffers that may be used again for the next file.
-    PackageReadResult ReadFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers) const;
+    // The same in pieces of at most kPieceSize, handed to sink as they are
+    // made (and not to be kept when the result is a failure), through buffers
+    // that may be used again for the next file: memory holds a piece, never
+    // the file. A sink that takes no more gives SinkRefused.
+    PackageReadResult StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
+                                 const PieceSink& sink) const;
+    // Every file streamed and dropped, on every core: whether all are whole
+    // (the first that is not, in order).
+    PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
 
 private:
     int fd_;

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include <zlib.h>
+
 namespace packager {
 
-// The two zlib calls a package needs. The installer links zlib in
+// The zlib calls a package needs: the two whole-buffer ones and the streaming
+// inflate that takes large files out in pieces. The installer links zlib in
 // (LinkedZlib); the builder loads it by name when it first needs it
 // (LoadedZlib), so a missing library only stops the commands that need it.
 struct ZlibApi {
@@ -12,6 +15,9 @@ struct ZlibApi {
                      const unsigned char* source, unsigned long sourceLength, int level) = nullptr;
     int (*uncompress)(unsigned char* destination, unsigned long* destinationLength,
                       const unsigned char* source, unsigned long sourceLength) = nullptr;
+    int (*inflateInit_)(z_streamp stream, const char* version, int streamSize) = nullptr;
+    int (*inflate)(z_streamp stream, int flush) = nullptr;
+    int (*inflateEnd)(z_streamp stream) = nullptr;
 };
 
 const ZlibApi& LinkedZlib();

@@ -6,7 +6,7 @@ namespace packager {
 
 const ZlibApi& LinkedZlib()
 {
-    static const ZlibApi api{&::compress2, &::uncompress};
+    static const ZlibApi api{&::compress2, &::uncompress, &::inflateInit_, &::inflate, &::inflateEnd};
     return api;
 }
 

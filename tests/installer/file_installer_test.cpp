@@ -216,13 +216,13 @@ TEST_F(FileInstallerTest, AFailureAmongManyFilesStopsThereAsIfWrittenOneByOne)
         boxes.Clear();
         std::vector<int> progress;
         FileInstaller installer(run, [](const std::string&) { return static_cast<int>(OverwriteMode::YesToAll); });
-        const FileDataSource data = [&](std::size_t index, std::string& bytes, std::string& problem) {
+        const FileDataSource data = [&](std::size_t index, packager::FileBuffers&, const packager::PieceSink& sink,
+                                        std::string& problem) {
             if (c.dataFails && index == kFailing) {
                 problem = "the data of file 51 cannot be decompressed";
                 return false;
             }
-            bytes = package.Files[index].Data;
-            return true;
+            return packager::GiveInPieces(package.Files[index].Data, sink);
         };
         EXPECT_EQ(installer.InstallFiles(package, data, [&](int index) { progress.push_back(index); }),
                   InstallOutcome::WriteFailed);
@@ -267,7 +267,8 @@ TEST_F(FileInstallerTest, DataAreTakenOutAFewAheadAndNeverForAFileThatIsKept)
     std::atomic<int> furthestAhead{0};
     std::mutex mutex;
     std::vector<std::size_t> taken;
-    const FileDataSource data = [&](std::size_t index, std::string& bytes, std::string&) {
+    const FileDataSource data = [&](std::size_t index, packager::FileBuffers&, const packager::PieceSink& sink,
+                                    std::string&) {
         const int ahead = static_cast<int>(index) - turn;
         for (int seen = furthestAhead; ahead > seen && !furthestAhead.compare_exchange_weak(seen, ahead);) {
         }
@@ -275,8 +276,7 @@ TEST_F(FileInstallerTest, DataAreTakenOutAFewAheadAndNeverForAFileThatIsKept)
             std::lock_guard lock(mutex);
             taken.push_back(index);
         }
-        bytes = package.Files[index].Data;
-        return true;
+        return packager::GiveInPieces(package.Files[index].Data, sink);
     };
     EXPECT_EQ(Installer().InstallFiles(package, data, [&](int index) { turn = index; }), InstallOutcome::Complete);
     EXPECT_EQ(asked, (std::vector<std::string>{package.Files[12].Name, package.Files[13].Name}));

@@ -22,10 +22,9 @@ std::string Bytes(std::size_t index)
     return bytes;
 }
 
-const FileBytesSource kBytes = [](std::size_t index, FileBuffers& buffers, std::string_view& bytes, FileWriteFailure&) {
+const FileBytesSource kBytes = [](std::size_t index, FileBuffers& buffers, const PieceSink& sink, FileWriteFailure&) {
     buffers.data = Bytes(index);
-    bytes = buffers.data;
-    return true;
+    return GiveInPieces(buffers.data, sink);
 };
 
 } // namespace
@@ -34,7 +33,7 @@ const FileBytesSource kBytes = [](std::size_t index, FileBuffers& buffers, std::
 // usual mode; a skipped file and one with no target leave nothing behind.
 TEST(FileWritePipeline, PutsEveryFileInPlaceWithItsBytesAndTheUsualMode)
 {
-    const std::string folder = testsupport::MakeSandboxFolder("out");
+    const std::string folder = testsupport::MakeSandboxFolder("every-file");
     std::vector<std::string> targets;
     for (int i = 0; i < 80; ++i)
         targets.push_back(folder + "/f" + std::to_string(i));
@@ -70,7 +69,7 @@ TEST(FileWritePipeline, PutsEveryFileInPlaceWithItsBytesAndTheUsualMode)
 // ahead of their turn are gone without a trace.
 TEST(FileWritePipeline, FilesNotPutInPlaceLeaveNoTrace)
 {
-    const std::string folder = testsupport::MakeSandboxFolder("out");
+    const std::string folder = testsupport::MakeSandboxFolder("no-trace");
     std::vector<std::string> targets;
     for (int i = 0; i < 60; ++i)
         targets.push_back(folder + "/f" + std::to_string(i));
@@ -87,10 +86,10 @@ TEST(FileWritePipeline, FilesNotPutInPlaceLeaveNoTrace)
 // before it is in place; a failure of its bytes comes back as it was given.
 TEST(FileWritePipeline, AFileNotWrittenAheadIsWrittenOnItsTurn)
 {
-    const std::string folder = testsupport::MakeSandboxFolder("out");
+    const std::string folder = testsupport::MakeSandboxFolder("on-its-turn");
     const std::vector<std::string> targets = {folder + "/a", folder + "/b", folder + "/c"};
     std::string seenByB;
-    const FileBytesSource bytes = [&](std::size_t index, FileBuffers& buffers, std::string_view& data,
+    const FileBytesSource bytes = [&](std::size_t index, FileBuffers& buffers, const PieceSink& sink,
                                       FileWriteFailure& failure) {
         if (index == 1)
             seenByB = testsupport::ReadFileOrMissing(targets[0]);
@@ -99,8 +98,7 @@ TEST(FileWritePipeline, AFileNotWrittenAheadIsWrittenOnItsTurn)
             return false;
         }
         buffers.data = "data " + std::to_string(index);
-        data = buffers.data;
-        return true;
+        return sink(buffers.data);
     };
     FileWritePipeline writes(targets, bytes, Placing::InTurn, [](std::size_t index) { return index != 1; });
     FileWriteFailure failure;

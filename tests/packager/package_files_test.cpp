@@ -124,13 +124,48 @@ TEST(PackageFiles, AnOpenedPackageReadsEachFileFromTheFileItOpened)
 
         // Another package takes the name; the opened one is still read.
         ASSERT_TRUE(SavePackageFile(path, Sample(), LinkedZlib()));
-        FileBuffers buffers;
         for (std::size_t i = 0; i < package.Files.size(); ++i) {
             EXPECT_EQ(listing.Files[i].Name, package.Files[i].Name);
             EXPECT_TRUE(listing.Files[i].Data.empty());
-            ASSERT_TRUE(opened->ReadFile(i, LinkedZlib(), buffers));
-            EXPECT_TRUE(buffers.data == package.Files[i].Data) << package.Files[i].Name;
+            std::string data;
+            ASSERT_TRUE(opened->ReadFile(i, LinkedZlib(), data));
+            EXPECT_TRUE(data == package.Files[i].Data) << package.Files[i].Name;
         }
+    }
+}
+
+// A file of several pieces comes out of an opened package a piece at a time,
+// compressed or stored as it is.
+TEST(PackageFiles, AnOpenedPackageGivesAFileInPieces)
+{
+    std::string large(3 * kPieceSize + 17, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (const std::uint8_t flags : {std::uint8_t{0}, FlagCompressed}) {
+        Package package;
+        package.Flags = flags;
+        package.Files = {{"large.s16", large}, {"empty.txt", ""}};
+        const std::string path = testsupport::SandboxPath("large.pkg");
+        ASSERT_TRUE(SavePackageFile(path, package, LinkedZlib()));
+        Package listing;
+        std::unique_ptr<WrittenPackage> opened;
+        ASSERT_TRUE(OpenPackageFile(path, false, LinkedZlib(), listing, opened));
+        for (std::size_t i = 0; i < package.Files.size(); ++i) {
+            FileBuffers buffers;
+            std::string joined;
+            std::size_t largest = 0;
+            ASSERT_TRUE(opened->StreamFile(i, LinkedZlib(), buffers, [&](std::string_view piece) {
+                joined.append(piece);
+                largest = std::max(largest, piece.size());
+                return true;
+            }));
+            EXPECT_TRUE(joined == package.Files[i].Data) << i;
+            EXPECT_LE(largest, kPieceSize);
+            EXPECT_LE(buffers.data.capacity() + buffers.spare.capacity(), 2 * kPieceSize + 64) << "nothing kept whole";
+        }
+        FileBuffers buffers;
+        EXPECT_EQ(opened->StreamFile(0, LinkedZlib(), buffers, [](std::string_view) { return false; }).status,
+                  PackageReadStatus::SinkRefused);
     }
 }
 

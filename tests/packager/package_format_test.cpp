@@ -1,11 +1,15 @@
 #include "packager/format/compression.h"
 #include "packager/format/package_file_kind.h"
+#include "packager/format/package_files.h"
 #include "packager/format/package_reader.h"
 #include "packager/format/package_writer.h"
+#include "platform/file_io.h"
+#include "test_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
 #include <string>
 
 using namespace packager;
@@ -224,7 +228,38 @@ TEST(PackageFormat, DamagedFieldsAreRefused)
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_FALSE(result.problem.empty()) << c.what;
         ExpectSame(SmallPackage(0), read);
+
+        // Opened from a file, read in runs and inflated in pieces: the same refusal.
+        const std::string path = testsupport::SandboxPath("damaged.pkg");
+        ASSERT_TRUE(platform::WriteFileAtomically(path, c.bytes));
+        Package listing;
+        std::unique_ptr<WrittenPackage> opened;
+        const auto fromFile = OpenPackageFile(path, false, Zlib(), listing, opened);
+        EXPECT_EQ(fromFile.status, result.status) << c.what;
+        EXPECT_EQ(fromFile.zlibResult, result.zlibResult) << c.what;
+        EXPECT_EQ(fromFile.problem, result.problem) << c.what;
+        EXPECT_EQ(opened, nullptr) << c.what;
     }
+}
+
+// Names can take no more than a listing's budget, however many files there are.
+TEST(PackageFormat, NamesBeyondTheListingsBudgetAreRefused)
+{
+    const std::size_t nameLength = 32767;
+    const std::size_t count = kMaxNameBytesInListing / nameLength + 1;
+    std::string bytes = std::string("PKG01") + Bytes({0, 0, static_cast<int>(count & 0xFF), static_cast<int>(count >> 8)});
+    const std::string record = Bytes({0xFF, 0x7F}) + std::string(nameLength, 'a') + Bytes({0, 0, 0, 0});
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += record;
+    Package listing;
+    std::vector<StoredData> stored;
+    const auto result = ReadPackageListing(bytes, listing, stored);
+    EXPECT_EQ(result.status, PackageReadStatus::TooLarge);
+    EXPECT_TRUE(listing.Files.empty());
+    bytes.resize(bytes.size() - 2 * (nameLength + 6));
+    bytes[7] = static_cast<char>((count - 2) & 0xFF);
+    bytes[8] = static_cast<char>((count - 2) >> 8);
+    EXPECT_TRUE(ReadPackageListing(bytes, listing, stored)) << "names just within the budget";
 }
 
 TEST(PackageFormat, DecompressionFailureCarriesZlibsCode)
