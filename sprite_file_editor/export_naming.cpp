@@ -47,6 +47,12 @@ std::string AutomaticExportPath(const std::string& prefix, int32_t position, int
     return PrefixForNaming(prefix) + ExportNumberText(clamped, padWithZeros, digits) + ".bmp";
 }
 
+std::string ProposedExportName(const std::string& documentPath, int32_t number)
+{
+    const std::string stem = std::filesystem::path(documentPath).stem().string();
+    return (stem.empty() ? std::string("image") : stem) + std::to_string(number) + ".bmp";
+}
+
 ExportFileType ExportTypeForSaveChoice(int filterIndex, const std::string& path)
 {
     switch (filterIndex) {

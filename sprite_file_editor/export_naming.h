@@ -27,6 +27,11 @@ std::string PrefixForNaming(const std::string& prefix);
 std::string AutomaticExportPath(const std::string& prefix, int32_t position, int32_t startAt, bool padWithZeros,
                                 int32_t digits);
 
+// The name the Save dialog of one image of several proposes: the document's
+// name without its extension ("image" while untitled), the number the image
+// shows in the grid, ".bmp".
+std::string ProposedExportName(const std::string& documentPath, int32_t number);
+
 // The target of the one-image Save dialog: the first three filter entries
 // name theirs; "All Files" takes it from the typed ending (".spr" SPR, ".s16"
 // S16 5-6-5), a bitmap for any other ending or none.

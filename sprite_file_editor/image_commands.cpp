@@ -317,12 +317,17 @@ void ImageCommands::InsertPasted(std::vector<media::Bitmap> images, int position
 
 // ---- Export ----
 
-bool ImageCommands::ChooseExportFile(const std::string& filter, std::string& path, int& filterIndex)
+bool ImageCommands::ChooseExportFile(const std::string& filter, std::string& path, int& filterIndex,
+                                     const std::string& proposedName)
 {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = "Export...";
     request.filter = filter;
+    request.fileName = proposedName;
+    // The extension follows the filter chosen; "All Files" writes a bitmap
+    // unless the typed name ends in a sprite file's extension.
+    request.defaultExtension = "bmp";
     request.initialFolder = window_.Settings().CurrentExportFolder;
     request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_PATHMUSTEXIST | platform::OFN_EXPLORER
                     | platform::OFN_LONGNAMES;
@@ -396,7 +401,9 @@ void ImageCommands::mnuEditExport()
     const std::vector<int> indices = view.Selection().SelectedIndices();
     for (size_t i = 0; i < selected.size() && i < indices.size(); ++i) {
         if (choices.nOption == 1) {
-            if (!ChooseExportFile("Windows Bitmap Files (*.bmp)|*.bmp", path, filterIndex))
+            const std::string proposed = ProposedExportName(platform::ToUtf8(window_.Document().CurrentSpriteFileName),
+                                                            window_.Settings().SpriteNumbering + indices[i]);
+            if (!ChooseExportFile("Windows Bitmap Files (*.bmp)|*.bmp", path, filterIndex, proposed))
                 return;
         } else if (choices.nOption == 2) {
             path = AutomaticExportPath(choices.sPrefix, indices[i] + 1, choices.nStartSuffixAt,

@@ -53,7 +53,9 @@ private:
 
     void InsertPasted(std::vector<media::Bitmap> images, int position);
     std::vector<std::shared_ptr<media::Bitmap>> SelectedImages() const;
-    bool ChooseExportFile(const std::string& filter, std::string& path, int& filterIndex);
+    // A Save dialog of the export; the name chosen carries the extension of the type written.
+    bool ChooseExportFile(const std::string& filter, std::string& path, int& filterIndex,
+                          const std::string& proposedName = {});
     void ExportImage(const media::Bitmap& image, int fileType, const std::string& path);
     void ExportAsOneSprite(const std::vector<std::shared_ptr<media::Bitmap>>& images, int fileType,
                            const std::string& path);

@@ -62,3 +62,10 @@ TEST(ExportNaming, NumberBoxesReadAsSixteenBitCounts)
     EXPECT_EQ(ReadNumberBox("32767"), 32767);
     EXPECT_EQ(ReadNumberBox("99999"), 32767);
 }
+
+TEST(ProposedExportName, TheDocumentsNameAndTheImagesNumber)
+{
+    EXPECT_EQ(ProposedExportName("/home/me/walk.s16", 3), "walk3.bmp");
+    EXPECT_EQ(ProposedExportName("/home/me/walk.cycle.spr", 0), "walk.cycle0.bmp");
+    EXPECT_EQ(ProposedExportName("", 12), "image12.bmp");
+}

@@ -1,5 +1,6 @@
 #include "frambly_window_fixture.h"
 
+#include "sprite_file_editor/export_naming.h"
 #include "sprite_file_editor/image_commands.h"
 
 #include "core/media/sprite.h"
@@ -7,12 +8,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
+
+#include <filesystem>
 
 using namespace frambly_test;
 using platform::MessageIcon;
@@ -203,4 +209,64 @@ TEST_F(ImageCommandsWindow, CutDeletesOnlyWhatWasCopied)
     // The focus stayed on the second place; the image goes back before it.
     Trigger("mnuEditPaste");
     EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1, 2}));
+}
+
+namespace {
+
+// Answers the Export dialog, once it shows, with a type and "ask for each image's filename".
+void AnswerExportDialog(int fileType)
+{
+    QTimer::singleShot(0, [fileType] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QComboBox*>(QStringLiteral("cboFileType"))->setCurrentIndex(fileType);
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
+    });
+}
+
+} // namespace
+
+TEST_F(ImageCommandsWindow, ExportWritesTheExtensionOfTheTypeItWrites)
+{
+    StartWithSpr(4);
+    const std::string folder = testsupport::MakeSandboxFolder("exported");
+    dialogs.Choose(folder + "/logo-exp", 1);
+    Trigger("mnuEditExport");
+    media::Bitmap bitmap;
+    EXPECT_TRUE(bitmap.LoadBitmapFile(folder + "/logo-exp.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/logo-exp"));
+
+    dialogs.Choose(folder + "/one", 3);
+    Trigger("mnuEditExport");
+    media::Sprite one;
+    EXPECT_TRUE(one.LoadS16File(folder + "/one.s16"));
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    AnswerExportDialog(frambly::kExportCreatures1Sprite);
+    dialogs.Choose(folder + "/four");
+    Trigger("mnuEditExport");
+    media::Sprite four;
+    ASSERT_TRUE(four.LoadSpriteFile(folder + "/four.spr"));
+    EXPECT_EQ(four.NumberOfSpritesInFile(), 4);
+}
+
+TEST_F(ImageCommandsWindow, EachImagesDialogProposesANameWithItsNumber)
+{
+    StartWithSpr(5);
+    window.Settings().SpriteNumbering = 1;
+    ClickImage(1);
+    ClickImage(3, Qt::ControlModifier);
+    const std::string folder = testsupport::MakeSandboxFolder("each");
+    AnswerExportDialog(frambly::kExportBitmap);
+    dialogs.Choose(folder + "/second");
+    dialogs.Choose(folder + "/fourth.bmp");
+    Trigger("mnuEditExport");
+    ASSERT_EQ(dialogs.Requests().size(), 2u);
+    EXPECT_EQ(dialogs.Requests()[0].fileName, "doc2.bmp");
+    EXPECT_EQ(dialogs.Requests()[1].fileName, "doc4.bmp");
+    media::Bitmap second, fourth;
+    EXPECT_TRUE(second.LoadBitmapFile(folder + "/second.bmp"));
+    EXPECT_EQ(second.Width(), 2);
+    EXPECT_TRUE(fourth.LoadBitmapFile(folder + "/fourth.bmp"));
+    EXPECT_EQ(fourth.Width(), 4);
 }
