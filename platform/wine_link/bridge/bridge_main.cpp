@@ -64,12 +64,14 @@ public:
         }
         if (found == workers_.end()) {
             winelink::LinkWorker* worker = nullptr;
+            HANDLE& lastEnded = lastEnded_[endpoint];
             if (winelink::LinkWorker::Running() < kMaxLinks)
-                worker = winelink::LinkWorker::Start(key, endpoint, pipe_);
+                worker = winelink::LinkWorker::Start(key, endpoint, pipe_, lastEnded);
             if (!worker) {
                 Refuse(key, frame[2], Refusal(endpoint, "too many links to the game are open."));
                 return;
             }
+            RememberEnded(lastEnded, worker->Ended());
             found = workers_.emplace(key, worker).first;
         }
         const std::string number = frame[2];
@@ -78,6 +80,15 @@ public:
     }
 
 private:
+    // Keeps a handle of its own to the newest worker's event, which outlives it.
+    static void RememberEnded(HANDLE& kept, HANDLE ended)
+    {
+        if (kept)
+            CloseHandle(kept);
+        kept = nullptr;
+        DuplicateHandle(GetCurrentProcess(), ended, GetCurrentProcess(), &kept, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    }
+
     void Refuse(const std::string& key, const std::string& number, const platform::GameFrame& answer)
     {
         platform::GameFrame frame{"answer", key, number};
@@ -87,6 +98,7 @@ private:
 
     winelink::FramePipe& pipe_;
     std::map<std::string, winelink::LinkWorker*> workers_;
+    std::map<std::string, HANDLE> lastEnded_;
 };
 
 } // namespace

@@ -17,6 +17,15 @@ constexpr std::size_t kMaxQueuedRequests = 64;
 constexpr std::size_t kMaxQueuedBytes = 4 * platform::kMaxGameFrameBytes;
 constexpr DWORD kDdeTransactionTimeoutMs = 5000;
 constexpr char kAnswer[] = "answer";
+constexpr DWORD kPreviousLinkWaitMs = 2000;
+
+HANDLE Duplicate(HANDLE handle)
+{
+    HANDLE copy = nullptr;
+    if (handle)
+        DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    return copy;
+}
 
 volatile LONG running = 0;
 
@@ -59,21 +68,35 @@ platform::GameFrame ServeCreatures2(AutomationClient& object, const platform::Ga
 
 } // namespace
 
-LinkWorker::LinkWorker(std::string key, std::string endpoint, FramePipe& pipe)
-    : key_(std::move(key)), endpoint_(std::move(endpoint)), pipe_(pipe), wake_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+LinkWorker::LinkWorker(std::string key, std::string endpoint, FramePipe& pipe, HANDLE previousEnded)
+    : key_(std::move(key)),
+      endpoint_(std::move(endpoint)),
+      pipe_(pipe),
+      wake_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      previousEnded_(Duplicate(previousEnded)),
+      ended_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
     InitializeCriticalSection(&lock_);
 }
 
 LinkWorker::~LinkWorker()
 {
+    SetEvent(ended_);
+    CloseHandle(ended_);
+    if (previousEnded_)
+        CloseHandle(previousEnded_);
     CloseHandle(wake_);
     DeleteCriticalSection(&lock_);
 }
 
-LinkWorker* LinkWorker::Start(std::string key, std::string endpoint, FramePipe& pipe)
+HANDLE LinkWorker::Ended() const
 {
-    auto* worker = new LinkWorker(std::move(key), std::move(endpoint), pipe);
+    return ended_;
+}
+
+LinkWorker* LinkWorker::Start(std::string key, std::string endpoint, FramePipe& pipe, HANDLE previousEnded)
+{
+    auto* worker = new LinkWorker(std::move(key), std::move(endpoint), pipe, previousEnded);
     InterlockedIncrement(&running);
     HANDLE thread = CreateThread(nullptr, 0, ThreadMain, worker, 0, nullptr);
     if (!thread) {
@@ -151,6 +174,8 @@ bool LinkWorker::NextRequest(platform::GameFrame& request, bool& closed)
 
 void LinkWorker::Serve()
 {
+    if (previousEnded_)
+        WaitForSingleObject(previousEnded_, kPreviousLinkWaitMs);
     const auto serveAll = [this](const auto& serveOne) {
         platform::GameFrame request;
         bool closed = false;

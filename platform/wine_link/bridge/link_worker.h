@@ -14,8 +14,14 @@ namespace winelink {
 // a game that stops answering holds up only this connection.
 class LinkWorker {
 public:
-    // Starts the thread; nullptr when none could be started.
-    static LinkWorker* Start(std::string key, std::string endpoint, FramePipe& pipe);
+    // Starts the thread; nullptr when none could be started. The new link waits
+    // (a little while at most) until the one before it on the same endpoint has
+    // ended, given as the event that worker's Ended gave: a game still busy
+    // ending the last conversation may not hear the next one's initiate.
+    static LinkWorker* Start(std::string key, std::string endpoint, FramePipe& pipe, HANDLE previousEnded);
+
+    // An event of its own that is set once this worker's link has ended.
+    HANDLE Ended() const;
 
     // Queues a request ([number, verb, arguments...]); false when too much waits.
     bool Post(platform::GameFrame request);
@@ -28,7 +34,7 @@ public:
     static LONG Running();
 
 private:
-    LinkWorker(std::string key, std::string endpoint, FramePipe& pipe);
+    LinkWorker(std::string key, std::string endpoint, FramePipe& pipe, HANDLE previousEnded);
     ~LinkWorker();
 
     static DWORD WINAPI ThreadMain(void* self);
@@ -41,6 +47,8 @@ private:
     FramePipe& pipe_;
     CRITICAL_SECTION lock_;
     HANDLE wake_;
+    HANDLE previousEnded_;
+    HANDLE ended_;
     std::deque<platform::GameFrame> queue_;
     std::size_t queuedBytes_ = 0;
     bool closing_ = false;
