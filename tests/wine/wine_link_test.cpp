@@ -176,6 +176,13 @@ TEST_F(WineLink, AMissingOrSilentGameEndsInTheLinksMessages)
               std::string::npos)
         << missing.err;
 
+    const auto noObject = RunSendMacro(2, "inst,endm");
+    EXPECT_EQ(noObject.exitCode, 1);
+    EXPECT_NE(noObject.err.find("An error occurred while trying to connect to Creatures: \r\nActiveX component "
+                                "can't create object \"SFC2.OLE\": "),
+              std::string::npos)
+        << noObject.err;
+
     WindowsGame silent1;
     StartGame(silent1, 1, {QStringLiteral("--stall")});
     const auto timedOut = RunSendMacro(1, "inst,endm");

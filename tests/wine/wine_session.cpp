@@ -93,9 +93,7 @@ bool MakePrefix(Session& session)
     qputenv("WINEDEBUG", "-all");
     // No offers to fetch Mono or Gecko while the prefix is made.
     qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
-    return RunToTheEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kWinebootTimeoutMs, session.problem) &&
-           RunToTheEnd(QStringLiteral("wine"), {WineSession::Program(kStandinGame), QStringLiteral("--register")},
-                       kGameStartTimeoutMs, session.problem);
+    return RunToTheEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kWinebootTimeoutMs, session.problem);
 }
 
 } // namespace

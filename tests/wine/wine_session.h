@@ -11,8 +11,7 @@ namespace winetest {
 
 // The Wine prefix every test of the program shares: made once in the test's
 // sandbox by wineboot, with an X display for the games' windows (a private
-// Xvfb unless DROVANE_WINE_DISPLAY names one) and the Windows stand-in game
-// registered as "SFC2.OLE". Its environment is this process's, so every child
+// Xvfb unless DROVANE_WINE_DISPLAY names one). Its environment is this process's, so every child
 // (wine, the link, send_macro) runs in the same prefix.
 class WineSession {
 public:

@@ -1,5 +1,8 @@
 #include "automation_macro_server.h"
 
+#include "platform/wine_link/bridge/com_object.h"
+#include "platform/wine_link/bridge/windows_text.h"
+
 #include <windows.h>
 #include <oaidl.h>
 #include <objbase.h>
@@ -8,32 +11,14 @@ namespace standinwin {
 
 namespace {
 
-// The stand-in's own class; the real game's is its own business.
-constexpr CLSID kStandinClass = {0x5d7c1f4e, 0x3a60, 0x4b2e, {0x9c, 0x71, 0x2e, 0x84, 0x0b, 0x6a, 0xd3, 0x19}};
+// Every run offers its object under a class of its own, recorded for the
+// identifier at start: Wine's table of running objects may still hold a class
+// offered by a stand-in that ended, and a caller must never be sent there.
+CLSID runningClass{};
 constexpr DISPID kFireCommand = 1;
-constexpr UINT kWindows1252 = 1252;
 
 const MacroGame* servedGame = nullptr;
 DWORD registration = 0;
-
-std::string Narrow(BSTR text)
-{
-    const int length = text ? static_cast<int>(SysStringLen(text)) : 0;
-    if (length == 0)
-        return {};
-    const int bytes = WideCharToMultiByte(kWindows1252, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(kWindows1252, 0, text, length, narrow.data(), bytes, nullptr, nullptr);
-    return narrow;
-}
-
-BSTR Wide(const std::string& text)
-{
-    const int length = MultiByteToWideChar(kWindows1252, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    BSTR wide = SysAllocStringLen(nullptr, static_cast<UINT>(length));
-    MultiByteToWideChar(kWindows1252, 0, text.data(), static_cast<int>(text.size()), wide, length);
-    return wide;
-}
 
 BSTR* StringByReference(VARIANTARG& argument)
 {
@@ -50,12 +35,7 @@ class GameObject final : public IDispatch {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch)) {
-            *object = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return winelink::QueryStaticObject<IDispatch>(this, IID_IDispatch, id, object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
@@ -94,9 +74,9 @@ public:
             StallUntilTheEnd();
             return RPC_E_SERVERCALL_RETRYLATER;
         }
-        const std::string answer = servedGame->Run(Narrow(*macro));
+        const std::string answer = servedGame->Run(winelink::NarrowTo1252(*macro));
         SysFreeString(*reply);
-        *reply = Wide(answer);
+        *reply = winelink::AllocateBstrFrom1252(answer);
         return S_OK;
     }
 };
@@ -107,12 +87,7 @@ class GameObjectFactory final : public IClassFactory {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return winelink::QueryStaticObject<IClassFactory>(this, IID_IClassFactory, id, object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
@@ -131,7 +106,7 @@ GameObjectFactory factory;
 std::string ClassText()
 {
     wchar_t wide[64] = {};
-    StringFromGUID2(kStandinClass, wide, 64);
+    StringFromGUID2(runningClass, wide, 64);
     char narrow[64] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
     return narrow;
@@ -153,22 +128,28 @@ bool SetKeyText(const std::string& key, const std::string& text, std::string& er
 
 } // namespace
 
-bool RegisterAutomationServer(const std::string& commandLine, std::string& error)
+// Records the identifier for this run's class. No program is recorded to start
+// for it: without a running stand-in the object cannot be made.
+bool RegisterAutomationServer(std::string& error)
 {
     const std::string classText = ClassText();
     const std::string progId = kCreatures2ProgId;
     return SetKeyText(progId, "Creatures 2 stand-in game", error) &&
            SetKeyText(progId + "\\CLSID", classText, error) &&
            SetKeyText("CLSID\\" + classText, "Creatures 2 stand-in game", error) &&
-           SetKeyText("CLSID\\" + classText + "\\ProgID", progId, error) &&
-           SetKeyText("CLSID\\" + classText + "\\LocalServer32", commandLine, error);
+           SetKeyText("CLSID\\" + classText + "\\ProgID", progId, error);
 }
 
-bool StartAutomationMacroServer(const MacroGame& game)
+bool StartAutomationMacroServer(const MacroGame& game, std::string& error)
 {
     servedGame = &game;
-    return SUCCEEDED(
-        CoRegisterClassObject(kStandinClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration));
+    if (FAILED(CoCreateGuid(&runningClass)) || !RegisterAutomationServer(error))
+        return false;
+    if (FAILED(CoRegisterClassObject(runningClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration))) {
+        error = "Cannot offer \"SFC2.OLE\".";
+        return false;
+    }
+    return true;
 }
 
 void StopAutomationMacroServer()
@@ -176,6 +157,11 @@ void StopAutomationMacroServer()
     if (registration != 0)
         CoRevokeClassObject(registration);
     registration = 0;
+    HKEY classes = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_WRITE | KEY_READ, &classes) == ERROR_SUCCESS) {
+        RegDeleteTreeA(classes, ClassText().c_str());
+        RegCloseKey(classes);
+    }
 }
 
 } // namespace standinwin

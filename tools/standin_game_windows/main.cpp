@@ -1,9 +1,8 @@
 // A stand-in for the games as Windows programs, for trying the Wine game link:
 //   standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input]
-//   standin_game_windows --register [--world FILE]    records "SFC2.OLE" and ends
 // Creatures 1 serves the DDE conversation "Vivarium|Macro" with a window titled
-// "Creatures"; Creatures 2 offers the automation object "SFC2.OLE" with a window
-// titled "Creatures 2". Both answer macros from a world file as the Linux stand-in
+// "Creatures"; Creatures 2 records "SFC2.OLE" in the prefix's registry and offers
+// that automation object, with a window titled "Creatures 2". Both answer macros from a world file as the Linux stand-in
 // does, log them on stderr, and run until their window is closed (or, with
 // --end-with-input, until their standard input ends, as tests end them).
 
@@ -27,7 +26,6 @@ namespace {
 struct Options {
     int game = 2;
     bool stall = false;
-    bool registerOnly = false;
     bool endWithInput = false;
     std::string worldFile;
 };
@@ -44,9 +42,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.stall = true;
         else if (option == "--end-with-input")
             options.endWithInput = true;
-        else if (option == "--register")
-            options.registerOnly = true;
-        else if (option != "-Embedding" && option != "/Embedding")
+        else
             return false;
     }
     return true;
@@ -69,16 +65,6 @@ bool LoadWorld(const std::string& file, standin::World& world, std::string& erro
         return false;
     }
     return true;
-}
-
-std::string OwnCommandLine(const Options& options)
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string line = std::string("\"") + path + "\" --game 2";
-    if (!options.worldFile.empty())
-        line += " --world \"" + options.worldFile + "\"";
-    return line;
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -126,10 +112,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options))
-        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input] | --register [--world FILE]");
+        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input]");
     std::string error;
-    if (options.registerOnly)
-        return standinwin::RegisterAutomationServer(OwnCommandLine(options), error) ? 0 : Fail(error);
 
     standinwin::MacroGame game;
     game.stall = options.stall;
@@ -137,10 +121,10 @@ int main(int argc, char** argv)
         return Fail(error);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return Fail("Cannot start COM.");
-    const bool serving = options.game == 1 ? standinwin::StartDdeMacroServer(game)
-                                           : standinwin::StartAutomationMacroServer(game);
-    if (!serving)
-        return Fail(options.game == 1 ? "Cannot serve DDE \"Vivarium|Macro\"." : "Cannot offer \"SFC2.OLE\".");
+    if (options.game == 1 && !standinwin::StartDdeMacroServer(game))
+        return Fail("Cannot serve DDE \"Vivarium|Macro\".");
+    if (options.game == 2 && !standinwin::StartAutomationMacroServer(game, error))
+        return Fail(error);
     HWND window = MakeGameWindow(options.game == 1 ? "Creatures" : "Creatures 2");
     if (!window)
         return Fail("Cannot make the game's window (error " + std::to_string(GetLastError()) + ").");

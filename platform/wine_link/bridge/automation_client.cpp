@@ -1,5 +1,7 @@
 #include "automation_client.h"
 
+#include "windows_text.h"
+
 #include "platform/qt/game_protocol.h"
 
 #include <charconv>
@@ -12,32 +14,6 @@ namespace gp = platform::gameprotocol;
 namespace {
 
 constexpr int kCannotCreate = 429;
-constexpr UINT kWindows1252 = 1252;
-
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = MultiByteToWideChar(kWindows1252, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(kWindows1252, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text, std::size_t length)
-{
-    if (length == 0)
-        return {};
-    const int bytes = WideCharToMultiByte(kWindows1252, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(kWindows1252, 0, text, static_cast<int>(length), narrow.data(), bytes, nullptr, nullptr);
-    return narrow;
-}
-
-std::string Narrow(BSTR text)
-{
-    return text ? Narrow(text, SysStringLen(text)) : std::string();
-}
 
 std::string SystemText(HRESULT result)
 {
@@ -73,7 +49,7 @@ platform::GameFrame CallFailure(HRESULT result, const EXCEPINFO& exception)
     case DISP_E_OVERFLOW: return Raised(6, "Overflow");
     case DISP_E_EXCEPTION: {
         const long number = exception.wCode != 0 ? exception.wCode : static_cast<long>(exception.scode);
-        std::string description = Narrow(exception.bstrDescription);
+        std::string description = NarrowTo1252(exception.bstrDescription);
         if (description.empty())
             description = "Automation error";
         return Raised(number, description);
@@ -112,8 +88,7 @@ bool ReadArguments(const platform::GameFrame& fields, std::vector<Argument>& arg
             argument.number = static_cast<SHORT>(number);
         } else if (fields[i] == gp::kTypeBstr) {
             argument.isString = true;
-            const std::wstring wide = Wide(value);
-            argument.text = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+            argument.text = AllocateBstrFrom1252(value);
         } else {
             return false;
         }
@@ -139,7 +114,7 @@ AutomationClient::~AutomationClient()
 platform::GameFrame AutomationClient::Create(const std::string& identifier)
 {
     Release();
-    const std::wstring name = Wide(identifier);
+    const std::wstring name = WideFrom1252(identifier);
     CLSID classId{};
     HRESULT result = CLSIDFromProgID(name.c_str(), &classId);
     if (SUCCEEDED(result))
@@ -162,7 +137,7 @@ platform::GameFrame AutomationClient::Call(const std::string& method, const plat
         FreeArguments(arguments);
         return Raised(13, "Type mismatch");
     }
-    std::wstring wideName = Wide(method);
+    std::wstring wideName = WideFrom1252(method);
     LPOLESTR names[] = {wideName.data()};
     DISPID id = 0;
     HRESULT result = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
@@ -198,7 +173,7 @@ platform::GameFrame AutomationClient::Call(const std::string& method, const plat
         answer.push_back(gp::kReturn);
         for (const auto& argument : arguments) {
             answer.push_back(argument.isString ? gp::kTypeBstr : gp::kTypeI2);
-            answer.push_back(argument.isString ? Narrow(argument.text) : std::to_string(argument.number));
+            answer.push_back(argument.isString ? NarrowTo1252(argument.text) : std::to_string(argument.number));
         }
     }
     ClearException(exception);
