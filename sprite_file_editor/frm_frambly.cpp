@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace frambly {
 
 namespace {
@@ -278,6 +280,38 @@ QAction* frmFrambly::MenuItem(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
+namespace {
+
+// The current and the default folder of a dialog, of const or changeable settings.
+template <typename Settings>
+auto FoldersOf(Settings& settings, frmFrambly::DocumentDialog dialog)
+{
+    using Dialog = frmFrambly::DocumentDialog;
+    switch (dialog) {
+    case Dialog::SaveAs: return std::tie(settings.CurrentSaveFolder, settings.DefaultSaveFolder);
+    case Dialog::Import: return std::tie(settings.CurrentImportFolder, settings.DefaultImportFolder);
+    case Dialog::Export: break;
+    }
+    return std::tie(settings.CurrentExportFolder, settings.DefaultExportFolder);
+}
+
+} // namespace
+
+std::string frmFrambly::DialogFolder(DocumentDialog dialog) const
+{
+    const auto [current, defaultFolder] = FoldersOf(settings_, dialog);
+    const bool remembered = !defaultFolder.empty() || dialogFolderChosen_[size_t(dialog)];
+    if (remembered || document_.CurrentSpriteFileName.isEmpty())
+        return current;
+    return platform::ToUtf8(QFileInfo(document_.CurrentSpriteFileName).absolutePath());
+}
+
+void frmFrambly::RememberDialogFolder(DocumentDialog dialog, const std::string& folder)
+{
+    std::get<0>(FoldersOf(settings_, dialog)) = folder;
+    dialogFolderChosen_[size_t(dialog)] = true;
+}
+
 void frmFrambly::Start(const QStringList& arguments)
 {
     helpFile_ = platform::FileBesideThisProgram(QStringLiteral("Frambly.hlp"));
@@ -463,7 +497,7 @@ bool frmFrambly::SaveFileAs()
     request.title = "Save File As...";
     request.filter = type == media::kSpriteTypeCreatures1 ? "Creatures 1 Sprite Files (*.spr)|*.spr"
                                                           : "Creatures 2 Sprite Files (*.s16)|*.s16";
-    request.initialFolder = settings_.CurrentSaveFolder;
+    request.initialFolder = DialogFolder(DocumentDialog::SaveAs);
     request.fileName = platform::ToUtf8(ui_common::GetFileNameFromPath(document_.CurrentSpriteFileName));
     request.defaultExtension = platform::ToUtf8(ExtensionOfType(type));
     request.flags = platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT | platform::OFN_PATHMUSTEXIST;
@@ -471,7 +505,7 @@ bool frmFrambly::SaveFileAs()
     if (!answer.accepted || answer.paths.empty())
         return false;
     const QString chosen = WithTypeExtension(platform::FromUtf8(answer.Path()), type);
-    settings_.CurrentSaveFolder = platform::ToUtf8(QFileInfo(chosen).absolutePath());
+    RememberDialogFolder(DocumentDialog::SaveAs, platform::ToUtf8(QFileInfo(chosen).absolutePath()));
     const bool saved = SaveTo(chosen);
     if (saved) {
         document_.CurrentSpriteFileName = chosen;

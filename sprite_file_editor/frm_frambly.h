@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 class QAction;
 class QButtonGroup;
@@ -60,6 +61,14 @@ public:
     // The menu items, by their names (mnuEditImport, mnuEditCopy, ...).
     QAction* MenuItem(const char* name) const;
 
+    // The dialogs that write or bring in files beside the document.
+    enum class DocumentDialog { SaveAs, Import, Export };
+    // Where such a dialog starts: its remembered folder (a default folder, or
+    // one chosen in it before), else the open document's folder.
+    std::string DialogFolder(DocumentDialog dialog) const;
+    // A dialog was confirmed: its folder is remembered from now on.
+    void RememberDialogFolder(DocumentDialog dialog, const std::string& folder);
+
 signals:
     // A document was opened or made new (after the view was reset).
     void documentReplaced();
@@ -101,6 +110,7 @@ private:
 
     SpriteDocument document_;
     FramblySettings settings_;
+    std::array<bool, 3> dialogFolderChosen_{}; // by DocumentDialog
     QString helpFile_;
 
     SpriteView* view_ = nullptr;

@@ -96,13 +96,13 @@ void ImageCommands::mnuEditImport()
     request.title = "Import...";
     request.filter = "Windows Bitmap Files (*.bmp)|*.bmp|Creatures Sprite Files (*.spr;*.s16)|*.spr;*.s16|"
                      "All Files (*.*)|*.*";
-    request.initialFolder = window_.Settings().CurrentImportFolder;
+    request.initialFolder = window_.DialogFolder(frmFrambly::DocumentDialog::Import);
     request.flags = platform::OFN_ALLOWMULTISELECT | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST
                     | platform::OFN_EXPLORER | platform::OFN_LONGNAMES;
     const auto result = platform::ShowFileDialog(request);
     if (!result.accepted || result.paths.empty())
         return;
-    window_.Settings().CurrentImportFolder = FolderOf(result.Path());
+    window_.RememberDialogFolder(frmFrambly::DocumentDialog::Import, FolderOf(result.Path()));
     const int position = ImportPosition();
     if (result.paths.size() == 1) {
         ImportFile(platform::FromUtf8(result.Path()), position);
@@ -328,7 +328,7 @@ bool ImageCommands::ChooseExportFile(const std::string& filter, std::string& pat
     // The extension follows the filter chosen; "All Files" writes a bitmap
     // unless the typed name ends in a sprite file's extension.
     request.defaultExtension = "bmp";
-    request.initialFolder = window_.Settings().CurrentExportFolder;
+    request.initialFolder = window_.DialogFolder(frmFrambly::DocumentDialog::Export);
     request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_PATHMUSTEXIST | platform::OFN_EXPLORER
                     | platform::OFN_LONGNAMES;
     const auto result = platform::ShowFileDialog(request);
@@ -336,7 +336,7 @@ bool ImageCommands::ChooseExportFile(const std::string& filter, std::string& pat
         return false;
     path = result.Path();
     filterIndex = result.filterIndex;
-    window_.Settings().CurrentExportFolder = FolderOf(path);
+    window_.RememberDialogFolder(frmFrambly::DocumentDialog::Export, FolderOf(path));
     return true;
 }
 
@@ -384,7 +384,7 @@ void ImageCommands::mnuEditExport()
         return;
     }
     ExportChoices choices;
-    choices.sPrefix = window_.Settings().CurrentExportFolder;
+    choices.sPrefix = window_.DialogFolder(frmFrambly::DocumentDialog::Export);
     frmExport dialog(&window_);
     if (!dialog.Display(choices))
         return;

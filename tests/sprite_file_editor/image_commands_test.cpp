@@ -270,3 +270,54 @@ TEST_F(ImageCommandsWindow, EachImagesDialogProposesANameWithItsNumber)
     EXPECT_TRUE(fourth.LoadBitmapFile(folder + "/fourth.bmp"));
     EXPECT_EQ(fourth.Width(), 4);
 }
+
+TEST_F(ImageCommandsWindow, DialogsWithoutARememberedFolderStartBesideTheDocument)
+{
+    testsupport::MakeSandboxFolder("docs");
+    const std::string docs = SandboxPath("docs");
+    const std::string path = SavedSprite("docs/walk.spr", media::kSpriteTypeCreatures1, 2);
+    Start({QStringLiteral("-loadspr"), Q(path)});
+    ASSERT_NE(window.Settings().CurrentSaveFolder, docs);
+    dialogs.Cancel();
+    Trigger("mnuFileSaveAs");
+    dialogs.Cancel();
+    Trigger("mnuEditImport");
+    dialogs.Cancel();
+    Trigger("mnuEditExport");
+    ASSERT_EQ(dialogs.Requests().size(), 3u);
+    for (const auto& request : dialogs.Requests())
+        EXPECT_EQ(request.initialFolder, docs) << request.title;
+
+    // A folder chosen in a dialog keeps its rule: that dialog starts there from now on.
+    const std::string elsewhere = testsupport::MakeSandboxFolder("elsewhere");
+    dialogs.Choose(elsewhere + "/copy.spr");
+    Trigger("mnuFileSaveAs");
+    dialogs.Cancel();
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.Last().initialFolder, elsewhere);
+    dialogs.Cancel();
+    Trigger("mnuEditImport");
+    EXPECT_EQ(dialogs.Last().initialFolder, elsewhere) << "beside the document, which is now the copy";
+}
+
+TEST_F(ImageCommandsWindow, ADefaultFolderKeepsItsRule)
+{
+    const std::string defaults = testsupport::MakeSandboxFolder("defaults");
+    {
+        frambly::FramblySettings stored;
+        stored.DefaultSaveFolder = defaults;
+        stored.DefaultExportFolder = defaults;
+        frambly::SaveSettings(stored);
+    }
+    testsupport::MakeSandboxFolder("docs");
+    Start({QStringLiteral("-loadspr"), Q(SavedSprite("docs/walk.spr", media::kSpriteTypeCreatures1, 2))});
+    dialogs.Cancel();
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.Last().initialFolder, defaults);
+    dialogs.Cancel();
+    Trigger("mnuEditExport");
+    EXPECT_EQ(dialogs.Last().initialFolder, defaults);
+    dialogs.Cancel();
+    Trigger("mnuEditImport");
+    EXPECT_EQ(dialogs.Last().initialFolder, SandboxPath("docs"));
+}
