@@ -13,6 +13,7 @@
 #include "core/media/game_palette.h"
 #include "core/ui_common/path_routines.h"
 #include "core/ui_common/text_box_routines.h"
+#include "core/ui_common/window_placement.h"
 #include "platform/message_box.h"
 #include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
@@ -208,6 +209,7 @@ void frmZephyd::Start(const QStringList& arguments, const ChooseDefaultGame& cho
     UpdateMRUMenu();
     dialogFolder_ = QDir::currentPath();
     ShowCOB();
+    ui_common::CentreOnScreen(*this);
     show();
     QCoreApplication::processEvents();
     if (const std::optional<QString> path = LoadCobArgument(arguments))

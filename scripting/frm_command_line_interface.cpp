@@ -3,6 +3,7 @@
 #include "command_history.h"
 
 #include "core/ui_common/text_box_routines.h"
+#include "core/ui_common/window_placement.h"
 #include "platform/qt/help_viewer.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace scripting {
@@ -68,8 +68,7 @@ frmCommandLineInterface::frmCommandLineInterface(QWidget* mainWindow, bool& alwa
     chkAlwaysOnTop->setChecked(CLIAlwaysOnTop);
     AlwaysOnTopClicked(chkAlwaysOnTop->isChecked());
 
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui_common::CentreOnScreen(*this);
 }
 
 frmCommandLineInterface* frmCommandLineInterface::Open(QWidget* mainWindow, bool& alwaysOnTop,
@@ -79,8 +78,10 @@ frmCommandLineInterface* frmCommandLineInterface::Open(QWidget* mainWindow, bool
     auto* console = new frmCommandLineInterface(mainWindow, alwaysOnTop, useCreaturesVersion, std::move(helpFile),
                                                 std::move(send));
     console->setAttribute(Qt::WA_DeleteOnClose);
-    if (mainWindow != nullptr)
+    if (mainWindow != nullptr) {
+        console->mainWindowPlace_ = mainWindow->pos();
         mainWindow->hide();
+    }
     console->show();
     return console;
 }
@@ -216,8 +217,13 @@ void frmCommandLineInterface::reject()
 void frmCommandLineInterface::closeEvent(QCloseEvent* event)
 {
     SaveCommandHistory(store_, history_);
-    if (mainWindow_)
+    if (mainWindow_) {
+        // Put back where it was: a window manager places a window shown
+        // again as it likes unless the program names the place.
+        if (mainWindowPlace_)
+            mainWindow_->move(*mainWindowPlace_);
         mainWindow_->show();
+    }
     event->accept();
 }
 

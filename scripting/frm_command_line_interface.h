@@ -5,10 +5,12 @@
 #include "platform/registry_store.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +58,8 @@ private:
     void AlwaysOnTopClicked(bool checked);
 
     QPointer<QWidget> mainWindow_;
+    // Where the main window was when the console took its place.
+    std::optional<QPoint> mainWindowPlace_;
     bool& CLIAlwaysOnTop;
     QString helpFile_;
     MacroSender send_;

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,14 @@ std::string Gunzip(const std::string& bytes)
 }
 
 } // namespace
+
+TEST(FrmZephyd, StartsCentredOnTheScreen)
+{
+    Window w;
+    const QPoint offCentre = w.window.frameGeometry().center() - w.window.screen()->availableGeometry().center();
+    // The frame is not known before the window is shown, so it may push it a few pixels.
+    EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
+}
 
 TEST(FrmZephyd, LayoutsShowEnableAndCaptionTheirControls)
 {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -151,6 +152,22 @@ TEST_F(ConsoleWindow, OpensInPlaceOfTheMainWindowReadyForACommand)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(console.isNull()) << "a closed console is gone";
     }
+}
+
+TEST_F(ConsoleWindow, OpensCentredAtItsLaidOutSizeAndTheMainWindowComesBackWhereItWas)
+{
+    mainWindow.resize(300, 200);
+    mainWindow.move(37, 41);
+    const QPoint place = mainWindow.pos();
+    Open();
+    const QPoint offCentre = console->frameGeometry().center() - console->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
+    EXPECT_EQ(console->size(), console->sizeHint()) << "placed at the size its layout gives it";
+    // A window manager may put a window that is shown again anywhere.
+    mainWindow.move(400, 300);
+    Close();
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(mainWindow.pos(), place);
 }
 
 TEST_F(ConsoleWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
