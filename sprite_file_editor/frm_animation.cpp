@@ -5,7 +5,9 @@
 #include "core/media/sprite.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ constexpr int kFrameInterval = 100;
 // 3255 square at 120, 120.
 constexpr int kPictureMargin = 120 / 15;
 constexpr int kFirstPictureSide = 3255 / 15;
+constexpr int kFirstWindowSide = 3495 / 15;
 
 } // namespace
 
@@ -29,7 +32,7 @@ frmAnimation::frmAnimation(const media::Sprite& sprite, QWidget* owner) : QDialo
                    | Qt::WindowCloseButtonHint);
     picSprite_ = new AnimationPicture(this);
     picSprite_->setGeometry(kPictureMargin, kPictureMargin, kFirstPictureSide, kFirstPictureSide);
-    setFixedSize(kFirstPictureSide + 2 * kPictureMargin, kFirstPictureSide + 2 * kPictureMargin);
+    setFixedSize(kFirstWindowSide, kFirstWindowSide);
     ctlTimer_ = new QTimer(this);
     ctlTimer_->setInterval(kFrameInterval);
     connect(ctlTimer_, &QTimer::timeout, this, &frmAnimation::ShowNextFrame);
@@ -72,9 +75,18 @@ void frmAnimation::SizeToFrames()
         }
     }
     picSprite_->resize(width, height);
-    // Narrow frames would leave too little of the title bar for the caption.
-    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 96;
-    setFixedSize(std::max(width + 2 * kPictureMargin, captionRoom), height + 2 * kPictureMargin);
+    setFixedSize(std::max(width + 2 * kPictureMargin, CaptionRoom()), height + 2 * kPictureMargin);
+}
+
+// Narrow frames leave too little of the title bar for the caption: a window
+// manager draws it in bold beside its window icon and up to four buttons. The
+// window is never narrower than it first opens.
+int frmAnimation::CaptionRoom() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int buttons = 6 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return std::max(kFirstWindowSide, QFontMetrics(bold).horizontalAdvance(windowTitle()) + buttons);
 }
 
 void frmAnimation::ShowNextFrame()

@@ -43,6 +43,7 @@ protected:
 
 private:
     void SizeToFrames();
+    int CaptionRoom() const;
     std::shared_ptr<media::Bitmap> ImageOfStep(int32_t step) const;
 
     const media::Sprite& sprite_;

@@ -5,6 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFontMetrics>
+#include <QStyle>
+
 #include <gtest/gtest.h>
 
 using namespace frambly;
@@ -62,6 +65,17 @@ TEST_F(AnimationPreview, IsSizedToTheLargestFrame)
     EXPECT_EQ(picture->size(), QSize(20, 20));
     EXPECT_EQ(preview.height(), 20 + 16);
     EXPECT_GE(preview.width(), 20 + 16);
+}
+
+TEST_F(AnimationPreview, SmallFramesLeaveTheTitleRoomToBeRead)
+{
+    preview.Start(0, "0", 0);
+    // As wide as it first opens, and the bold caption with six title-bar buttons' room.
+    EXPECT_GE(preview.width(), 3495 / 15);
+    QFont bold = preview.font();
+    bold.setBold(true);
+    EXPECT_GE(preview.width(), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Animation"))
+                                   + 6 * preview.style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
 TEST_F(AnimationPreview, EscapeClosesButNotWithShift)
