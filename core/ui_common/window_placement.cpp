@@ -14,7 +14,9 @@ void CentreOnScreen(QWidget& window)
     const QScreen* screen = window.screen();
     if (screen == nullptr)
         return;
-    window.move(screen->availableGeometry().center() - window.rect().center());
+    // A window's position is that of its frame, known once it is shown.
+    const QSize frame = window.frameGeometry().size();
+    window.move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 } // namespace ui_common

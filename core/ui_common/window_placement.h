@@ -4,8 +4,8 @@ class QWidget;
 
 namespace ui_common {
 
-// Centres a window that is not shown yet on its screen's working area, at the
-// size its layout gives it (the layout is brought up to date first).
+// Centres a window on its screen's working area, at the size its layout gives
+// it (the layout is brought up to date first); its frame counts once it is known.
 void CentreOnScreen(QWidget& window);
 
 } // namespace ui_common
