@@ -170,7 +170,8 @@ void frmZephyd::ConnectView()
                            v.txtPictureWidth, v.txtPictureHeight})
         box->installEventFilter(this);
     v.txtDescription->installEventFilter(this);
-    v.cboAgentName->lineEdit()->installEventFilter(this);
+    // The combo box holds the focus for its line edit and gets its focus events.
+    v.cboAgentName->installEventFilter(this);
     for (QLineEdit* box : {v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear, v.txtQuantityAvailable,
                            v.txtQuantityUsed})
         ui_common::InstallNumericKeyFilter(box);
@@ -357,6 +358,7 @@ void frmZephyd::StoreControlValue(QWidget* control)
         return;
     if (control == view_.cboAgentName) {
         CommitAgentName();
+        UpdateCaption();
         return;
     }
     if (fieldCommit_->Store(control))
@@ -755,6 +757,8 @@ bool frmZephyd::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && event->type() == QEvent::FocusIn) {
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            widget = combo->lineEdit();
         if (auto* box = qobject_cast<QLineEdit*>(widget))
             QTimer::singleShot(0, box, [box] { ui_common::SelectAllText(box); });
         else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
