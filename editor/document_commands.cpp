@@ -4,6 +4,7 @@
 #include "frm_embedded_files.h"
 
 #include "core/document/script_forms.h"
+#include "core/ui_common/game_text.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "scripting/edit_script.h"
@@ -284,6 +285,10 @@ void DocumentCommands::AddRequiredFile()
     const QString name = controls_.cboRequiredFilesText->text().trimmed();
     if (name.isEmpty())
         return;
+    if (!ui_common::CanStoreAsGameText(name, "Zephyd")) {
+        controls_.cboRequiredFilesText->setFocus();
+        return;
+    }
     document::COB& cob = host_.document();
     const std::string bytes = platform::ToCp1252(name);
     for (int i = 0; i < cob.NumberOfRequiredFiles(); ++i) {

@@ -37,13 +37,13 @@ bool FieldCommit::IsCommitted(const QWidget* control) const
     return commits_.contains(control);
 }
 
-bool FieldCommit::Store(QWidget* control) const
+CommitResult FieldCommit::Store(QWidget* control) const
 {
     if (control == nullptr || !control->isEnabled())
-        return false;
+        return {};
     const auto found = commits_.constFind(control);
     if (found == commits_.constEnd())
-        return false;
+        return {};
     return found.value()(TextOf(control));
 }
 
@@ -72,15 +72,18 @@ namespace {
 
 using Document = std::function<document::COB&()>;
 
-// A text property: stored when the text differs from it (case counts).
+// A text property: stored when the text differs from it (case counts) and
+// every character of it has its Windows-1252 byte.
 FieldCommit::Commit TextCommit(Document document, std::optional<std::string> (document::COB::*get)() const,
                                bool (document::COB::*set)(std::string))
 {
     return [document, get, set](const QString& text) {
+        if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text))
+            return CommitResult{false, refused};
         document::COB& cob = document();
         const std::optional<std::string> stored = (cob.*get)();
         const std::string bytes = platform::ToCp1252(text);
-        return stored && *stored != bytes && (cob.*set)(bytes);
+        return CommitResult{stored && *stored != bytes && (cob.*set)(bytes), std::nullopt};
     };
 }
 
@@ -94,16 +97,16 @@ FieldCommit::Commit NumberCommit(Document document, Stored (document::COB::*get)
         document::COB& cob = document();
         const std::optional<long long> number = ParseFieldNumber(text, minimum, maximum);
         if (!number)
-            return false;
+            return CommitResult{};
         const auto stored = (cob.*get)();
         if constexpr (std::is_integral_v<Stored>) {
             if (stored == *number)
-                return false;
+                return CommitResult{};
         } else {
             if (!stored || *stored == *number)
-                return false;
+                return CommitResult{};
         }
-        return (cob.*set)(*number);
+        return CommitResult{(cob.*set)(*number), std::nullopt};
     };
 }
 

@@ -14,18 +14,24 @@ class QWidget;
 
 namespace editor {
 
+// What one commit did: changed the document, or refused a character that the
+// document's text cannot hold (and then stored nothing).
+struct CommitResult {
+    bool changed = false;
+    std::optional<char32_t> refused;
+};
+
 // The edit fields of the main window and how each one commits its text into
-// the document: one map from field to commit function. A commit function
-// answers whether it changed the document.
+// the document: one map from field to commit function.
 class FieldCommit {
 public:
-    using Commit = std::function<bool(const QString& text)>;
+    using Commit = std::function<CommitResult(const QString& text)>;
 
     void Add(QWidget* field, Commit commit);
     bool IsCommitted(const QWidget* control) const;
     // Runs the field's commit with its text; nothing for a disabled control or
-    // one without a commit. Answers whether the document changed.
-    bool Store(QWidget* control) const;
+    // one without a commit.
+    CommitResult Store(QWidget* control) const;
 
 private:
     QHash<const QWidget*, Commit> commits_;

@@ -1,6 +1,7 @@
 #include "frm_author_information.h"
 
 #include "core/document/cob.h"
+#include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
@@ -209,15 +210,31 @@ std::optional<int> frmAuthorInformation::EnteredByte(QLineEdit* box, const char*
     return std::nullopt;
 }
 
+std::array<frmAuthorInformation::TextField, 4> frmAuthorInformation::TextFields() const
+{
+    return {{{txtName_, {&document::COB::AuthorName, &document::COB::SetAuthorName}},
+             {txtEmail_, {&document::COB::AuthorEmail, &document::COB::SetAuthorEmail}},
+             {txtURL_, {&document::COB::AuthorURL, &document::COB::SetAuthorURL}},
+             {txtComments_, {&document::COB::AuthorComments, &document::COB::SetAuthorComments}}}};
+}
+
+bool frmAuthorInformation::TextsCanBeStored()
+{
+    for (const auto& [box, members] : TextFields()) {
+        const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(box->text());
+        if (!refused)
+            continue;
+        box->setText(platform::FromCp1252((cob_.*members.first)()));
+        ui_common::ShowOutsideCp1252Refusal(*refused, "Zephyd");
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void frmAuthorInformation::StoreTexts()
 {
-    const std::pair<QLineEdit*, std::pair<const std::string& (document::COB::*)() const,
-                                          void (document::COB::*)(std::string)>>
-        texts[] = {{txtName_, {&document::COB::AuthorName, &document::COB::SetAuthorName}},
-                   {txtEmail_, {&document::COB::AuthorEmail, &document::COB::SetAuthorEmail}},
-                   {txtURL_, {&document::COB::AuthorURL, &document::COB::SetAuthorURL}},
-                   {txtComments_, {&document::COB::AuthorComments, &document::COB::SetAuthorComments}}};
-    for (const auto& [box, members] : texts) {
+    for (const auto& [box, members] : TextFields()) {
         const std::string text = platform::ToCp1252(box->text());
         if ((cob_.*members.first)() != text) {
             (cob_.*members.second)(text);
@@ -234,6 +251,8 @@ void frmAuthorInformation::cmdOK_Click()
         accept();
         return;
     }
+    if (!TextsCanBeStored())
+        return;
     const std::optional<AuthorDate> date = EnteredDate();
     if (!date) {
         Refuse("Date must be a valid date.", txtDay_);

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +47,13 @@ private:
     std::optional<AuthorDate> EnteredDate() const;
     // Shows the message and moves the focus to the box when its text is not a byte.
     std::optional<int> EnteredByte(QLineEdit* box, const char* message);
+    // An author text box and the document's text it shows.
+    using TextField = std::pair<QLineEdit*, std::pair<const std::string& (document::COB::*)() const,
+                                                      void (document::COB::*)(std::string)>>;
+    std::array<TextField, 4> TextFields() const;
+    // False, with the refusal shown and the stored text back in its box, when
+    // a box holds a character the file cannot.
+    bool TextsCanBeStored();
     void StoreTexts();
     void Refuse(const char* message, QLineEdit* box);
 

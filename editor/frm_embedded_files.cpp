@@ -1,6 +1,7 @@
 #include "frm_embedded_files.h"
 
 #include "core/document/cob.h"
+#include "core/ui_common/game_text.h"
 #include "platform/cp1252.h"
 #include "platform/file_dialog.h"
 #include "platform/file_io.h"
@@ -173,6 +174,8 @@ void frmEmbeddedFiles::AddEmbeddedFileFromPath(QString name, const QString& path
         SayExclamation("A file called '" + Utf8(name) + "' already exists in this COB.", kTitle);
         return;
     }
+    if (!ui_common::CanStoreAsGameText(name, kTitle))
+        return;
     const QFileInfo file(path);
     if (file.isFile() && file.size() > kLargestFile) {
         SayExclamation("The file '" + Utf8(path) + "' is too large to embed.", kAddingTitle);

@@ -11,6 +11,7 @@
 
 #include "core/media/bitmap.h"
 #include "core/media/game_palette.h"
+#include "core/ui_common/game_text.h"
 #include "core/ui_common/path_routines.h"
 #include "core/ui_common/text_box_routines.h"
 #include "core/ui_common/window_placement.h"
@@ -361,10 +362,14 @@ void frmZephyd::StoreControlValue(QWidget* control)
         UpdateCaption();
         return;
     }
-    if (fieldCommit_->Store(control))
+    const CommitResult result = fieldCommit_->Store(control);
+    if (result.changed)
         cob_->SetbChanged(true);
     else if (fieldCommit_->IsCommitted(control))
         ShowStoredValue(control);
+    // Only now: the box takes the focus from the field, whose commit then finds the stored value.
+    if (result.refused)
+        ui_common::ShowOutsideCp1252Refusal(*result.refused, kTitle);
     UpdateCaption();
 }
 
@@ -375,14 +380,22 @@ void frmZephyd::StoreActiveControl()
 
 void frmZephyd::ShowStoredValue(QWidget* control)
 {
-    // A refused number shows the stored value again.
+    // A refused text shows the stored value again.
+    const document::COB& cob = *cob_;
+    const DocumentView& v = view_;
+    if (control == v.txtDescription) {
+        const QString stored = platform::FromCp1252(cob.sCOBDescription().value_or(std::string()));
+        if (v.txtDescription->toPlainText() != stored)
+            v.txtDescription->setPlainText(stored);
+        return;
+    }
     auto* box = qobject_cast<QLineEdit*>(control);
     if (box == nullptr)
         return;
-    const document::COB& cob = *cob_;
-    const DocumentView& v = view_;
     QString stored;
-    if (box == v.txtExpirationDay)
+    if (box == v.txtCOBName)
+        stored = platform::FromCp1252(cob.sCOBName().value_or(std::string()));
+    else if (box == v.txtExpirationDay)
         stored = QString::number(cob.nExpirationDay());
     else if (box == v.txtExpirationMonth)
         stored = QString::number(cob.nExpirationMonth());
@@ -396,7 +409,7 @@ void frmZephyd::ShowStoredValue(QWidget* control)
         stored = NumberText(cob.nInjectionDelay());
     else
         return;
-    box->setText(stored);
+    SetTextIfChanged(box, stored);
 }
 
 void frmZephyd::CommitAgentName()
@@ -405,9 +418,11 @@ void frmZephyd::CommitAgentName()
     QComboBox* combo = view_.cboAgentName;
     const std::optional<std::string> name = cob.sCOBName();
     const int selected = cob.SelectedAgent();
+    std::optional<char32_t> refused;
     if (name && selected >= 0 && selected < combo->count()) {
+        refused = platform::FirstCharacterOutsideCp1252(combo->currentText());
         const std::string text = platform::ToCp1252(combo->currentText());
-        if (text != *name && cob.SetsCOBName(text)) {
+        if (!refused && text != *name && cob.SetsCOBName(text)) {
             QSignalBlocker blocker(combo);
             combo->setItemText(selected, combo->currentText());
             cob.SetbChanged(true);
@@ -418,6 +433,10 @@ void frmZephyd::CommitAgentName()
     combo->setCurrentIndex(selected < combo->count() ? selected : -1);
     if (selected < 0)
         combo->setEditText(shown);
+    if (refused) {
+        combo->setEditText(combo->itemText(selected));
+        ui_common::ShowOutsideCp1252Refusal(*refused, kTitle);
+    }
 }
 
 void frmZephyd::cboAgentName_Click(int index)

@@ -11,8 +11,10 @@
 #include "script_editor_placement.h"
 #include "script_indent.h"
 
+#include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/message_box.h"
+#include "platform/qt/text_codec.h"
 #include "platform/qt/help_viewer.h"
 
 #include <QCloseEvent>
@@ -28,6 +30,8 @@
 namespace scripting {
 
 namespace {
+
+const char* const kTitle = "Zephyd";
 
 // The window's size when it has never been placed: 6375 x 4695 twips of text.
 const QSize DesignTextSize(425, 313);
@@ -230,7 +234,8 @@ void frmScriptEditor::ShowHelpForWordAtCaret()
 
 void frmScriptEditor::InsertText(const QString& text)
 {
-    txtScript->insertPlainText(text);
+    if (ui_common::CanStoreAsGameText(text, kTitle))
+        txtScript->insertPlainText(text);
 }
 
 void frmScriptEditor::InsertAttributes()
@@ -278,8 +283,27 @@ void frmScriptEditor::ShowOptions()
 
 void frmScriptEditor::SaveAndClose()
 {
+    if (!TextCanBeStored())
+        return;
     saved_ = true;
     close();
+}
+
+bool frmScriptEditor::TextCanBeStored()
+{
+    const QString text = txtScript->toPlainText();
+    const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text);
+    if (!refused)
+        return true;
+    // The character is selected, so the author sees what to correct.
+    const QString character = QString::fromUcs4(&*refused, 1);
+    QTextCursor cursor = txtScript->textCursor();
+    cursor.setPosition(static_cast<int>(text.indexOf(character)));
+    cursor.setPosition(cursor.position() + static_cast<int>(character.size()), QTextCursor::KeepAnchor);
+    txtScript->setTextCursor(cursor);
+    ui_common::ShowOutsideCp1252Refusal(*refused, kTitle);
+    txtScript->setFocus();
+    return false;
 }
 
 void frmScriptEditor::reject()
@@ -292,13 +316,17 @@ void frmScriptEditor::closeEvent(QCloseEvent* event)
 {
     if (!saved_ && changed_) {
         const platform::MessageAnswer answer = platform::ShowMessageBox(
-            "Save changes to this script?", "Zephyd", platform::MessageIcon::Question,
+            "Save changes to this script?", kTitle, platform::MessageIcon::Question,
             platform::MessageButtons::YesNoCancel);
         if (answer == platform::MessageAnswer::Cancel) {
             event->ignore();
             return;
         }
         if (answer == platform::MessageAnswer::Yes) {
+            if (!TextCanBeStored()) {
+                event->ignore();
+                return;
+            }
             saved_ = true;
         } else {
             saved_ = false;

@@ -42,6 +42,9 @@ private:
     void InsertStim();
     void ShowOptions();
     void SaveAndClose();
+    // False, with the refusal shown and the character selected, when the text
+    // holds a character the games' files cannot.
+    bool TextCanBeStored();
     void SavePlacement();
 
     ScriptEditorContext context_;

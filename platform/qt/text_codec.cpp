@@ -26,6 +26,15 @@ std::string ToCp1252(const QString& text)
     return bytes;
 }
 
+std::optional<char32_t> FirstCharacterOutsideCp1252(const QString& text)
+{
+    for (const char32_t cp : text.toUcs4()) {
+        if (CodePointToCp1252(cp) < 0)
+            return cp;
+    }
+    return std::nullopt;
+}
+
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

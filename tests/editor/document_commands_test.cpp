@@ -209,6 +209,20 @@ TEST_F(DocumentCommandsTest, RequiredFilesAreAddedOnceAndDeleted)
     EXPECT_TRUE(boxes.Empty());
 }
 
+TEST_F(DocumentCommandsTest, ARequiredFileNameTheFileCannotHoldIsRefused)
+{
+    UseCreatures2();
+    const QString typed = QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba.wav");
+    requiredText.setText(typed);
+    Commands().AddRequiredFile();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Last().text.find("\"\xc5\x81\" (U+0141)"), std::string::npos) << boxes.Last().text;
+    EXPECT_EQ(cob.NumberOfRequiredFiles(), 0);
+    EXPECT_EQ(required.count(), 0);
+    EXPECT_EQ(requiredText.text(), typed) << "kept for correction";
+    EXPECT_FALSE(cob.bChanged());
+}
+
 TEST_F(DocumentCommandsTest, TheRemoverIsExportedAsACreatures1RemoverFile)
 {
     UseCreatures2();

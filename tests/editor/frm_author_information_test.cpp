@@ -181,6 +181,24 @@ TEST_F(AuthorDialog, VersionAndRevisionMustBeBytes)
     }
 }
 
+TEST_F(AuthorDialog, ATextTheFileCannotHoldIsRefusedAndTheStoredOneShown)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"txtName", "Ann"}, {"txtEmail", "ann@example.org"}, {"txtURL", "example.org"},
+        {"txtComments", "First \xc3\xa9" "dition"}};
+    for (const auto& [box, stored] : cases) {
+        SCOPED_TRACE(box);
+        boxes.Clear();
+        Open();
+        Box(box)->setText(QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac"));
+        PressOK();
+        ExpectRefused("The character \"\xc5\x81\" (U+0141) cannot be stored: the games' files hold only Western "
+                      "European (Windows-1252) characters.",
+                      box);
+        EXPECT_EQ(Box(box)->text(), QString::fromUtf8(stored));
+    }
+}
+
 TEST_F(AuthorDialog, OKStoresEveryField)
 {
     Box("txtEmail")->setText(QStringLiteral("bea@example.org"));

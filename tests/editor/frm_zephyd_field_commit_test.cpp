@@ -56,4 +56,71 @@ TEST(FrmZephydFieldCommit, ARenamedAgentIsCommittedOnLeavingTheNameBox)
     }
 }
 
+QString TextOf(QWidget* field)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        return box->text();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+// Types text into the field that has the focus, replacing what it shows.
+void Type(QWidget* field, const QString& text)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        box->setText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        combo->setEditText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
+TEST(FrmZephydFieldCommit, ATextTheFileCannotHoldIsRefusedNamingTheCharacter)
+{
+    const std::string creatures1 = testsupport::WriteCreatures1File("refuse1.cob", "Ball One");
+    const std::string creatures2 = testsupport::WriteCreatures2File("refuse2.cob", {"First"});
+    struct Case {
+        const char* name;
+        const std::string& file;
+        QWidget* (*field)(editor::DocumentView&);
+        std::optional<std::string> (*stored)(const document::COB&);
+        const char* storedText;
+    };
+    const Case cases[] = {
+        {"name", creatures1, [](editor::DocumentView& v) -> QWidget* { return v.txtCOBName; },
+         [](const document::COB& cob) { return cob.sCOBName(); }, "Ball One"},
+        {"agent name", creatures2, [](editor::DocumentView& v) -> QWidget* { return v.cboAgentName; },
+         [](const document::COB& cob) { return cob.sCOBName(); }, "First"},
+        {"description", creatures2, [](editor::DocumentView& v) -> QWidget* { return v.txtDescription; },
+         [](const document::COB& cob) { return cob.sCOBDescription(); }, "About First"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZephydWindow w;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        w.Open(c.file);
+        QWidget* field = c.field(w.v());
+        field->setFocus();
+        Type(field, QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac"));
+        w.v().txtExpirationYear->setFocus();
+
+        ASSERT_EQ(w.messages.Messages().size(), 1u);
+        EXPECT_EQ(w.messages.Last().text, "The character \"\xc5\x81\" (U+0141) cannot be stored: the games' files "
+                                          "hold only Western European (Windows-1252) characters.");
+        EXPECT_EQ(w.messages.Last().title, "Zephyd");
+        EXPECT_EQ(TextOf(field).toStdString(), c.storedText);
+        EXPECT_EQ(c.stored(w.cob()), std::optional<std::string>(c.storedText));
+        EXPECT_FALSE(w.cob().bChanged());
+
+        // Every character of Windows-1252 is stored as its byte.
+        field->setFocus();
+        Type(field, QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac"));
+        w.v().txtExpirationYear->setFocus();
+        EXPECT_EQ(w.messages.Messages().size(), 1u);
+        w.window.mnuFileSave()->trigger();
+        EXPECT_EQ(c.stored(testsupport::ReadBack(c.file)), std::optional<std::string>("Caf\xe9 \x80"));
+    }
+}
+
 } // namespace

@@ -17,6 +17,18 @@ TEST(TextCodec, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(platform::ToCp1252(QString::fromUcs4(U"\U0001F600")), "?");
 }
 
+TEST(TextCodec, FindsTheFirstCharacterTheCodePageCannotHold)
+{
+    const std::pair<const char*, std::optional<char32_t>> cases[] = {
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xC5\xA0", std::nullopt},       // é, € and Š have their bytes
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", U'\u0141'},                // Ł before ź
+        {"a\xE6\x97\xA5", U'\u65E5'},                                   // a CJK character
+        {"\xF0\x9F\x98\x80", U'\U0001F600'},                           // beyond the first plane
+        {"", std::nullopt}};
+    for (const auto& [text, first] : cases)
+        EXPECT_EQ(platform::FirstCharacterOutsideCp1252(QString::fromUtf8(text)), first) << text;
+}
+
 TEST(TextCodec, Utf8PathsPassUnchanged)
 {
     const std::string path = "/home/ren\xC3\xA9/bird.cob";

@@ -4,6 +4,7 @@
 #include "scripting/frm_class.h"
 #include "scripting/frm_script_editor.h"
 #include "scripting/frm_script_editor_options.h"
+#include "scripting/frm_stim.h"
 
 #include "modal_windows.h"
 #include "platform/message_recorder.h"
@@ -210,6 +211,46 @@ TEST_F(ScriptEditor, InsertsTheDialogsResultsAtTheCaret)
         Action(e, "mnuSaveAndClose")->trigger();
     }));
     EXPECT_EQ(script, "setv obv0 33947904 3 17");
+}
+
+TEST_F(ScriptEditor, ACharacterTheFileCannotHoldKeepsTheScriptOpenForCorrection)
+{
+    const QString typed = QString::fromUtf8("sets name \"\xc5\x81\xc3\xb3" "d\xc5\xba\" \xe2\x82\xac");
+    std::string script = "inst";
+    EXPECT_TRUE(Edit(script, [this, typed](frmScriptEditor* e) {
+        QPlainTextEdit* box = Box(e);
+        box->setPlainText(typed);
+        Action(e, "mnuSaveAndClose")->trigger();
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_NE(boxes.Last().text.find("\"\xc5\x81\" (U+0141)"), std::string::npos) << boxes.Last().text;
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(box->toPlainText(), typed);
+        EXPECT_EQ(box->textCursor().selectedText(), QString::fromUtf8("\xc5\x81"));
+
+        // Yes to the closing question is refused the same way.
+        boxes.Answer(MessageAnswer::Yes);
+        e->close();
+        ASSERT_EQ(boxes.Messages().size(), 3u);
+        EXPECT_EQ(boxes.Messages()[1].text, "Save changes to this script?");
+        EXPECT_EQ(boxes.Last().text, boxes.Messages()[0].text);
+        EXPECT_TRUE(e->isVisible());
+
+        // An insert result that the file cannot hold is not typed in.
+        box->setPlainText(QStringLiteral("sets name \"Lodz\" "));
+        box->moveCursor(QTextCursor::End);
+        WhenModal<frmStim>([](frmStim* d) {
+            ChildOf<QComboBox>(d, "cboTarget")->setEditText(QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba"));
+            QTest::mouseClick(ChildOf<QPushButton>(d, "cmdInsert"), Qt::LeftButton);
+        });
+        Action(e, "mnuStim")->trigger();
+        ASSERT_EQ(boxes.Messages().size(), 4u);
+        EXPECT_EQ(boxes.Last().text, boxes.Messages()[0].text);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("sets name \"Lodz\" "));
+
+        box->insertPlainText(QString::fromUtf8("\xe2\x82\xac"));
+        Action(e, "mnuSaveAndClose")->trigger();
+    }));
+    EXPECT_EQ(script, "sets name \"Lodz\" \x80");
 }
 
 TEST_F(ScriptEditor, BehaviourIsForCreatures2DocumentsOnly)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace ui_common {
+
+// The games' files hold their text one Windows-1252 byte a character; what a
+// user types must fit before it is stored.
+
+// The refusal of a character that those files cannot hold, naming it.
+std::string OutsideCp1252Message(char32_t character);
+void ShowOutsideCp1252Refusal(char32_t character, const std::string& title);
+
+// Whether text can be stored as the games' text; when it cannot, the refusal
+// of its first such character is shown under title and the answer is false.
+bool CanStoreAsGameText(const QString& text, const std::string& title);
+
+} // namespace ui_common
