@@ -585,12 +585,16 @@ void frmZephyd::LoadCOB(const QString& path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     auto fresh = std::make_unique<document::COB>();
-    if (fresh->LoadCOBFile(Utf8(path))) {
+    std::string failure;
+    if (fresh->ReadCOBFile(Utf8(path), failure)) {
         cob_ = std::move(fresh);
         fileName_ = path;
         settings_.RecentFiles.Add(Utf8(path));
         UpdateMRUMenu();
         ShowCOB();
+    } else if (!failure.empty()) {
+        // One box: the reader's, which says why.
+        platform::ShowMessageBox(failure, "Loading File...", platform::MessageIcon::Exclamation);
     } else {
         platform::ShowMessageBox("An error occurred while trying to load " + Utf8(path) + ".", kTitle,
                                  platform::MessageIcon::Exclamation);

@@ -136,6 +136,9 @@ public:
     // whether they succeeded.
     bool Save(const std::string& sFilename) const;
     bool LoadCOBFile(const std::string& sFilename);
+    // LoadCOBFile without a message: a failure's message, titled "Loading
+    // File...", goes into sFailure instead ("" for a file of neither game).
+    bool ReadCOBFile(const std::string& sFilename, std::string& sFailure);
     bool SaveCOBFile(const std::string& sFilename, bool bPreserveFormatting) const;
     bool LoadC2COBFile(const std::string& sFilename, bool bWithFormatting);
     bool SaveC2COBFile(const std::string& sFilename, bool bPreserveFormatting) const;

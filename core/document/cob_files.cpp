@@ -16,27 +16,35 @@ namespace {
 constexpr const char* kLoadingTitle = "Loading File...";
 constexpr const char* kSavingTitle = "Saving File...";
 
-void ShowOpenFailure(const std::string& path, const std::string& systemText, const char* title)
+std::string OpenFailure(const std::string& path, const std::string& systemText)
 {
-    platform::ShowMessageBox("Error opening file '" + path + "':\r\n\r\n" + systemText, title);
+    return "Error opening file '" + path + "':\r\n\r\n" + systemText;
 }
 
-void ShowDamaged(const std::string& path, const std::string& reason)
+std::string Damaged(const std::string& path, const std::string& reason)
 {
-    platform::ShowMessageBox("'" + path + "' is damaged and cannot be read: " + reason + ".", kLoadingTitle);
+    return "'" + path + "' is damaged and cannot be read: " + reason + ".";
 }
 
-void ShowNotC2File(const std::string& path)
+std::string NotC2File(const std::string& path)
 {
-    platform::ShowMessageBox("'" + path + "' is not valid C2 COB file.", kLoadingTitle);
+    return "'" + path + "' is not valid C2 COB file.";
 }
 
-bool ReadForLoading(const std::string& path, std::string& bytes)
+// The reader's message is shown only where it has one.
+bool ShowLoadFailure(const std::string& failure)
+{
+    if (!failure.empty())
+        platform::ShowMessageBox(failure, kLoadingTitle);
+    return false;
+}
+
+bool ReadForLoading(const std::string& path, std::string& bytes, std::string& failure)
 {
     std::string systemText;
     if (platform::ReadWholeFile(path, bytes, &systemText))
         return true;
-    ShowOpenFailure(path, systemText, kLoadingTitle);
+    failure = OpenFailure(path, systemText);
     return false;
 }
 
@@ -45,22 +53,23 @@ bool WriteForSaving(const std::string& path, const std::string& bytes)
     std::string systemText;
     if (platform::WriteFileAtomically(path, bytes, &systemText))
         return true;
-    ShowOpenFailure(path, systemText, kSavingTitle);
+    platform::ShowMessageBox(OpenFailure(path, systemText), kSavingTitle);
     return false;
 }
 
-// Reads a Creatures 2 file's bytes; shows the reader's message on failure.
-bool ReadC2Bytes(const std::string& path, std::string_view bytes, bool keepFormatting, COBRecord& record)
+// Reads a Creatures 2 file's bytes; the reader's message goes into failure.
+bool ReadC2Bytes(const std::string& path, std::string_view bytes, bool keepFormatting, COBRecord& record,
+                 std::string& failure)
 {
     std::string reason;
     switch (ReadC2ObjectFile(bytes, keepFormatting, record, reason)) {
     case C2ReadResult::Read:
         return true;
     case C2ReadResult::NotC2File:
-        ShowNotC2File(path);
+        failure = NotC2File(path);
         return false;
     case C2ReadResult::Damaged:
-        ShowDamaged(path, reason);
+        failure = Damaged(path, reason);
         return false;
     }
     return false;
@@ -88,9 +97,16 @@ bool COB::Save(const std::string& sFilename) const
 
 bool COB::LoadCOBFile(const std::string& sFilename)
 {
+    std::string failure;
+    return ReadCOBFile(sFilename, failure) || ShowLoadFailure(failure);
+}
+
+bool COB::ReadCOBFile(const std::string& sFilename, std::string& sFailure)
+{
+    sFailure.clear();
     const bool keepFormatting = KeepsScriptsAsEdited(sFilename);
     std::string bytes;
-    if (!ReadForLoading(sFilename, bytes))
+    if (!ReadForLoading(sFilename, bytes, sFailure))
         return false;
     COBRecord fresh;
     std::string reason;
@@ -100,10 +116,10 @@ bool COB::LoadCOBFile(const std::string& sFilename)
     case ObjectFileReadResult::NeitherGame:
         return false;
     case ObjectFileReadResult::NotC2File:
-        ShowNotC2File(sFilename);
+        sFailure = NotC2File(sFilename);
         return false;
     case ObjectFileReadResult::Damaged:
-        ShowDamaged(sFilename, reason);
+        sFailure = Damaged(sFilename, reason);
         return false;
     }
     return false;
@@ -113,8 +129,10 @@ bool COB::LoadC2COBFile(const std::string& sFilename, bool bWithFormatting)
 {
     std::string bytes;
     COBRecord fresh;
-    return ReadForLoading(sFilename, bytes) && ReadC2Bytes(sFilename, bytes, bWithFormatting, fresh)
-        && ReplaceBy(std::move(fresh));
+    std::string failure;
+    return (ReadForLoading(sFilename, bytes, failure) && ReadC2Bytes(sFilename, bytes, bWithFormatting, fresh, failure)
+            && ReplaceBy(std::move(fresh)))
+        || ShowLoadFailure(failure);
 }
 
 bool COB::SaveCOBFile(const std::string& sFilename, bool bPreserveFormatting) const

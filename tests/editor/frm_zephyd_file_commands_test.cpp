@@ -166,4 +166,25 @@ TEST(FrmZephydFileCommands, ExportCosAddsCosAndExportRemoverOffersRemoverFiles)
     EXPECT_TRUE(w.messages.Empty());
 }
 
+TEST(FrmZephydFileCommands, ADamagedFileGivesOneBoxWithTheReason)
+{
+    const std::string open = testsupport::WriteCreatures2File("kept.cob", {"Kept"});
+    const std::string damaged = testsupport::WriteSandboxFile("damaged.cob", std::string("cob2agnt\x40\0\0\0", 12));
+    ZephydWindow w;
+    w.Open(open);
+    w.Open(damaged);
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text.rfind("'" + damaged + "' is damaged and cannot be read: ", 0), 0u)
+        << w.messages.Last().text;
+    EXPECT_EQ(w.messages.Last().title, "Loading File...");
+    EXPECT_EQ(w.cob().AgentName(0), "Kept");
+    EXPECT_EQ(w.window.CurrentCOBFileName().toStdString(), open);
+
+    // A file of neither game has no reader's message: the window's own says it.
+    w.messages.Clear();
+    w.Open(testsupport::WriteSandboxFile("neither.cob", std::string("\x07\0junk", 6)));
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, "An error occurred while trying to load " + testsupport::SandboxPath("neither.cob") + ".");
+}
+
 } // namespace
