@@ -58,9 +58,36 @@ MessageAnswer EscapeAnswer(MessageButtons buttons)
     }
 }
 
+} // namespace
+
+QString WithPathsWrappingAtSeparators(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size() * 2);
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QString word = text.mid(wordStart, i - wordStart);
+        const bool path = word.size() > 1 && word.contains(u'/');
+        for (qsizetype j = 0; j < word.size(); ++j) {
+            const QChar c = word.at(j);
+            shown += c;
+            if (path && j + 1 < word.size() && !c.isLetterOrNumber() && !c.isSurrogate())
+                shown += c == u'/' ? QChar(0x200B) : QChar(0x2060);
+        }
+        if (i < text.size())
+            shown += text.at(i);
+        wordStart = i + 1;
+    }
+    return shown;
+}
+
+namespace {
+
 MessageAnswer ShowQtBox(const MessageBoxRequest& request)
 {
-    QMessageBox box(QtIcon(request.icon), FromUtf8(request.title), FromUtf8(request.text),
+    QMessageBox box(QtIcon(request.icon), FromUtf8(request.title), WithPathsWrappingAtSeparators(FromUtf8(request.text)),
                     QMessageBox::NoButton, QApplication::activeWindow());
     // Texts name files and entries that came from outside; markup in them must show as typed.
     box.setTextFormat(Qt::PlainText);

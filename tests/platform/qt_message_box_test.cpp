@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -27,7 +28,8 @@ SeenBox ShowAndInspect(const std::string& text)
         seen.format = box->textFormat();
         for (auto* label : box->findChildren<QLabel*>()) {
             if (label->text() == box->text()) {
-                seen.labelText = label->text();
+                // The marks that steer line breaks are invisible.
+                seen.labelText = label->text().remove(QChar(0x200B)).remove(QChar(0x2060));
                 seen.labelShowsPlainText = label->textFormat() == Qt::PlainText;
             }
         }
@@ -46,6 +48,32 @@ TEST(QtMessageBox, ShowsMarkupInItsTextAsTyped)
         EXPECT_EQ(seen.format, Qt::PlainText) << text;
         EXPECT_TRUE(seen.labelShowsPlainText) << text;
         EXPECT_EQ(seen.labelText.toStdString(), text);
+    }
+}
+
+TEST(QtMessageBox, ALongPathWrapsOnlyAtItsSeparators)
+{
+    const QString text = QStringLiteral("'/tmp/a-rather-long-folder-name-for-testing/another_deeply-nested.folder-with."
+                                        "names/damaged-ball-object-with-a-long-name.cob' is damaged and cannot be read.");
+    const QString shown = platform::WithPathsWrappingAtSeparators(text);
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)).remove(QChar(0x2060)), text);
+    for (const qreal width : {180.0, 260.0, 340.0, 420.0}) {
+        QTextLayout layout(shown, QApplication::font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const QString end = QString(shown.mid(line.textStart(), line.textLength()))
+                                    .remove(QChar(0x200B)).remove(QChar(0x2060)).trimmed();
+            if (line.textStart() + line.textLength() < shown.indexOf(QStringLiteral(".cob'"))) {
+                EXPECT_TRUE(end.endsWith(u'/')) << width << ": " << end.toStdString();
+            }
+        }
     }
 }
 
