@@ -13,8 +13,9 @@ endfunction()
 
 # drovane_add_gtest(<name> [QT] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program; every test case becomes its own CTest test (its own
-# process), run headless; the test main gives each process a fresh sandbox
-# folder for the registry, the game links and the configuration.
+# process), run headless; the test main gives each test a fresh sandbox
+# folder for the registry, the game links and the configuration, so the
+# program passes run whole as well.
 function(drovane_add_gtest name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

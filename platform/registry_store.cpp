@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <string_view>
 #include <unordered_map>
@@ -330,8 +331,24 @@ RegistryStore::~RegistryStore()
 
 RegistryStore& RegistryStore::Default()
 {
+    // Should the environment name another database later (tests give each test
+    // its own), the one store moves there: keys opened on it follow.
+    static std::mutex mutex;
     static RegistryStore store(DefaultDatabasePath());
+    std::lock_guard lock(mutex);
+    if (std::string path = DefaultDatabasePath(); path != store.path_)
+        store.MoveTo(std::move(path));
     return store;
+}
+
+void RegistryStore::MoveTo(std::string databasePath)
+{
+    CloseDatabase();
+    path_ = std::move(databasePath);
+    damaged_ = false;
+    readOnlyNoted_ = false;
+    lastError_.clear();
+    reportedWrites_.clear();
 }
 
 std::string RegistryStore::DefaultDatabasePath()

@@ -53,7 +53,7 @@ public:
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
-    // The store of this process, at the path the environment names.
+    // The store of this process, at the path the environment names now.
     static RegistryStore& Default();
     static std::string DefaultDatabasePath();
 
@@ -77,6 +77,8 @@ public:
     std::vector<NamedRegistryValue> Values(RegistryRoot root, const std::string& keyPath);
 
 private:
+    // Forgets the open database and what was said of it; the next use opens databasePath.
+    void MoveTo(std::string databasePath);
     bool Open(bool forWriting);
     bool OpenDatabase(bool forWriting);
     bool CheckDatabase(bool& empty);

@@ -25,6 +25,15 @@ QStringList& LastChemicalNames()
     return names;
 }
 
+} // namespace
+
+void ForgetChemicalNames()
+{
+    LastChemicalNames().clear();
+}
+
+namespace {
+
 QStringList ChemicalEntries(const QStringList& names)
 {
     QStringList entries;

@@ -15,6 +15,10 @@ class QPushButton;
 
 namespace scripting {
 
+// The dialog keeps the chemical names it read last for the rest of the run;
+// this forgets them, as a new process has none. Tests start afresh with it.
+void ForgetChemicalNames();
+
 // Builds a complete stim command, its chemicals picked by name from the
 // games' chemical lists.
 class frmStim : public QDialog {

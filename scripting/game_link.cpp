@@ -252,4 +252,10 @@ GameLinkTimeouts SetGameLinkTimeouts(GameLinkTimeouts timeouts)
     return std::exchange(State().timeouts, timeouts);
 }
 
+void ResetGameLink()
+{
+    DisconnectFromCreatures();
+    State() = GameLinkState{};
+}
+
 } // namespace scripting

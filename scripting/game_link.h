@@ -53,4 +53,8 @@ struct GameLinkTimeouts {
 };
 GameLinkTimeouts SetGameLinkTimeouts(GameLinkTimeouts timeouts);
 
+// The link as the process starts: none held, no game linked, the real wait and
+// time-outs. Tests start afresh with it.
+void ResetGameLink();
+
 } // namespace scripting

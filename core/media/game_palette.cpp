@@ -74,4 +74,10 @@ const GamePalette& CreaturesPalette()
     return PaletteStorage();
 }
 
+void ResetGamePalette()
+{
+    PaletteFileStorage().clear();
+    PaletteStorage() = GamePalette{};
+}
+
 } // namespace media

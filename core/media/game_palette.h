@@ -24,6 +24,9 @@ void LoadCreaturesPalette();
 // All zero until LoadCreaturesPalette has read the file.
 const GamePalette& CreaturesPalette();
 
+// No palette file and an all-zero palette, as the process starts; tests start afresh with it.
+void ResetGamePalette();
+
 // The widened palette of the bytes of a "Raw.pal" file: v * 255 / 63, rounded
 // down; values above 63 give 255, missing bytes 0.
 GamePalette WidenGamePalette(std::string_view rawPaletteBytes);

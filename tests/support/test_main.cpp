@@ -6,5 +6,6 @@ int main(int argc, char** argv)
 {
     testsupport::TestSandbox sandbox;
     testing::InitGoogleTest(&argc, argv);
+    testsupport::GiveEveryTestItsOwnSandbox();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "reference_palette.h"
+#include "test_sandbox.h"
 
 #include "utility/built_in_palette.h"
 
@@ -47,7 +48,7 @@ TEST(BuiltInPalette, TellingRows)
 
 TEST(BuiltInPalette, TheBuildPutsTheGamePaletteIntoTheProgramFolder)
 {
-    std::ifstream file("Raw.pal", std::ios::binary);
+    std::ifstream file(testsupport::ProgramFolderPath("Raw.pal"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
     ASSERT_EQ(bytes.size(), 768u);
     for (unsigned char value : bytes)

@@ -69,6 +69,9 @@ TEST(MatchRGB, BlackIsZeroInAFreshProcessAndAfterOtherCalls)
 
 TEST(MatchRGB, WhiteIs242InAFreshProcess)
 {
+    // The cache lives as long as the process: a colour far from white first
+    // leaves it as a fresh process has it, for white.
+    corvisk::MatchRGB(ColourValue({255, 0, 255}));
     EXPECT_EQ(corvisk::MatchRGB(ColourValue({255, 255, 255})), 242);
 }
 

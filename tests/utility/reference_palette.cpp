@@ -1,5 +1,7 @@
 #include "reference_palette.h"
 
+#include "test_sandbox.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,7 +17,7 @@ const std::array<Rgb, 256>& ExpectedPalette()
 {
     static const std::array<Rgb, 256> palette = [] {
         unsigned char raw[768];
-        std::FILE* file = std::fopen("Raw.pal", "rb");
+        std::FILE* file = std::fopen(testsupport::ProgramFolderPath("Raw.pal").c_str(), "rb");
         if (!file || std::fread(raw, 1, sizeof raw, file) != sizeof raw)
             throw std::runtime_error("Raw.pal is missing from the program folder");
         std::fclose(file);

@@ -112,8 +112,16 @@ TEST_F(BitmapColour, ConversionTableWithTheGamePalette)
     EXPECT_EQ(Converted(trueColour, 3).GetPixelArray(), Column(&ConversionRow::word565));
 }
 
+// The matcher's one-entry cache lives as long as the process; a search of a
+// colour far from white leaves it as a fresh process has it, for white.
+void MoveTheMatchCacheAwayFromWhite()
+{
+    corvisk::MatchRGB(255 + 255 * 65536);
+}
+
 TEST_F(BitmapColour, FiveSixFiveWhiteInAFreshProcessIsIndex242)
 {
+    MoveTheMatchCacheAwayFromWhite();
     const Bitmap white565 = Converted(Image(16, 2, 2, Words({0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF})), 1);
     EXPECT_EQ(white565.BitsPerPixel(), 8);
     EXPECT_EQ(white565.GetPixelArray(), Pixels({242, 242, 242, 242}));
@@ -121,6 +129,7 @@ TEST_F(BitmapColour, FiveSixFiveWhiteInAFreshProcessIsIndex242)
 
 TEST_F(BitmapColour, FiveFiveFiveWhiteInAFreshProcessIsIndex241)
 {
+    MoveTheMatchCacheAwayFromWhite();
     const Bitmap white555 = Converted(Image(15, 2, 2, Words({0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF})), 1);
     EXPECT_EQ(white555.GetPixelArray(), Pixels({241, 241, 241, 241}));
 }
