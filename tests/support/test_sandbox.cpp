@@ -130,6 +130,16 @@ std::string SandboxPath(const std::string& name)
     return SandboxFolder() + "/" + name;
 }
 
+std::string ProcessSandboxPath(const std::string& name)
+{
+    const TestSandbox* outermost = current;
+    while (outermost != nullptr && outermost->Outer() != nullptr)
+        outermost = outermost->Outer();
+    if (outermost == nullptr)
+        throw std::logic_error("no test sandbox");
+    return outermost->Folder() + "/" + name;
+}
+
 std::string ProgramFolderPath(const std::string& name)
 {
     std::error_code error;

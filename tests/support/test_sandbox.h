@@ -17,6 +17,8 @@ public:
     TestSandbox& operator=(const TestSandbox&) = delete;
 
     const std::string& Folder() const { return folder_; }
+    // The sandbox this one stands in for while it lasts, if any.
+    const TestSandbox* Outer() const { return outer_; }
 
 private:
     std::string folder_;
@@ -36,6 +38,11 @@ const std::string& SandboxFolder();
 
 // A path inside the sandbox folder.
 std::string SandboxPath(const std::string& name);
+
+// A path inside the sandbox of the whole test process, for what its tests share
+// on purpose (a Wine prefix that takes a minute to make); it lasts until the
+// process ends.
+std::string ProcessSandboxPath(const std::string& name);
 
 // A file beside the test program ("Raw.pal", the stand-in game), wherever the
 // test was started from.

@@ -26,6 +26,8 @@ constexpr char kStandinGame[] = "standin_game_windows64.exe";
 struct Session {
     bool tried = false;
     std::string problem;
+    // In the process's sandbox: every test of the program uses it.
+    std::string prefix;
     std::unique_ptr<QProcess> display;
 };
 
@@ -89,7 +91,8 @@ bool MakePrefix(Session& session)
         qputenv("DISPLAY", display);
     else if (!StartDisplay(session))
         return false;
-    qputenv("WINEPREFIX", QByteArray::fromStdString(testsupport::SandboxPath("wine-prefix")));
+    session.prefix = testsupport::ProcessSandboxPath("wine-prefix");
+    qputenv("WINEPREFIX", QByteArray::fromStdString(session.prefix));
     qputenv("WINEDEBUG", "-all");
     // No offers to fetch Mono or Gecko while the prefix is made.
     qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
@@ -115,6 +118,9 @@ const std::string& WineSession::Ready()
     if (!session.tried) {
         session.tried = true;
         MakePrefix(session);
+    } else if (!session.prefix.empty()) {
+        // Each test's sandbox names a prefix of its own.
+        qputenv("WINEPREFIX", QByteArray::fromStdString(session.prefix));
     }
     return session.problem;
 }
@@ -124,7 +130,8 @@ void WineSession::End()
     Session& session = TheSession();
     if (!session.tried)
         return;
-    if (!qgetenv("WINEPREFIX").isEmpty()) {
+    if (!session.prefix.empty()) {
+        qputenv("WINEPREFIX", QByteArray::fromStdString(session.prefix));
         std::string ignored;
         RunToTheEnd(QStringLiteral("wineserver"), {QStringLiteral("-k")}, 30000, ignored);
     }
