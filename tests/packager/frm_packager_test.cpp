@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -373,7 +374,7 @@ TEST_F(ParcelonWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
 {
     std::string big;
     for (int i = 0; i < 300000; ++i)
-        big.push_back(static_cast<char>((i * 7919) >> 5));
+        big.push_back(static_cast<char>((static_cast<std::int64_t>(i) * 7919) >> 5));
     testsupport::MakeSandboxFolder("a");
     testsupport::MakeSandboxFolder("b");
     const std::string first = testsupport::WriteSandboxFile("a/x.cob", "from a");
