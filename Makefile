@@ -1,8 +1,10 @@
 # make run   installs what is missing, builds, starts the editor
 # make test  installs what is missing, builds, runs every test and a short fuzz run
+# make sanitize  the same tests in a build with AddressSanitizer and UndefinedBehaviorSanitizer
 
 BUILD       ?= build
 FUZZ_BUILD  ?= build-fuzz
+SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make libglib2.0-bin qt6-base-dev zlib1g-dev libsqlite3-dev libgtest-dev libgmock-dev \
@@ -12,7 +14,7 @@ PACKAGES    := cmake g++ make libglib2.0-bin qt6-base-dev zlib1g-dev libsqlite3-
 WINE_PACKAGES := g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps wine-deps configure build run test unit-tests fuzz bench wine wine-test clean
+.PHONY: all deps wine-deps configure build run test unit-tests fuzz sanitize bench wine wine-test clean
 
 all: build
 
@@ -59,8 +61,18 @@ fuzz: deps
 
 test: unit-tests fuzz
 
+# Every test in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the first report ends its test, so any finding fails the run.
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDROVANE_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE wine
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

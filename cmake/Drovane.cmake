@@ -21,8 +21,11 @@ function(drovane_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   drovane_warnings(${name})
   # Test programs spend their time in the libraries they drive; built without
-  # optimisation or debug information they compile in half the time.
-  target_compile_options(${name} PRIVATE -O0 -g0)
+  # optimisation or debug information they compile in half the time. A
+  # sanitized build keeps its own flags, so that its reports name test lines.
+  if(NOT DROVANE_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0 -g0)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_QT)
     drovane_qt_target(${name})
