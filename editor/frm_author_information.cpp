@@ -1,6 +1,7 @@
 #include "frm_author_information.h"
 
 #include "core/document/cob.h"
+#include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/message_box.h"
@@ -57,6 +58,11 @@ frmAuthorInformation::frmAuthorInformation(document::COB& cob, QWidget* owner)
     BuildControls();
     BuildLayout();
     Form_Load();
+}
+
+frmAuthorInformation::~frmAuthorInformation()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmAuthorInformation::BuildControls()

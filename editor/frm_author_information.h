@@ -27,6 +27,7 @@ class frmAuthorInformation : public QDialog {
 
 public:
     explicit frmAuthorInformation(document::COB& cob, QWidget* owner = nullptr);
+    ~frmAuthorInformation() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "frm_embedded_files.h"
 
 #include "core/document/cob.h"
+#include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/game_text.h"
 #include "platform/cp1252.h"
 #include "platform/file_dialog.h"
@@ -82,6 +83,11 @@ frmEmbeddedFiles::frmEmbeddedFiles(document::COB& cob, QWidget* owner)
     BuildControls();
     BuildLayout();
     Form_Load();
+}
+
+frmEmbeddedFiles::~frmEmbeddedFiles()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmEmbeddedFiles::BuildControls()

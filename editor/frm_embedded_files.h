@@ -23,6 +23,7 @@ class frmEmbeddedFiles : public QDialog {
 
 public:
     explicit frmEmbeddedFiles(document::COB& cob, QWidget* owner = nullptr);
+    ~frmEmbeddedFiles() override;
 
     // Files up to this size can be carried; the object file stores 32-bit lengths.
     static constexpr qint64 kLargestFile = 0x7fffffff;

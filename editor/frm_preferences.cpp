@@ -2,6 +2,7 @@
 
 #include "core/settings/file_type.h"
 #include "core/settings/registry_key.h"
+#include "core/ui_common/detach_from_children.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/qt/desktop_association.h"
@@ -170,6 +171,11 @@ frmPreferences::frmPreferences(ZephydSettings& settings, QWidget* owner, Associa
     setWindowTitle(QStringLiteral("Preferences"));
     BuildControls();
     Form_Load();
+}
+
+frmPreferences::~frmPreferences()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmPreferences::SelectTab(Tab tab)

@@ -43,6 +43,7 @@ public:
 
     frmPreferences(ZephydSettings& settings, QWidget* owner = nullptr,
                    AssociationPrograms programs = AssociationPrograms::BesideThisProgram());
+    ~frmPreferences() override;
 
     void SelectTab(Tab tab);
 

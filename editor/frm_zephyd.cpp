@@ -1,6 +1,7 @@
 #include "frm_zephyd.h"
 
 #include "agent_combo_box.h"
+#include "core/ui_common/detach_from_children.h"
 #include "document_commands.h"
 #include "document_view_builder.h"
 #include "document_view_layout.h"
@@ -119,7 +120,10 @@ frmZephyd::frmZephyd(QWidget* parent)
     new GameToolCommands(*this);
 }
 
-frmZephyd::~frmZephyd() = default;
+frmZephyd::~frmZephyd()
+{
+    ui_common::DetachFromChildren(*this);
+}
 
 void frmZephyd::BuildMenus()
 {

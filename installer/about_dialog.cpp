@@ -1,5 +1,6 @@
 #include "about_dialog.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "dialog_units.h"
 #include "installer_icon.h"
 
@@ -42,6 +43,11 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
     ok->setDefault(true);
     units.Place(*ok, 76, 66, 50, 14);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+AboutDialog::~AboutDialog()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void AboutDialog::closeEvent(QCloseEvent* event)

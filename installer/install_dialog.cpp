@@ -1,6 +1,7 @@
 #include "install_dialog.h"
 
 #include "about_dialog.h"
+#include "core/ui_common/detach_from_children.h"
 #include "dialog_units.h"
 #include "folder_check.h"
 #include "installer_icon.h"
@@ -72,6 +73,11 @@ InstallDialog::InstallDialog(const packager::Package& package, const GameFolders
     for (auto* edit : edits_)
         edit->setCursorPosition(static_cast<int>(edit->text().size()));
     install_->setFocus();
+}
+
+InstallDialog::~InstallDialog()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void InstallDialog::AddFolderRow(FolderRole role, const QString& label, const char* editName,

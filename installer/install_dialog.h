@@ -22,6 +22,7 @@ class InstallDialog : public QDialog {
 public:
     InstallDialog(const packager::Package& package, const GameFolders& folders, bool packageFound,
                   QWidget* parent = nullptr);
+    ~InstallDialog() override;
 
     QLineEdit* FolderEdit(FolderRole role) const { return edits_[role]; }
 

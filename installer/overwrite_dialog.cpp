@@ -1,5 +1,6 @@
 #include "overwrite_dialog.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "dialog_units.h"
 
 #include <QLabel>
@@ -37,6 +38,11 @@ OverwriteDialog::OverwriteDialog(const QString& fileName, QWidget* owner)
     setTabOrder(no, noToAll);
     setTabOrder(noToAll, yesToAll);
     no->setFocus();
+}
+
+OverwriteDialog::~OverwriteDialog()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 QPushButton* OverwriteDialog::AddAnswer(const QString& text, int answer, int x)

@@ -12,6 +12,7 @@ class OverwriteDialog : public QDialog {
     Q_OBJECT
 public:
     OverwriteDialog(const QString& fileName, QWidget* owner);
+    ~OverwriteDialog() override;
 
     // Shows the question modally and gives the answer.
     static int Ask(const QString& fileName, QWidget* owner);

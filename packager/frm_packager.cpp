@@ -1,6 +1,7 @@
 #include "frm_packager.h"
 
 #include "core/settings/registry_key.h"
+#include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/frm_about.h"
 #include "core/ui_common/path_routines.h"
 #include "core/ui_common/sorted_list.h"
@@ -103,6 +104,11 @@ frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
     UpdateMRUMenu();
     NewPackageDefinition();
     DisplayPackageDefinition();
+}
+
+frmPackager::~frmPackager()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmPackager::BuildControls()

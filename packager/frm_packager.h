@@ -33,6 +33,7 @@ class frmPackager : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPackager(QWidget* parent = nullptr);
+    ~frmPackager() override;
 
     const PackageDefinition& Definition() const { return definition_; }
     const Package& CurrentPackage() const { return package_; }

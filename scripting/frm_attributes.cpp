@@ -1,5 +1,6 @@
 #include "frm_attributes.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "fixed_dialog.h"
 #include "insert_results.h"
 
@@ -30,6 +31,11 @@ frmAttributes::frmAttributes(QWidget* owner, int32_t cobType) : QDialog(owner), 
     MakeFixedDialog(this, QStringLiteral("Attributes"));
     if (cobType_ == 1)
         KeepGroundRulesExclusive();
+}
+
+frmAttributes::~frmAttributes()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmAttributes::BuildControls()

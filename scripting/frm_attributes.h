@@ -16,6 +16,7 @@ class frmAttributes : public QDialog {
     Q_OBJECT
 public:
     frmAttributes(QWidget* owner, int32_t cobType);
+    ~frmAttributes() override;
 
     // The attribute bits, or -1 when the dialog was left without Insert.
     int16_t Display();

@@ -4,6 +4,7 @@
 #include "game_link_busy.h"
 #include "object_class_catalogue.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/sorted_list.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/file_dialog.h"
@@ -105,6 +106,11 @@ frmAutoScript::frmAutoScript(document::COB& cob, const GameInstallations& games,
                                                             txtSpecies, cboFamily, cboGenus, cboSpecies, cmbObjectClass})
         control->setEnabled(false);
     ShowClassLists(false);
+}
+
+frmAutoScript::~frmAutoScript()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 bool frmAutoScript::Open(QWidget* owner, document::COB& cob, const GameInstallations& games, MacroSender send)

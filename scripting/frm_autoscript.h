@@ -23,6 +23,7 @@ class frmAutoScript : public QDialog {
     Q_OBJECT
 public:
     frmAutoScript(document::COB& cob, const GameInstallations& games, MacroSender send, QWidget* owner = nullptr);
+    ~frmAutoScript() override;
 
     // Shows a fresh AutoScript modally over owner; true when a build changed the
     // document. The caller redraws the document either way.

@@ -1,5 +1,6 @@
 #include "frm_behaviour.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "fixed_dialog.h"
 #include "insert_results.h"
 
@@ -62,6 +63,11 @@ frmBehaviour::frmBehaviour(QWidget* owner) : QDialog(owner)
     layout->addWidget(fraCreature, 0, 1);
     layout->addWidget(cmdInsert, 1, 1, Qt::AlignRight);
     MakeFixedDialog(this, QStringLiteral("Behaviour"));
+}
+
+frmBehaviour::~frmBehaviour()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 bool frmBehaviour::Display(int16_t& nClick, int16_t& nTouch)

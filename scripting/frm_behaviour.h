@@ -16,6 +16,7 @@ class frmBehaviour : public QDialog {
     Q_OBJECT
 public:
     explicit frmBehaviour(QWidget* owner);
+    ~frmBehaviour() override;
 
     // True with both values set after Insert; false, both untouched, otherwise.
     bool Display(int16_t& nClick, int16_t& nTouch);

@@ -1,5 +1,6 @@
 #include "frm_class.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "entry_boxes.h"
 #include "fixed_dialog.h"
 #include "insert_results.h"
@@ -26,6 +27,11 @@ frmClass::frmClass(QWidget* owner) : QDialog(owner)
     layout->addWidget(cmdInsertClass, 2, 2);
     connect(cmdInsertClass, &QPushButton::clicked, this, &frmClass::Insert);
     MakeFixedDialog(this, QStringLiteral("Class"));
+}
+
+frmClass::~frmClass()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 QLineEdit* frmClass::AddNumberBox(const QString& label, const char* name, int column)

@@ -14,6 +14,7 @@ class frmClass : public QDialog {
     Q_OBJECT
 public:
     explicit frmClass(QWidget* owner);
+    ~frmClass() override;
 
     // The class number, or -1 when the dialog was left without Insert.
     int32_t Display();

@@ -1,6 +1,7 @@
 #include "frm_command_line_interface.h"
 
 #include "command_history.h"
+#include "core/ui_common/detach_from_children.h"
 
 #include "core/ui_common/text_box_routines.h"
 #include "core/ui_common/window_placement.h"
@@ -69,6 +70,11 @@ frmCommandLineInterface::frmCommandLineInterface(QWidget* mainWindow, bool& alwa
     AlwaysOnTopClicked(chkAlwaysOnTop->isChecked());
 
     ui_common::CentreOnScreen(*this);
+}
+
+frmCommandLineInterface::~frmCommandLineInterface()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 frmCommandLineInterface* frmCommandLineInterface::Open(QWidget* mainWindow, bool& alwaysOnTop,

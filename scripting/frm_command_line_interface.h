@@ -33,6 +33,7 @@ public:
     frmCommandLineInterface(QWidget* mainWindow, bool& alwaysOnTop, std::int32_t useCreaturesVersion,
                             QString helpFile, MacroSender send,
                             platform::RegistryStore& store = platform::RegistryStore::Default());
+    ~frmCommandLineInterface() override;
 
     // Hides mainWindow and shows a fresh console in its place without waiting;
     // the console deletes itself when it closes.

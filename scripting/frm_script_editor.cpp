@@ -1,5 +1,6 @@
 #include "frm_script_editor.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "frm_attributes.h"
 #include "frm_behaviour.h"
 #include "frm_class.h"
@@ -79,6 +80,11 @@ frmScriptEditor::frmScriptEditor(const ScriptEditorContext& context)
     connect(txtScript, &QPlainTextEdit::textChanged, this, [this] { changed_ = true; });
     layout->addWidget(txtScript);
     BuildMenus(menus);
+}
+
+frmScriptEditor::~frmScriptEditor()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 QAction* frmScriptEditor::AddAction(QMenu* menu, const QString& text, const char* name, const QKeySequence& shortcut)

@@ -16,6 +16,7 @@ class frmScriptEditor : public QDialog {
     Q_OBJECT
 public:
     explicit frmScriptEditor(const ScriptEditorContext& context);
+    ~frmScriptEditor() override;
 
     // Edits sScript under the caption; true after a save, sScript then holding
     // the edited text; false leaves it alone.

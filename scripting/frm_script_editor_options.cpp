@@ -1,5 +1,6 @@
 #include "frm_script_editor_options.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "fixed_dialog.h"
 #include "script_editor_font.h"
 #include "script_editor_limits.h"
@@ -60,6 +61,11 @@ frmScriptEditorOptions::frmScriptEditorOptions(QWidget* owner) : QDialog(owner)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
     MakeFixedDialog(this, QStringLiteral("Script Editor Options"));
+}
+
+frmScriptEditorOptions::~frmScriptEditorOptions()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmScriptEditorOptions::Fill(int16_t tabSize, const QString& fontName, int16_t fontSize)

@@ -15,6 +15,7 @@ class frmScriptEditorOptions : public QDialog {
     Q_OBJECT
 public:
     explicit frmScriptEditorOptions(QWidget* owner);
+    ~frmScriptEditorOptions() override;
 
     // Shows the given values; after OK hands back the chosen ones and gives
     // true; otherwise leaves them alone and gives false.

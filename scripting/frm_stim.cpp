@@ -1,6 +1,7 @@
 #include "frm_stim.h"
 
 #include "chemical_list.h"
+#include "core/ui_common/detach_from_children.h"
 #include "entry_boxes.h"
 #include "fixed_dialog.h"
 #include "insert_results.h"
@@ -67,6 +68,11 @@ frmStim::frmStim(QWidget* owner, int32_t cobType, const GameInstallations& games
     RangeChanged();
     chkC2Chemicals->setEnabled(games_.Creatures1Installed && games_.Creatures2Installed);
     connect(chkC2Chemicals, &QCheckBox::stateChanged, this, &frmStim::ChemicalNamesChanged);
+}
+
+frmStim::~frmStim()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmStim::BuildControls()

@@ -25,6 +25,7 @@ class frmStim : public QDialog {
     Q_OBJECT
 public:
     frmStim(QWidget* owner, int32_t cobType, const GameInstallations& games);
+    ~frmStim() override;
 
     // The stim command, or "" when the dialog was left without Insert.
     QString Display();

@@ -1,6 +1,7 @@
 #include "animation_panel.h"
 
 #include "animation_steps.h"
+#include "core/ui_common/detach_from_children.h"
 #include "frm_animation.h"
 #include "frm_frambly.h"
 #include "sprite_picture.h"
@@ -77,6 +78,11 @@ AnimationPanel::AnimationPanel(frmFrambly& window) : QWidget(window.AnimationFra
     connect(cmdAnimPlay_, &QPushButton::clicked, this, &AnimationPanel::cmdAnimPlay_Click);
     connect(window.View(), &SpriteView::imageChosen, this, &AnimationPanel::ImageChosen);
     connect(window.View(), &SpriteView::viewReset, this, &AnimationPanel::cmdAnimClear_Click);
+}
+
+AnimationPanel::~AnimationPanel()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 bool AnimationPanel::eventFilter(QObject* watched, QEvent* event)

@@ -17,6 +17,7 @@ class AnimationPanel : public QWidget {
     Q_OBJECT
 public:
     explicit AnimationPanel(frmFrambly& window);
+    ~AnimationPanel() override;
 
     int32_t AnimBase() const { return AnimBase_; }
     int32_t AnimType() const { return AnimType_; }

@@ -3,6 +3,7 @@
 #include "animation_picture.h"
 #include "animation_steps.h"
 #include "core/media/sprite.h"
+#include "core/ui_common/detach_from_children.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -38,7 +39,10 @@ frmAnimation::frmAnimation(const media::Sprite& sprite, QWidget* owner) : QDialo
     connect(ctlTimer_, &QTimer::timeout, this, &frmAnimation::ShowNextFrame);
 }
 
-frmAnimation::~frmAnimation() = default;
+frmAnimation::~frmAnimation()
+{
+    ui_common::DetachFromChildren(*this);
+}
 
 void frmAnimation::Display(int32_t nBase, const std::string& sSequence, const int32_t& eAnimType)
 {

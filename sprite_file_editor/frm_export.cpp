@@ -1,5 +1,6 @@
 #include "frm_export.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/text_box_routines.h"
 #include "export_naming.h"
 #include "platform/file_dialog.h"
@@ -42,6 +43,11 @@ frmExport::frmExport(QWidget* owner) : QDialog(owner)
                    | Qt::WindowCloseButtonHint);
     BuildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+frmExport::~frmExport()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmExport::BuildControls()

@@ -30,6 +30,7 @@ class frmExport : public QDialog {
     Q_OBJECT
 public:
     explicit frmExport(QWidget* owner);
+    ~frmExport() override;
 
     // Shows the dialog modally with the given choices. False when the user
     // cancelled (the choices are then unchanged); true with the choices read back.

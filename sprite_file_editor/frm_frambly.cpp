@@ -1,6 +1,7 @@
 #include "frm_frambly.h"
 
 #include "animation_panel.h"
+#include "core/ui_common/detach_from_children.h"
 #include "frm_preferences.h"
 #include "image_commands.h"
 #include "sprite_file_names.h"
@@ -93,6 +94,11 @@ frmFrambly::frmFrambly(QWidget* parent) : QMainWindow(parent)
     PassFileDragsToTheWindow();
     SetTabOrder();
     resize(QSize(kStartWidth, kStartHeight).expandedTo(minimumSizeHint()));
+}
+
+frmFrambly::~frmFrambly()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmFrambly::BuildControls()

@@ -32,6 +32,7 @@ class frmFrambly : public QMainWindow {
 
 public:
     explicit frmFrambly(QWidget* parent = nullptr);
+    ~frmFrambly() override;
 
     // Start-up: settings, palette, the window shown, then a file named on the
     // command line (the program's arguments, the program first).

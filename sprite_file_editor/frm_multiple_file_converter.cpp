@@ -1,5 +1,6 @@
 #include "frm_multiple_file_converter.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
@@ -62,6 +63,11 @@ frmMultipleFileConverter::frmMultipleFileConverter(QWidget* owner) : QDialog(own
                    | Qt::WindowCloseButtonHint);
     BuildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+frmMultipleFileConverter::~frmMultipleFileConverter()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 void frmMultipleFileConverter::BuildControls()

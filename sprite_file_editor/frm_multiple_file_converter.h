@@ -21,6 +21,7 @@ class frmMultipleFileConverter : public QDialog {
     Q_OBJECT
 public:
     explicit frmMultipleFileConverter(QWidget* owner);
+    ~frmMultipleFileConverter() override;
 
     // The run of "&Convert"; the window's tests call it directly.
     void Convert();

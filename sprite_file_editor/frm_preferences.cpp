@@ -1,5 +1,6 @@
 #include "frm_preferences.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "utility/corvisk_binding.h"
@@ -87,6 +88,11 @@ frmPreferences::frmPreferences(FramblySettings& settings, QWidget* owner)
     ShowGeneralSettings();
     ShowThumbnailSettings();
     ShowFolderSettings();
+}
+
+frmPreferences::~frmPreferences()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 QWidget* frmPreferences::BuildGeneralTab()

@@ -22,6 +22,7 @@ class frmPreferences : public QDialog {
 
 public:
     frmPreferences(FramblySettings& settings, QWidget* owner);
+    ~frmPreferences() override;
 
     static constexpr int kFolderBufferSize = 512;
 

@@ -1,5 +1,6 @@
 #include "sprite_view.h"
 
+#include "core/ui_common/detach_from_children.h"
 #include "drag_cursors.h"
 #include "sprite_picture.h"
 #include "utility/corvisk_binding.h"
@@ -89,6 +90,11 @@ bool SpriteView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+SpriteView::~SpriteView()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 int SpriteView::ImageCount() const

@@ -28,6 +28,7 @@ class SpriteView : public QWidget {
 
 public:
     SpriteView(SpriteDocument& document, const FramblySettings& settings, QWidget* parent);
+    ~SpriteView() override;
 
     SpritePicture* Picture() const { return picSprite_; }
     QScrollBar* VerticalScrollBar() const { return vscPicture_; }

@@ -1,6 +1,7 @@
 #include "frm_about.h"
 
 #include "about_pictures.h"
+#include "detach_from_children.h"
 #include "home_page.h"
 #include "picture_box.h"
 
@@ -76,6 +77,11 @@ frmAbout::frmAbout(const QString& programTitle, const ProgramVersion& version, Q
     connect(slide_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { ShowSlideProgress(value.toDouble()); });
     connect(slide_, &QVariantAnimation::finished, this, &frmAbout::FinishSlide);
+}
+
+frmAbout::~frmAbout()
+{
+    ui_common::DetachFromChildren(*this);
 }
 
 QString frmAbout::TitleText(const QString& programTitle, const ProgramVersion& version)

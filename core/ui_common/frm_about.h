@@ -30,6 +30,7 @@ public:
 
     frmAbout(const QString& programTitle, const ProgramVersion& version, QWidget* owner = nullptr,
              RandomSource random = {});
+    ~frmAbout() override;
 
     // "Zephyd v1.05".
     static QString TitleText(const QString& programTitle, const ProgramVersion& version);
