@@ -2,6 +2,8 @@
 
 #include "core/media/game_palette.h"
 #include "core/settings/registry_key.h"
+#include "core/settings/settings_reader.h"
+#include "core/settings/settings_writer.h"
 #include "platform/message_box.h"
 #include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <limits>
 #include <optional>
 
 namespace editor {
@@ -21,6 +22,10 @@ const char* const kProductKey = "SOFTWARE\\Drovane\\Zephyd\\1.x";
 const char* const kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
 const char* const kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
 
+// The editor's stored texts: numbers in the width of their setting, and a
+// Boolean may be any number.
+constexpr settings::SettingsTextRules kTextRules{.numbersIn16Bits = false, .fractionalBooleans = true};
+
 std::optional<QString> ReadText(settings::RegistryKey& key, const char* name)
 {
     std::string value;
@@ -29,44 +34,17 @@ std::optional<QString> ReadText(settings::RegistryKey& key, const char* name)
     return platform::FromUtf8(value);
 }
 
-// A stored number that does not read as a whole number of its width keeps the default.
-template <typename Number>
-void ReadNumber(settings::RegistryKey& key, const char* name, Number& variable)
-{
-    const std::optional<QString> text = ReadText(key, name);
-    if (!text)
-        return;
-    bool ok = false;
-    const qlonglong number = text->trimmed().toLongLong(&ok);
-    if (ok && number >= std::numeric_limits<Number>::min() && number <= std::numeric_limits<Number>::max())
-        variable = static_cast<Number>(number);
-}
-
-// "True" and "False" in any case, or a number (non-zero is true); anything else keeps the default.
-void ReadBoolean(settings::RegistryKey& key, const char* name, bool& variable)
-{
-    const std::optional<QString> text = ReadText(key, name);
-    if (!text)
-        return;
-    const QString trimmed = text->trimmed();
-    if (trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
-        variable = true;
-        return;
-    }
-    if (trimmed.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) {
-        variable = false;
-        return;
-    }
-    bool ok = false;
-    const double number = trimmed.toDouble(&ok);
-    if (ok)
-        variable = number != 0.0;
-}
-
 void ReadTextInto(settings::RegistryKey& key, const char* name, QString& variable)
 {
     if (const std::optional<QString> text = ReadText(key, name))
         variable = *text;
+}
+
+void ReadSetting(settings::SettingsReader& reader, const char* name, QString& setting)
+{
+    std::string text = platform::ToUtf8(setting);
+    reader.Text(name, text);
+    setting = platform::FromUtf8(text);
 }
 
 bool GameKeyExists(const char* subKey)
@@ -89,44 +67,44 @@ void ChooseGameVersion(ZephydSettings& settings, const ChooseDefaultGame& choose
         chooseDefaultGame(settings);
 }
 
+// A number other than a game's reads as Creatures 2, as a text that is no number does.
+int32_t GameVersionOf(const std::string& text)
+{
+    const std::optional<int64_t> number = settings::ParseWholeNumber(text);
+    return number && (*number == 1 || *number == 2) ? static_cast<int32_t>(*number) : 2;
+}
+
 void ReadProductKey(settings::RegistryKey& key, ZephydSettings& settings,
                     const ChooseDefaultGame& chooseDefaultGame)
 {
     settings.CLIAlwaysOnTop = false;
     scripting::ScriptEditorSettings& editor = settings.ScriptEditor;
     editor = scripting::ScriptEditorSettings{};
-    ReadBoolean(key, "CLIAlwaysOnTop", settings.CLIAlwaysOnTop);
-    ReadNumber(key, "ScriptEditorTabSize", editor.ScriptEditorTabSize);
-    ReadTextInto(key, "ScriptEditorFontName", editor.ScriptEditorFontName);
-    ReadNumber(key, "ScriptEditorFontSize", editor.ScriptEditorFontSize);
-    ReadNumber(key, "ScriptEditorLeft", editor.ScriptEditorLeft);
-    ReadNumber(key, "ScriptEditorTop", editor.ScriptEditorTop);
-    ReadNumber(key, "ScriptEditorWidth", editor.ScriptEditorWidth);
-    ReadNumber(key, "ScriptEditorHeight", editor.ScriptEditorHeight);
-    ReadBoolean(key, "ScriptEditorMaximised", editor.ScriptEditorMaximised);
     settings.DefaultLoadFolder.clear();
     settings.DefaultSaveFolder.clear();
-    ReadTextInto(key, "DefaultLoadFolder", settings.DefaultLoadFolder);
-    ReadTextInto(key, "DefaultSaveFolder", settings.DefaultSaveFolder);
+    settings.AsRead.clear();
+    settings::SettingsReader reader(key, kTextRules, settings.AsRead);
+    reader.Boolean("CLIAlwaysOnTop", settings.CLIAlwaysOnTop);
+    reader.WholeNumber("ScriptEditorTabSize", editor.ScriptEditorTabSize);
+    ReadSetting(reader, "ScriptEditorFontName", editor.ScriptEditorFontName);
+    reader.WholeNumber("ScriptEditorFontSize", editor.ScriptEditorFontSize);
+    reader.WholeNumber("ScriptEditorLeft", editor.ScriptEditorLeft);
+    reader.WholeNumber("ScriptEditorTop", editor.ScriptEditorTop);
+    reader.WholeNumber("ScriptEditorWidth", editor.ScriptEditorWidth);
+    reader.WholeNumber("ScriptEditorHeight", editor.ScriptEditorHeight);
+    reader.Boolean("ScriptEditorMaximised", editor.ScriptEditorMaximised);
+    ReadSetting(reader, "DefaultLoadFolder", settings.DefaultLoadFolder);
+    ReadSetting(reader, "DefaultSaveFolder", settings.DefaultSaveFolder);
     settings.RecentFiles.ReadFromRegistry(key);
 
-    std::optional<int32_t> version;
-    if (const std::optional<QString> text = ReadText(key, "UseCreaturesVersion")) {
-        bool ok = false;
-        const qlonglong number = text->trimmed().toLongLong(&ok);
-        // A number other than a game's reads as Creatures 2, as a text that is no number does.
-        version = ok && (number == 1 || number == 2) ? static_cast<int32_t>(number) : 2;
-    }
+    const std::optional<std::string> version = reader.StoredText("UseCreaturesVersion");
     key.CloseKey();
-    if (version)
-        settings.UseCreaturesVersion = *version;
-    else
+    if (version) {
+        settings.UseCreaturesVersion = GameVersionOf(*version);
+        reader.Note("UseCreaturesVersion", std::to_string(settings.UseCreaturesVersion));
+    } else {
         ChooseGameVersion(settings, chooseDefaultGame);
-}
-
-const char* BooleanText(bool value)
-{
-    return value ? "True" : "False";
+    }
 }
 
 void FindCreatures1(scripting::GameInstallations& games)
@@ -175,29 +153,26 @@ void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefau
     FindCreaturesInstallations(settings.Games);
 }
 
-void SaveSettings(const ZephydSettings& settings)
+void SaveSettings(ZephydSettings& settings)
 {
     settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_CURRENT_USER, kProductKey, true))
         return;
     const scripting::ScriptEditorSettings& editor = settings.ScriptEditor;
-    const auto text = [&key](const char* name, const std::string& value) {
-        key.SetKeyValue(name, settings::REG_SZ, value);
-    };
-    const auto number = [&text](const char* name, long long value) { text(name, std::to_string(value)); };
-    text("CLIAlwaysOnTop", BooleanText(settings.CLIAlwaysOnTop));
-    number("UseCreaturesVersion", settings.UseCreaturesVersion);
-    number("ScriptEditorTabSize", editor.ScriptEditorTabSize);
-    text("ScriptEditorFontName", platform::ToUtf8(editor.ScriptEditorFontName));
-    number("ScriptEditorFontSize", editor.ScriptEditorFontSize);
-    number("ScriptEditorLeft", editor.ScriptEditorLeft);
-    number("ScriptEditorTop", editor.ScriptEditorTop);
-    number("ScriptEditorWidth", editor.ScriptEditorWidth);
-    number("ScriptEditorHeight", editor.ScriptEditorHeight);
-    text("ScriptEditorMaximised", BooleanText(editor.ScriptEditorMaximised));
-    text("DefaultLoadFolder", platform::ToUtf8(settings.DefaultLoadFolder));
-    text("DefaultSaveFolder", platform::ToUtf8(settings.DefaultSaveFolder));
-    settings.RecentFiles.WriteToRegistry(key);
+    settings::SettingsWriter writer(key, settings.AsRead);
+    writer.Boolean("CLIAlwaysOnTop", settings.CLIAlwaysOnTop);
+    writer.WholeNumber("UseCreaturesVersion", settings.UseCreaturesVersion);
+    writer.WholeNumber("ScriptEditorTabSize", editor.ScriptEditorTabSize);
+    writer.Text("ScriptEditorFontName", platform::ToUtf8(editor.ScriptEditorFontName));
+    writer.WholeNumber("ScriptEditorFontSize", editor.ScriptEditorFontSize);
+    writer.WholeNumber("ScriptEditorLeft", editor.ScriptEditorLeft);
+    writer.WholeNumber("ScriptEditorTop", editor.ScriptEditorTop);
+    writer.WholeNumber("ScriptEditorWidth", editor.ScriptEditorWidth);
+    writer.WholeNumber("ScriptEditorHeight", editor.ScriptEditorHeight);
+    writer.Boolean("ScriptEditorMaximised", editor.ScriptEditorMaximised);
+    writer.Text("DefaultLoadFolder", platform::ToUtf8(settings.DefaultLoadFolder));
+    writer.Text("DefaultSaveFolder", platform::ToUtf8(settings.DefaultSaveFolder));
+    settings.RecentFiles.StoreAdditions(key);
     key.CloseKey();
 }
 

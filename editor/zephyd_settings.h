@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/mru_files.h"
+#include "core/settings/settings_reader.h"
 #include "scripting/game_installations.h"
 #include "scripting/script_editor_settings.h"
 
@@ -13,7 +14,8 @@ namespace editor {
 
 // The main editor's process-wide settings and what it found of the games. One
 // object lives as long as the main window; every window of the editor reads and
-// changes it in place, and it is written back to the registry once, at exit.
+// changes it in place, and at exit it writes back to the registry what it
+// changed, so that another instance's changes stored meanwhile are kept.
 struct ZephydSettings {
     // Stored under HKEY_CURRENT_USER "SOFTWARE\Drovane\Zephyd\1.x".
     bool CLIAlwaysOnTop = false;
@@ -22,6 +24,8 @@ struct ZephydSettings {
     QString DefaultLoadFolder;
     QString DefaultSaveFolder;
     settings::MRUFiles RecentFiles;
+    // The stored values as this instance read them.
+    settings::SettingsSnapshot AsRead;
 
     // Set at start-up, never stored.
     QString CurrentLoadFolder;
@@ -36,7 +40,9 @@ struct ZephydSettings {
 using ChooseDefaultGame = std::function<void(ZephydSettings&)>;
 
 void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefaultGame);
-void SaveSettings(const ZephydSettings& settings);
+// Writes the values changed since LoadSettings (and those the key lacks), and
+// adds the files opened since to the recent files as stored now.
+void SaveSettings(ZephydSettings& settings);
 void FindCreaturesInstallations(scripting::GameInstallations& games);
 // Starts Creatures 1 from its command line; false (after a box) when it cannot start.
 bool StartCreatures1(const scripting::GameInstallations& games);

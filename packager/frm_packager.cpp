@@ -251,7 +251,7 @@ void frmPackager::WriteMRUFiles()
 {
     settings::RegistryKey key;
     if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
-        recentFiles_.WriteToRegistry(key);
+        recentFiles_.StoreAdditions(key);
 }
 
 void frmPackager::UpdateMRUMenu()

@@ -65,4 +65,12 @@ void AddToCommandHistory(QStringList& history, const QString& text)
         history.removeLast();
 }
 
+QStringList HistoryWithScriptsSent(platform::RegistryStore& store, const QStringList& scriptsSent)
+{
+    QStringList history = LoadCommandHistory(store);
+    for (const QString& script : scriptsSent)
+        AddToCommandHistory(history, script);
+    return history;
+}
+
 } // namespace scripting

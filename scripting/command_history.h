@@ -22,4 +22,8 @@ bool SaveCommandHistory(platform::RegistryStore& store, const QStringList& histo
 // Puts text first, dropping an equal entry further down and the oldest beyond the size.
 void AddToCommandHistory(QStringList& history, const QString& text);
 
+// The history as stored now with the scripts sent since (oldest first) added in
+// turn, so that what another console stored meanwhile is kept.
+QStringList HistoryWithScriptsSent(platform::RegistryStore& store, const QStringList& scriptsSent);
+
 } // namespace scripting

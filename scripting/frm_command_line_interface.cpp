@@ -162,6 +162,7 @@ void frmCommandLineInterface::Execute()
 {
     const QString script = txtString()->text();
     AddToCommandHistory(history_, script);
+    scriptsSent_.append(script);
     ShowHistory();
     cboScript->setCurrentIndex(0);
     QString reply;
@@ -222,7 +223,7 @@ void frmCommandLineInterface::reject()
 
 void frmCommandLineInterface::closeEvent(QCloseEvent* event)
 {
-    SaveCommandHistory(store_, history_);
+    SaveCommandHistory(store_, HistoryWithScriptsSent(store_, scriptsSent_));
     if (mainWindow_) {
         // Put back where it was: a window manager places a window shown
         // again as it likes unless the program names the place.

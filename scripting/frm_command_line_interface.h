@@ -66,6 +66,8 @@ private:
     MacroSender send_;
     platform::RegistryStore& store_;
     QStringList history_;
+    // Added to the history as stored when the console closes.
+    QStringList scriptsSent_;
 
     QLabel* lblMacro = nullptr;
     QComboBox* cboScript = nullptr;

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "core/settings/mru_files.h"
+#include "core/settings/settings_reader.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace frambly {
 
 // The sprite file editor's settings. They are read from the registry once when
-// the main window loads and written back once when it unloads; in between every
-// window reads and changes them here. Folders are UTF-8 paths.
+// the main window loads, and what the window changed is written back when it
+// unloads; in between every window reads and changes them here. Folders are
+// UTF-8 paths.
 struct FramblySettings {
     // Stored under HKEY_CURRENT_USER "SOFTWARE\Drovane\Frambly\1.x", in this order.
     int16_t InsertImageBeforeAfter = -1; // > 0: after the focused image, else before it
@@ -25,6 +26,8 @@ struct FramblySettings {
     std::string DefaultImportFolder;
     std::string DefaultExportFolder;
     settings::MRUFiles RecentFiles;
+    // The stored values as this window read them.
+    settings::SettingsSnapshot AsRead;
 
     // Where the file dialogs start; set at start-up, never stored.
     std::string CurrentLoadFolder;
@@ -39,12 +42,11 @@ inline constexpr const char* kFramblyKey = "SOFTWARE\\Drovane\\Frambly\\1.x";
 // folder that is set, else the process's current folder. Values the grid
 // cannot lay out, or that are not numbers, read as their defaults.
 void LoadSettings(FramblySettings& settings);
-void SaveSettings(const FramblySettings& settings);
+// Writes the values changed since LoadSettings (and those the key lacks), and
+// adds the files opened since to the recent files as stored now, so that what
+// another window stored meanwhile is kept.
+void SaveSettings(FramblySettings& settings);
 
-// A decimal whole number of 16 bits, blanks around it allowed.
-std::optional<int16_t> ParseInt16(const std::string& text);
-// "True" or "False" in any case, or a number (true when not zero).
-std::optional<bool> ParseBoolean(const std::string& text);
 
 // The ranges with which the grid can be laid out.
 inline bool IsUsableThumbnailSize(int value) { return value > 0; }

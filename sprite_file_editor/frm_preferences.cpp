@@ -268,7 +268,7 @@ bool frmPreferences::ApplyThumbnailSettings()
         cboThumbnailSize_->setFocus();
         return false;
     }
-    const auto spacing = ParseInt16(platform::ToUtf8(txtThumbnailSpacing_->text()));
+    const auto spacing = settings::ParseInt16(platform::ToUtf8(txtThumbnailSpacing_->text()));
     if (!spacing || !IsUsableThumbnailSpacing(*spacing)) {
         Say("Please enter a thumbnail spacing from 0 to 32767.");
         tabPreferences_->setCurrentIndex(1);

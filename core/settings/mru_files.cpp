@@ -28,6 +28,11 @@ void MRUFiles::Add(const std::string& sFilename)
         files[static_cast<std::size_t>(next++)] = old;
     }
     files_ = files;
+    // Only the last few distinct paths can reach the stored list.
+    std::erase(added_, sFilename);
+    added_.push_back(sFilename);
+    if (added_.size() > static_cast<std::size_t>(kCount))
+        added_.erase(added_.begin());
 }
 
 const std::string& MRUFiles::Item(int nIndex) const
@@ -44,6 +49,7 @@ void MRUFiles::ReadFromRegistry(RegistryKey& oRegistryKey)
         if (!oRegistryKey.GetKeyValue(ValueName(i), file, false))
             file.clear();
     }
+    added_.clear();
 }
 
 void MRUFiles::WriteToRegistry(RegistryKey& oRegistryKey) const
@@ -55,6 +61,18 @@ void MRUFiles::WriteToRegistry(RegistryKey& oRegistryKey) const
         else
             oRegistryKey.SetKeyValue(ValueName(i), REG_SZ, file);
     }
+}
+
+void MRUFiles::StoreAdditions(RegistryKey& oRegistryKey)
+{
+    if (added_.empty())
+        return;
+    const std::vector<std::string> added = added_;
+    ReadFromRegistry(oRegistryKey);
+    for (const std::string& path : added)
+        Add(path);
+    WriteToRegistry(oRegistryKey);
+    added_.clear();
 }
 
 } // namespace settings

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace settings {
 
@@ -24,8 +25,14 @@ public:
     // Writes the filled positions and deletes the values of the empty ones.
     void WriteToRegistry(RegistryKey& oRegistryKey) const;
 
+    // Adds the paths this list took since it was read to the list the key holds
+    // now (another window of the program may have stored its own meanwhile),
+    // writes that, and becomes it. Writes nothing when no path was added.
+    void StoreAdditions(RegistryKey& oRegistryKey);
+
 private:
     std::array<std::string, kCount> files_;
+    std::vector<std::string> added_;
 };
 
 } // namespace settings

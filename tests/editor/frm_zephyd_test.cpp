@@ -2,6 +2,7 @@
 #include "editor/save_rules.h"
 
 #include "core/settings/registry_key.h"
+#include "platform/registry_store.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
@@ -22,6 +23,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -320,5 +322,57 @@ TEST(FrmZephyd, BothGamesFilesRoundTripInEveryForm)
         }
         for (const auto& message : w.messages.Messages())
             ADD_FAILURE() << message.text;
+    }
+}
+
+// Two windows of the editor share its key: each keeps what the other changed,
+// whichever closes last.
+TEST(FrmZephyd, TwoWindowsKeepEachOthersSettingsWhicheverClosesLast)
+{
+    for (const bool firstClosesFirst : {true, false}) {
+        platform::RegistryStore::Default().DeleteKey(platform::RegistryRoot::CurrentUser, "SOFTWARE");
+        editor::ZephydSettings before;
+        editor::LoadSettings(before, {});
+        editor::SaveSettings(before);
+        const QString folder = QString::fromStdString(testsupport::MakeSandboxFolder("cobs"));
+
+        auto first = std::make_unique<Window>();
+        auto second = std::make_unique<Window>();
+        editor::ZephydSettings& one = first->window.Settings();
+        one.CLIAlwaysOnTop = true;
+        one.ScriptEditor.ScriptEditorLeft = 1500;
+        one.ScriptEditor.ScriptEditorTop = 900;
+        one.ScriptEditor.ScriptEditorWidth = 6000;
+        one.ScriptEditor.ScriptEditorHeight = 4500;
+        one.ScriptEditor.ScriptEditorMaximised = true;
+        one.RecentFiles.Add("/cobs/first.cob");
+        editor::ZephydSettings& two = second->window.Settings();
+        two.UseCreaturesVersion = 1;
+        two.DefaultLoadFolder = folder;
+        two.ScriptEditor.ScriptEditorTabSize = 8;
+        two.ScriptEditor.ScriptEditorFontName = QStringLiteral("Mono");
+        two.RecentFiles.Add("/cobs/second.cob");
+        ASSERT_TRUE((firstClosesFirst ? first : second)->window.close());
+        ASSERT_TRUE((firstClosesFirst ? second : first)->window.close());
+        second.reset();
+        first.reset();
+
+        editor::ZephydSettings after;
+        editor::LoadSettings(after, {});
+        const std::string label = firstClosesFirst ? "first closed first" : "second closed first";
+        EXPECT_TRUE(after.CLIAlwaysOnTop) << label;
+        EXPECT_EQ(after.ScriptEditor.ScriptEditorLeft, 1500) << label;
+        EXPECT_EQ(after.ScriptEditor.ScriptEditorTop, 900) << label;
+        EXPECT_EQ(after.ScriptEditor.ScriptEditorWidth, 6000) << label;
+        EXPECT_EQ(after.ScriptEditor.ScriptEditorHeight, 4500) << label;
+        EXPECT_TRUE(after.ScriptEditor.ScriptEditorMaximised) << label;
+        EXPECT_EQ(after.UseCreaturesVersion, 1) << label;
+        EXPECT_EQ(after.DefaultLoadFolder, folder) << label;
+        EXPECT_EQ(after.ScriptEditor.ScriptEditorTabSize, 8) << label;
+        EXPECT_EQ(after.ScriptEditor.ScriptEditorFontName, QStringLiteral("Mono")) << label;
+        const std::string newest = firstClosesFirst ? "/cobs/second.cob" : "/cobs/first.cob";
+        const std::string older = firstClosesFirst ? "/cobs/first.cob" : "/cobs/second.cob";
+        EXPECT_EQ(after.RecentFiles.Item(0), newest) << label;
+        EXPECT_EQ(after.RecentFiles.Item(1), older) << label;
     }
 }

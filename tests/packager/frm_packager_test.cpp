@@ -573,3 +573,26 @@ TEST_F(ParcelonWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
     if (!shots.isEmpty())
         shot.save(QString::fromUtf8(shots) + QStringLiteral("/parcelon.png"));
 }
+
+// Two windows of the program: the one closed last adds its file to the recent
+// files as stored then, keeping the other's.
+TEST_F(ParcelonWindow, TwoWindowsKeepEachOthersRecentFiles)
+{
+    frmPackager other;
+    const std::string first = testsupport::SandboxPath("first.pkd");
+    const std::string second = testsupport::SandboxPath("second.pkd");
+    window.DropFiles({"/x/fish.cob"});
+    dialogs.Choose(first);
+    ASSERT_TRUE(window.SaveDefinition());
+    other.DropFiles({"/x/ball.cob"});
+    dialogs.Choose(second);
+    ASSERT_TRUE(other.SaveDefinition());
+    ASSERT_TRUE(other.close());
+    ASSERT_TRUE(window.close());
+
+    frmPackager later;
+    EXPECT_EQ(later.findChild<QAction*>(QStringLiteral("mnuFileMRUFile0"))->text(),
+              QStringLiteral("&1 ") + QString::fromStdString(first));
+    EXPECT_EQ(later.findChild<QAction*>(QStringLiteral("mnuFileMRUFile1"))->text(),
+              QStringLiteral("&2 ") + QString::fromStdString(second));
+}

@@ -303,4 +303,25 @@ TEST_F(ConsoleWindow, EveryCaptionHasRoomAtTheDesktopFont)
         shot.save(QString::fromUtf8(shots) + QStringLiteral("/console.png"));
 }
 
+// Two consoles (of two instances of the editor) on one key: the one closed
+// last adds its scripts to the history as stored then, keeping the other's.
+TEST_F(ConsoleWindow, TwoConsolesKeepEachOthersScripts)
+{
+    StoreHistoryValue(0, "old");
+    frmCommandLineInterface* first = Open();
+    frmCommandLineInterface* second = Open();
+    console = first;
+    Execute("inst,first,endm");
+    console = second;
+    Execute("inst,second,endm");
+    console = first;
+    Close();
+    console = second;
+    Close();
+
+    Open();
+    EXPECT_EQ(History(), (QStringList{Q("inst,second,endm"), Q("inst,first,endm"), Q("old")}));
+    Close();
+}
+
 } // namespace

@@ -103,15 +103,3 @@ TEST(FramblySettings, RecentFilesShareTheKey)
     EXPECT_EQ(again.RecentFiles.Item(0), "/a/fish.spr");
 }
 
-TEST(SettingText, NumbersAndBooleans)
-{
-    EXPECT_EQ(ParseInt16(" -1 "), std::optional<int16_t>(-1));
-    EXPECT_EQ(ParseInt16("+12"), std::optional<int16_t>(12));
-    EXPECT_EQ(ParseInt16("32768"), std::nullopt);
-    EXPECT_EQ(ParseInt16("1e3"), std::nullopt);
-    EXPECT_EQ(ParseBoolean("TRUE"), std::optional<bool>(true));
-    EXPECT_EQ(ParseBoolean("False"), std::optional<bool>(false));
-    EXPECT_EQ(ParseBoolean("-1"), std::optional<bool>(true));
-    EXPECT_EQ(ParseBoolean("0"), std::optional<bool>(false));
-    EXPECT_EQ(ParseBoolean("yes"), std::nullopt);
-}

@@ -346,3 +346,38 @@ TEST_F(FramblyWindow, TheEditMenuShowsTheGridsKeysWhichTextBoxesKeep)
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 2);
 }
+
+// Two windows of the program share its key: each keeps what the other changed,
+// the one that changed nothing closing last.
+TEST_F(FramblyWindow, TwoWindowsKeepEachOthersPreferencesAndRecentFiles)
+{
+    frambly::FramblySettings before;
+    frambly::LoadSettings(before);
+    before.ThumbnailSize = 128;
+    before.ThumbnailSpacing = 2;
+    before.ThumbnailShowCaptions = false;
+    frambly::SaveSettings(before);
+    const std::string first = SavedSprite("first.spr", media::kSpriteTypeCreatures1, 1);
+    const std::string second = SavedSprite("second.s16", media::kSpriteTypeCreatures2555, 1);
+    Start();
+    frambly::frmFrambly other;
+    other.Start({QStringLiteral("frambly")});
+
+    window.Settings().ThumbnailSize = 64;
+    window.Settings().ThumbnailSpacing = 8;
+    window.Settings().ThumbnailShowCaptions = true;
+    window.OpenSpriteFile(Q(first));
+    other.Settings().DefaultSpriteType = 2;
+    other.OpenSpriteFile(Q(second));
+    ASSERT_TRUE(window.close());
+    ASSERT_TRUE(other.close());
+
+    frambly::FramblySettings after;
+    frambly::LoadSettings(after);
+    EXPECT_EQ(after.ThumbnailSize, 64);
+    EXPECT_EQ(after.ThumbnailSpacing, 8);
+    EXPECT_TRUE(after.ThumbnailShowCaptions);
+    EXPECT_EQ(after.DefaultSpriteType, 2);
+    EXPECT_EQ(after.RecentFiles.Item(0), second);
+    EXPECT_EQ(after.RecentFiles.Item(1), first);
+}

@@ -89,4 +89,34 @@ TEST(MRUFiles, ReadFillsEveryPositionAndMissingValuesAreEmpty)
     EXPECT_EQ(Items(again), Items(files));
 }
 
+// Two windows of one program read the list at start; each adds its files to
+// the list as stored when it closes, so neither loses the other's.
+TEST(MRUFiles, StoringAdditionsKeepsWhatAnotherWindowStoredMeanwhile)
+{
+    RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Frambly\\1.x", true));
+    ListOf({"/old.spr"}).WriteToRegistry(key);
+    MRUFiles first;
+    MRUFiles second;
+    first.ReadFromRegistry(key);
+    second.ReadFromRegistry(key);
+    first.Add("/first.spr");
+    second.Add("/second.spr");
+    second.Add("/old.spr");
+
+    first.StoreAdditions(key);
+    second.StoreAdditions(key);
+    MRUFiles stored;
+    stored.ReadFromRegistry(key);
+    EXPECT_EQ(Items(stored), (List{"/old.spr", "/second.spr", "/first.spr", ""}));
+    EXPECT_EQ(Items(second), Items(stored));
+
+    // A list that took nothing since writes nothing.
+    ListOf({"/elsewhere.spr"}).WriteToRegistry(key);
+    second.StoreAdditions(key);
+    first.StoreAdditions(key);
+    stored.ReadFromRegistry(key);
+    EXPECT_EQ(stored.Item(0), "/elsewhere.spr");
+}
+
 } // namespace
