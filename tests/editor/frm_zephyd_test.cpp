@@ -6,6 +6,7 @@
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -121,9 +122,7 @@ TEST(FrmZephyd, LayoutsShowEnableAndCaptionTheirControls)
         EXPECT_EQ(v.lblCOBName->text(), QString::fromLatin1(row.nameCaption));
         EXPECT_EQ(w.window.mnuToolsInjectCOB()->text(), QString::fromLatin1(row.injectCaption));
         EXPECT_EQ(w.window.mnuFileImportCOS()->isEnabled(), row.tabEnabled);
-        if (const char* folder = std::getenv("ZEPHYD_GRAB_FOLDER"))
-            w.window.grab().save(QString::fromLatin1(folder) + QLatin1Char('/') + QString::fromLatin1(row.name)
-                                 + QStringLiteral(".png"));
+        testsupport::SaveShotIfAsked(w.window.grab(), (std::string("zephyd-") + row.name + ".png").c_str());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QDir>
 #include <QLabel>
@@ -46,9 +47,7 @@ protected:
 
 void SaveShot(QWidget& window, const char* name)
 {
-    const QByteArray folder = qgetenv("DROVANE_SHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
+    testsupport::SaveShotIfAsked(window.grab(), name);
 }
 
 } // namespace

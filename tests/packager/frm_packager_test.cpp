@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -569,9 +570,7 @@ TEST_F(ParcelonWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
     }
     const QImage shot = window.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
-    if (!shots.isEmpty())
-        shot.save(QString::fromUtf8(shots) + QStringLiteral("/parcelon.png"));
+    testsupport::SaveShotIfAsked(shot, "parcelon.png");
 }
 
 // Two windows of the program: the one closed last adds its file to the recent

@@ -1,6 +1,7 @@
 #include "autoscript_fixture.h"
 
 #include "core/document/script_forms.h"
+#include "window_shot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -446,9 +447,7 @@ TEST_F(AutoScriptWindow, EveryCaptionHasRoomAtTheDesktopFont)
     }
     const QImage shot = dialog->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
-    if (!shots.isEmpty())
-        shot.save(QString::fromUtf8(shots) + QStringLiteral("/autoscript.png"));
+    testsupport::SaveShotIfAsked(shot, "autoscript.png");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/registry_store.h"
 #include "scripting/macro_sender.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -298,9 +299,7 @@ TEST_F(ConsoleWindow, EveryCaptionHasRoomAtTheDesktopFont)
     }
     const QImage shot = console->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
-    if (!shots.isEmpty())
-        shot.save(QString::fromUtf8(shots) + QStringLiteral("/console.png"));
+    testsupport::SaveShotIfAsked(shot, "console.png");
 }
 
 // Two consoles (of two instances of the editor) on one key: the one closed

@@ -1,6 +1,7 @@
 #include "frambly_window_fixture.h"
 
 #include "sprite_file_editor/animation_panel.h"
+#include "window_shot.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -76,5 +77,5 @@ TEST_F(AnimationPanelWindow, PlayChecksTheBaseAndTheSteps)
     Child<QPushButton>("cmdAnimClear")->click();
     EXPECT_EQ(Panel().AnimBase(), -1);
     EXPECT_EQ(Steps(), QString());
-    window.grab().save(QStringLiteral("/tmp/framblyio-window.png"));
+    testsupport::SaveShotIfAsked(window.grab(), "frambly-animation-panel.png");
 }

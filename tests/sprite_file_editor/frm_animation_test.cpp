@@ -1,6 +1,7 @@
 #include "sprite_file_editor/frm_animation.h"
 
 #include "core/media/sprite.h"
+#include "window_shot.h"
 
 #include <QTest>
 #include <QTimer>
@@ -102,5 +103,5 @@ TEST_F(AnimationPreview, DisplayRunsModallyUntilClosed)
     preview.Display(1, "01", type);
     EXPECT_EQ(framesSeen, 2);
     EXPECT_FALSE(preview.FrameTimer().isActive());
-    preview.grab().save(QStringLiteral("/tmp/framblyio-animation.png"));
+    testsupport::SaveShotIfAsked(preview.grab(), "frambly-animation.png");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/file_dialog_answerer.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,7 +144,7 @@ TEST_F(ExportDialog, BrowseStartsInAFolderPrefixOrProposesThePrefix)
 TEST_F(ExportDialog, ShowsEveryCaptionWhole)
 {
     dialog.adjustSize();
-    dialog.grab().save(QStringLiteral("/tmp/framblyio-export.png"));
+    testsupport::SaveShotIfAsked(dialog.grab(), "frambly-export.png");
     for (QWidget* control : dialog.findChildren<QWidget*>()) {
         // The browse button is a small square that shows only an ellipsis.
         if (control->objectName() == QStringLiteral("cmdBrowsePrefix"))

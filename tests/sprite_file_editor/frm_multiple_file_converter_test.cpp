@@ -4,6 +4,7 @@
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +100,7 @@ TEST_F(ConverterWindow, OpensEmptyWithNothingChosen)
     Child<QRadioButton>("optSuffix")->click();
     EXPECT_TRUE(Child<QLineEdit>("txtSuffix")->isEnabled());
     EXPECT_FALSE(Child<QLineEdit>("txtPrefix")->isEnabled());
-    window.grab().save(QStringLiteral("/tmp/framblyio-converter.png"));
+    testsupport::SaveShotIfAsked(window.grab(), "frambly-converter.png");
 }
 
 TEST_F(ConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)

@@ -3,6 +3,7 @@
 #include "sprite_file_editor/drag_cursors.h"
 
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -270,11 +271,8 @@ TEST_F(FramblyGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
     const QImage zoom = window.grab().toImage();
     ASSERT_FALSE(grid.isNull());
     ASSERT_FALSE(zoom.isNull());
-    const QByteArray shots = qgetenv("DROVANE_SHOT_DIR");
-    if (!shots.isEmpty()) {
-        grid.save(QString::fromUtf8(shots) + QStringLiteral("/frambly-grid.png"));
-        zoom.save(QString::fromUtf8(shots) + QStringLiteral("/frambly-zoom.png"));
-    }
+    testsupport::SaveShotIfAsked(grid, "frambly-grid.png");
+    testsupport::SaveShotIfAsked(zoom, "frambly-zoom.png");
 }
 
 namespace {
