@@ -61,9 +61,9 @@ fuzz: deps
 
 test: unit-tests fuzz
 
-# Every test in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# Every test in a build with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer;
 # the first report ends its test, so any finding fails the run.
-SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 sanitize: deps

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <memory>
 
 using namespace frambly_test;
 using platform::MessageIcon;
@@ -48,9 +49,9 @@ protected:
 
     frambly::ImageCommands& Commands() { return *window.findChild<frambly::ImageCommands*>(); }
 
-    QMimeData* Files(const std::vector<std::string>& paths)
+    std::unique_ptr<QMimeData> Files(const std::vector<std::string>& paths)
     {
-        auto* data = new QMimeData;
+        auto data = std::make_unique<QMimeData>();
         QList<QUrl> urls;
         for (const auto& path : paths)
             urls << QUrl::fromLocalFile(Q(path));
@@ -145,7 +146,7 @@ TEST_F(ImageCommandsWindow, ADropOfSeveralFilesGoesWhereTheMarkerStands)
     const std::string b = SavedBitmap("b.bmp", 8);
     const std::string a = SavedBitmap("a.bmp", 12);
     // The right half of the second cell: after it.
-    Drop(Files({b, a}), PointInCell(1, 0.75));
+    Drop(Files({b, a}).get(), PointInCell(1, 0.75));
     EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1, 11, 7, 2}));
     EXPECT_EQ(View()->InsertPosition(), -1);
     EXPECT_TRUE(window.Document().FileChanged);
@@ -155,11 +156,11 @@ TEST_F(ImageCommandsWindow, ADragWithOneOtherFileIsRefusedWhole)
 {
     StartWithSpr(2);
     window.show();
-    QMimeData* data = Files({SavedBitmap("b.bmp", 8), testsupport::WriteSandboxFile("notes.txt", "x")});
-    EXPECT_FALSE(DragOver(data, PointInCell(0)));
+    const std::unique_ptr<QMimeData> data =
+        Files({SavedBitmap("b.bmp", 8), testsupport::WriteSandboxFile("notes.txt", "x")});
+    EXPECT_FALSE(DragOver(data.get(), PointInCell(0)));
     EXPECT_EQ(View()->InsertPosition(), -1);
-    EXPECT_FALSE(frambly::HasImportableFiles(data));
-    delete data;
+    EXPECT_FALSE(frambly::HasImportableFiles(data.get()));
 }
 
 TEST_F(ImageCommandsWindow, ImagesCopiedInOneWindowArePastedConvertedIntoAnother)
