@@ -53,6 +53,16 @@ protected:
         return dialog.findChild<T*>(QLatin1String(name));
     }
 
+    // The user asks for class 2 6 1 of a running Creatures 1 as event scripts of the agent.
+    void ChooseCreatures1Class261ForTheAgent(frmAutoScript& dialog)
+    {
+        Child<QRadioButton>(dialog, "optSourceCreatures1")->click();
+        Child<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
+        Child<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
+        Child<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
+        Child<QRadioButton>(dialog, "optTypeCOB")->click();
+    }
+
     void Pick(frmAutoScript& dialog, const char* list, const char* text)
     {
         auto* box = Child<QComboBox>(dialog, list);
@@ -75,11 +85,7 @@ TEST_F(AutoScriptAgainstTheStandin, Creatures1ScanBuildsTheWorldsEventScripts)
     cob.SetCOBType(1);
     frmAutoScript dialog(cob, games, SendThroughTheLink);
     dialog.show();
-    Child<QRadioButton>(dialog, "optSourceCreatures1")->click();
-    Child<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
-    Child<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
-    Child<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
-    Child<QRadioButton>(dialog, "optTypeCOB")->click();
+    ChooseCreatures1Class261ForTheAgent(dialog);
     Child<QPushButton>(dialog, "cmdBuild")->click();
 
     EXPECT_TRUE(boxes.Empty());
@@ -127,11 +133,7 @@ TEST_F(AutoScriptAgainstTheStandin, CancelEscAndTheCloseBoxStopAScanBeforeItsNex
         const std::size_t before = standin.LoggedMacros().size();
         frmAutoScript dialog(cob, games, SendThroughTheLink);
         dialog.show();
-        Child<QRadioButton>(dialog, "optSourceCreatures1")->click();
-        Child<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
-        Child<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
-        Child<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
-        Child<QRadioButton>(dialog, "optTypeCOB")->click();
+        ChooseCreatures1Class261ForTheAgent(dialog);
         // During the fifth request's wait the user stops the scan; a click on
         // another choice is refused meanwhile.
         int requests = 0;
