@@ -25,16 +25,14 @@ constexpr int kLongestFolder = 259;
 
 } // namespace
 
-InstallDialog::InstallDialog(const packager::Package& package, const GameFolders& folders, bool packageFound,
-                             QWidget* parent)
+InstallDialog::InstallDialog(const packager::Package& package, const GameFolders& folders, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       package_(package)
 {
     setObjectName(QStringLiteral("IDD_INSTALL"));
     setWindowIcon(InstallerIcon());
-    setWindowTitle(packageFound ? platform::FromCp1252(package.Title) + QStringLiteral(" - Deployra")
-                                : QStringLiteral("Deployra"));
+    setWindowTitle(platform::FromCp1252(package.Title) + QStringLiteral(" - Deployra"));
     const DialogUnits units(*this);
     setFixedSize(units.Size(232, 90));
 

@@ -20,8 +20,7 @@ namespace installer {
 class InstallDialog : public QDialog {
     Q_OBJECT
 public:
-    InstallDialog(const packager::Package& package, const GameFolders& folders, bool packageFound,
-                  QWidget* parent = nullptr);
+    InstallDialog(const packager::Package& package, const GameFolders& folders, QWidget* parent = nullptr);
     ~InstallDialog() override;
 
     QLineEdit* FolderEdit(FolderRole role) const { return edits_[role]; }

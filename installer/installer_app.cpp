@@ -25,10 +25,21 @@ std::string CurrentFolder()
     return error ? std::string() : folder.string();
 }
 
-bool IsDamaged(const packager::PackageReadResult& result)
+// Why the package cannot be installed, in the words of its box; empty when it can.
+std::string Refusal(const packager::PackageReadResult& result)
 {
-    return result.status == packager::PackageReadStatus::Damaged ||
-           result.status == packager::PackageReadStatus::DecompressionFailed;
+    switch (result.status) {
+    case packager::PackageReadStatus::Ok: return {};
+    case packager::PackageReadStatus::TooLarge: return "This package cannot be installed: " + result.problem + ".";
+    case packager::PackageReadStatus::CannotOpen: return "This package cannot be read: " + result.problem + ".";
+    // No package where the offset points (a wrong offset, a spoilt magic, or
+    // the installer's program file alone) is damage like any other.
+    case packager::PackageReadStatus::NotAPackage:
+    case packager::PackageReadStatus::Damaged:
+    case packager::PackageReadStatus::DecompressionFailed:
+    case packager::PackageReadStatus::SinkRefused: break;
+    }
+    return "This package is damaged and cannot be installed: " + result.problem + ".";
 }
 
 } // namespace
@@ -49,19 +60,12 @@ int RunInstaller(QApplication& app)
     auto read = opened.OpenSelfExtracting(kOwnProgramFile);
     if (read)
         read = opened.CheckEveryFile(packager::LinkedZlib());
-    if (read.status == packager::PackageReadStatus::TooLarge) {
-        ShowInstallerMessage("This package cannot be installed: " + read.problem + ".\n\nNothing was installed.",
-                             platform::MessageIcon::Critical);
-        return 1;
-    }
-    if (IsDamaged(read)) {
-        ShowInstallerMessage("This package is damaged and cannot be installed: " + read.problem +
-                                 ".\n\nNothing was installed.",
-                             platform::MessageIcon::Critical);
+    if (const std::string refusal = Refusal(read); !refusal.empty()) {
+        ShowInstallerMessage(refusal + "\n\nNothing was installed.", platform::MessageIcon::Critical);
         return 1;
     }
 
-    InstallDialog dialog(opened.Listing(), folders, static_cast<bool>(read));
+    InstallDialog dialog(opened.Listing(), folders);
     dialog.SetFileData([&opened](std::size_t index, packager::FileBuffers& buffers, const packager::PieceSink& sink,
                                  std::string& problem) {
         const auto result = opened.StreamFile(index, packager::LinkedZlib(), buffers, sink);

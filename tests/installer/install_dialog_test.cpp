@@ -56,19 +56,17 @@ TEST_F(InstallDialogTest, ShowsTheFoldersOfThePackagesGame)
 {
     for (bool creatures2 : {false, true}) {
         package.Flags = creatures2 ? packager::FlagCreatures2 : 0;
-        InstallDialog dialog(package, folders, true);
+        InstallDialog dialog(package, folders);
         const FolderSet& expected = creatures2 ? c2 : c1;
         for (int role = 0; role < FolderRoleCount; ++role)
             EXPECT_EQ(dialog.FolderEdit(FolderRole(role))->text(), Q(expected[role]));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Fish - Deployra"));
     }
-    InstallDialog empty(packager::Package{}, folders, false);
-    EXPECT_EQ(empty.windowTitle(), QStringLiteral("Deployra"));
 }
 
 TEST_F(InstallDialogTest, InstallWritesIntoTheTypedFoldersWithOrWithoutTrailingSlash)
 {
-    InstallDialog dialog(package, folders, true);
+    InstallDialog dialog(package, folders);
     dialog.FolderEdit(CobFolder)->setText(Q(c1[CobFolder] + "/"));
     dialog.show();
     SaveShot(dialog, "install_dialog.png");
@@ -88,7 +86,7 @@ TEST_F(InstallDialogTest, FolderThatFailsItsCheckKeepsTheDialogOpen)
 {
     const std::string file = testsupport::SandboxPath("file");
     ASSERT_TRUE(platform::WriteFileAtomically(file, "x"));
-    InstallDialog dialog(package, folders, true);
+    InstallDialog dialog(package, folders);
     dialog.FolderEdit(SpriteFolder)->setText(Q(file));
     dialog.FolderEdit(SoundFolder)->setText(QString());
     dialog.show();
@@ -103,7 +101,7 @@ TEST_F(InstallDialogTest, FolderThatFailsItsCheckKeepsTheDialogOpen)
 TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
 {
     platform::FileDialogAnswerer dialogs;
-    InstallDialog dialog(package, folders, true);
+    InstallDialog dialog(package, folders);
     const std::string picked = testsupport::MakeSandboxFolder("picked");
     dialogs.Choose(picked);
     dialogs.Cancel();
@@ -127,7 +125,7 @@ TEST_F(InstallDialogTest, FolderBoxesShowTheEndOfALongPath)
     folders.creatures1[SpriteFolder] = deep;
     platform::FileDialogAnswerer dialogs;
     dialogs.Choose(deep);
-    InstallDialog dialog(package, folders, true);
+    InstallDialog dialog(package, folders);
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("IDC_BROWSECOB")), Qt::LeftButton);
     SaveShot(dialog, "install_dialog_long_paths.png");
@@ -143,7 +141,7 @@ TEST_F(InstallDialogTest, FolderBoxesShowTheEndOfALongPath)
 
 TEST_F(InstallDialogTest, CancelAndEscapeEndWithoutInstalling)
 {
-    InstallDialog dialog(package, folders, true);
+    InstallDialog dialog(package, folders);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

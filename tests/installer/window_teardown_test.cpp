@@ -29,7 +29,7 @@ class InstallerWindowTeardown : public testsupport::WindowTeardownTest<Teardown>
 
 const testsupport::TeardownWindow<Teardown> kWindows[] = {
     {"InstallDialog",
-     [](Teardown& t) -> std::unique_ptr<QWidget> { return std::make_unique<InstallDialog>(t.package, t.folders, true); }},
+     [](Teardown& t) -> std::unique_ptr<QWidget> { return std::make_unique<InstallDialog>(t.package, t.folders); }},
     {"OverwriteDialog",
      [](Teardown&) -> std::unique_ptr<QWidget> {
          return std::make_unique<OverwriteDialog>(QStringLiteral("fish.cob"), nullptr);

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -140,6 +142,44 @@ TEST_F(SelfExtractingInstall, AnOffsetOutsideThePackageIsRefusedAsDamaged)
         EXPECT_EQ(run.exitCode, 1) << offsetByte;
         EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos) << run.errors;
         EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos) << run.errors;
+    }
+}
+
+// An offset one off, or a magic in other letters, leaves no package where the
+// offset points: damage like any other, never an installation of nothing.
+TEST_F(SelfExtractingInstall, NoPackageWhereTheOffsetPointsIsRefusedAsDamaged)
+{
+    Package package;
+    package.Flags = FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = {{"first.cob", "first file"}};
+    std::string whole;
+    ASSERT_TRUE(WriteSelfExtractingPackage(package, InstallerStub(), LinkedZlib(), whole));
+    const std::size_t offset = InstallerStub().size();
+    ASSERT_EQ(whole.substr(offset, 5), "PKG01");
+    const auto withOffset = [&](std::int64_t shift) {
+        std::string bytes = whole;
+        const auto moved = static_cast<std::uint32_t>(static_cast<std::int64_t>(offset) + shift);
+        for (int i = 0; i < 4; ++i)
+            bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<char>((moved >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    std::string lowerMagic = whole;
+    lowerMagic.replace(offset, 5, "pkg01");
+    const std::pair<const char*, std::string> cases[] = {
+        {"offset one short", withOffset(-1)}, {"offset one past", withOffset(1)}, {"magic in lower case", lowerMagic}};
+    const std::string exe = testsupport::SandboxPath("Spoilt.exe");
+    for (const auto& [damage, bytes] : cases) {
+        ASSERT_TRUE(platform::WriteFileAtomically(exe, bytes));
+        ::chmod(exe.c_str(), 0700);
+
+        const ProcessRun run = RunUnattended(exe);
+        EXPECT_EQ(run.exitCode, 1) << damage;
+        EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos)
+            << damage << ": " << run.errors;
+        EXPECT_NE(run.errors.find("Nothing was installed."), std::string::npos) << damage << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos) << damage << ": " << run.errors;
+        EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/first.cob"), "<missing>") << damage;
     }
 }
 
