@@ -7,6 +7,7 @@
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ using editor::DocumentCommands;
 using editor::ScriptList;
 using platform::MessageAnswer;
 using testsupport::WhenModal;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -77,10 +79,10 @@ protected:
     static void InEditor(const QString& typed, bool save)
     {
         WhenModal<scripting::frmScriptEditor>([typed, save](scripting::frmScriptEditor* e) {
-            auto* box = e->findChild<QPlainTextEdit*>(QStringLiteral("txtScript"));
+            auto* box = ChildOf<QPlainTextEdit>(e, "txtScript");
             box->moveCursor(QTextCursor::End);
             box->insertPlainText(typed);
-            e->findChild<QAction*>(QLatin1String(save ? "mnuSaveAndClose" : "mnuClose"))->trigger();
+            ChildOf<QAction>(e, save ? "mnuSaveAndClose" : "mnuClose")->trigger();
         });
     }
 

@@ -6,6 +6,7 @@
 
 #include "modal_windows.h"
 #include "platform/message_recorder.h"
+#include "window_child.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,14 +18,16 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::ChildOf;
+
 namespace {
 
 void SaveInEditor(const QString& typed, QString* caption)
 {
     testsupport::WhenModal<scripting::frmScriptEditor>([typed, caption](scripting::frmScriptEditor* e) {
         *caption = e->windowTitle();
-        e->findChild<QPlainTextEdit*>(QStringLiteral("txtScript"))->insertPlainText(typed);
-        e->findChild<QAction*>(QStringLiteral("mnuSaveAndClose"))->trigger();
+        ChildOf<QPlainTextEdit>(e, "txtScript")->insertPlainText(typed);
+        ChildOf<QAction>(e, "mnuSaveAndClose")->trigger();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/document/cob.h"
 #include "platform/message_recorder.h"
+#include "window_child.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using editor::frmAuthorInformation;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -44,21 +46,16 @@ protected:
         dialog->show();
     }
 
-    template <typename T>
-    T* Child(const char* name)
-    {
-        return dialog->findChild<T*>(QLatin1String(name));
-    }
-    QLineEdit* Box(const char* name) { return Child<QLineEdit>(name); }
+    QLineEdit* Box(const char* name) { return ChildOf<QLineEdit>(*dialog, name); }
 
     void SetDate(const char* day, int monthIndex, const char* year)
     {
         Box("txtDay")->setText(QString::fromUtf8(day));
-        Child<QComboBox>("cboMonth")->setCurrentIndex(monthIndex);
+        ChildOf<QComboBox>(*dialog, "cboMonth")->setCurrentIndex(monthIndex);
         Box("txtYear")->setText(QString::fromUtf8(year));
     }
 
-    void PressOK() { Child<QPushButton>("cmdOK")->click(); }
+    void PressOK() { ChildOf<QPushButton>(*dialog, "cmdOK")->click(); }
 
     // The dialog refused OK with this message and put the focus on the box at fault.
     void ExpectRefused(const std::string& message, const char* box)
@@ -87,15 +84,15 @@ TEST_F(AuthorDialog, ShowsTheAuthorBlock)
     EXPECT_EQ(Box("txtName")->text(), QStringLiteral("Ann"));
     EXPECT_EQ(Box("txtComments")->text(), QStringLiteral("First \u00e9dition"));
     EXPECT_EQ(Box("txtDay")->text(), QStringLiteral("14"));
-    EXPECT_EQ(Child<QComboBox>("cboMonth")->currentText(), QStringLiteral("May"));
+    EXPECT_EQ(ChildOf<QComboBox>(*dialog, "cboMonth")->currentText(), QStringLiteral("May"));
     EXPECT_EQ(Box("txtYear")->text(), QStringLiteral("1999"));
     EXPECT_EQ(Box("txtVersion")->text(), QStringLiteral("3"));
     EXPECT_EQ(Box("txtRevision")->text(), QStringLiteral("7"));
-    EXPECT_TRUE(Child<QCheckBox>("chkAuthorInformationEnabled")->isChecked());
+    EXPECT_TRUE(ChildOf<QCheckBox>(*dialog, "chkAuthorInformationEnabled")->isChecked());
     EXPECT_TRUE(Box("txtYear")->isEnabled());
     EXPECT_EQ(Box("txtDay")->maxLength(), 2);
     EXPECT_EQ(Box("txtYear")->maxLength(), 4);
-    EXPECT_EQ(Child<QLabel>("lblDate")->buddy(), Box("txtDay"));
+    EXPECT_EQ(ChildOf<QLabel>(*dialog, "lblDate")->buddy(), Box("txtDay"));
 }
 
 TEST_F(AuthorDialog, AMonthOutsideTheYearSelectsNothing)
@@ -103,7 +100,7 @@ TEST_F(AuthorDialog, AMonthOutsideTheYearSelectsNothing)
     for (const int month : {0, 13, 255}) {
         cob.SetAuthorMonth(month);
         Open();
-        EXPECT_EQ(Child<QComboBox>("cboMonth")->currentIndex(), -1) << month;
+        EXPECT_EQ(ChildOf<QComboBox>(*dialog, "cboMonth")->currentIndex(), -1) << month;
     }
 }
 
@@ -113,12 +110,12 @@ TEST_F(AuthorDialog, WithoutABlockTheFieldsAreEmptyAndOff)
     Open();
     EXPECT_TRUE(Box("txtName")->text().isEmpty());
     EXPECT_TRUE(Box("txtDay")->text().isEmpty());
-    EXPECT_EQ(Child<QComboBox>("cboMonth")->currentIndex(), -1);
+    EXPECT_EQ(ChildOf<QComboBox>(*dialog, "cboMonth")->currentIndex(), -1);
     EXPECT_FALSE(Box("txtName")->isEnabled());
-    EXPECT_FALSE(Child<QLabel>("lblRevision")->isEnabled());
-    Child<QCheckBox>("chkAuthorInformationEnabled")->click();
+    EXPECT_FALSE(ChildOf<QLabel>(*dialog, "lblRevision")->isEnabled());
+    ChildOf<QCheckBox>(*dialog, "chkAuthorInformationEnabled")->click();
     EXPECT_TRUE(Box("txtName")->isEnabled());
-    EXPECT_TRUE(Child<QComboBox>("cboMonth")->isEnabled());
+    EXPECT_TRUE(ChildOf<QComboBox>(*dialog, "cboMonth")->isEnabled());
 }
 
 TEST_F(AuthorDialog, DatesAreCheckedAsCalendarDates)
@@ -219,7 +216,7 @@ TEST_F(AuthorDialog, ABlockSwitchedOnNeedsAValidDate)
 {
     cob.SetAuthorBlock(false);
     Open();
-    Child<QCheckBox>("chkAuthorInformationEnabled")->click();
+    ChildOf<QCheckBox>(*dialog, "chkAuthorInformationEnabled")->click();
     PressOK();
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Date must be a valid date.");
@@ -236,7 +233,7 @@ TEST_F(AuthorDialog, AClearBoxSwitchesTheBlockOffAndKeepsTheFields)
 {
     Box("txtName")->setText(QStringLiteral("Bea"));
     Box("txtDay")->setText(QString());
-    Child<QCheckBox>("chkAuthorInformationEnabled")->click();
+    ChildOf<QCheckBox>(*dialog, "chkAuthorInformationEnabled")->click();
     PressOK();
     EXPECT_TRUE(boxes.Empty());
     EXPECT_FALSE(cob.AuthorBlock());
@@ -250,7 +247,7 @@ TEST_F(AuthorDialog, CancelAfterARefusedFieldStoresNothing)
     Box("txtName")->setText(QStringLiteral("Bea"));
     Box("txtVersion")->clear();
     PressOK();
-    Child<QPushButton>("cmdCancel")->click();
+    ChildOf<QPushButton>(*dialog, "cmdCancel")->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(cob.Record(), before.Record());
     EXPECT_FALSE(cob.bChanged());

@@ -4,6 +4,7 @@
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -21,6 +22,7 @@ using editor::frmEmbeddedFiles;
 using testsupport::ReadFileOrMissing;
 using testsupport::SandboxPath;
 using testsupport::WriteSandboxFile;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -52,8 +54,8 @@ protected:
         dialog->show();
     }
 
-    QListWidget* List() { return dialog->findChild<QListWidget*>(QStringLiteral("lstEmbeddedFiles")); }
-    QPushButton* Button(const char* name) { return dialog->findChild<QPushButton*>(QLatin1String(name)); }
+    QListWidget* List() { return ChildOf<QListWidget>(*dialog, "lstEmbeddedFiles"); }
+    QPushButton* Button(const char* name) { return ChildOf<QPushButton>(*dialog, name); }
 
     QStringList Lines()
     {

@@ -5,6 +5,7 @@
 #include "platform/message_recorder.h"
 #include "platform/registry_store.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 
 using editor::frmPreferences;
 using platform::RegistryRoot;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -70,17 +72,10 @@ protected:
         dialog->show();
     }
 
-    template <typename T>
-    T* Child(const char* name)
-    {
-        T* child = dialog->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    QCheckBox* Box(const char* name) { return Child<QCheckBox>(name); }
-    QRadioButton* Option(const char* name) { return Child<QRadioButton>(name); }
-    QLineEdit* Text(const char* name) { return Child<QLineEdit>(name); }
-    void Press(const char* name) { Child<QPushButton>(name)->click(); }
+    QCheckBox* Box(const char* name) { return ChildOf<QCheckBox>(*dialog, name); }
+    QRadioButton* Option(const char* name) { return ChildOf<QRadioButton>(*dialog, name); }
+    QLineEdit* Text(const char* name) { return ChildOf<QLineEdit>(*dialog, name); }
+    void Press(const char* name) { ChildOf<QPushButton>(*dialog, name)->click(); }
 
     void OpenWithGames()
     {
@@ -121,15 +116,15 @@ const Record kRecords[] = {
 TEST_F(PreferencesDialog, HasItsTabsAndCaptions)
 {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Preferences"));
-    auto* tabs = Child<QTabWidget>("tabPreferences");
+    auto* tabs = ChildOf<QTabWidget>(*dialog, "tabPreferences");
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("File Associations"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Cheats"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Defaults"));
     EXPECT_EQ(Box("chkS16")->text(), QStringLiteral("S16  - Creatures2 Sprite File"));
     EXPECT_EQ(Option("optC2CheatMarshwind")->text(), QStringLiteral("Marshwind7%"));
-    EXPECT_EQ(Child<QPushButton>("cmdBrowseForLoadFolder")->text(), QString(QChar(0x2026)));
-    EXPECT_TRUE(Child<QPushButton>("cmdOK")->isDefault());
+    EXPECT_EQ(ChildOf<QPushButton>(*dialog, "cmdBrowseForLoadFolder")->text(), QString(QChar(0x2026)));
+    EXPECT_TRUE(ChildOf<QPushButton>(*dialog, "cmdOK")->isDefault());
 }
 
 TEST_F(PreferencesDialog, WritesTheExactRecordsInEveryPlaceAndRemovesThem)
@@ -387,9 +382,9 @@ TEST(PreferencesFirstStart, OpensOnTheDefaultsTab)
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<frmPreferences*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        shownTab = dialog->findChild<QTabWidget*>(QStringLiteral("tabPreferences"))->currentIndex();
-        dialog->findChild<QRadioButton*>(QStringLiteral("optVersionCreatures1"))->setChecked(true);
-        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        shownTab = ChildOf<QTabWidget>(dialog, "tabPreferences")->currentIndex();
+        ChildOf<QRadioButton>(dialog, "optVersionCreatures1")->setChecked(true);
+        ChildOf<QPushButton>(dialog, "cmdOK")->click();
     });
     editor::ChooseDefaultGameInPreferences(settings);
     EXPECT_EQ(shownTab, frmPreferences::DefaultsTab);

@@ -6,6 +6,7 @@
 #include "scripting/game_link.h"
 #include "standin_game_process.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using Macros = std::vector<std::string>;
+using testsupport::ChildOf;
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -55,7 +57,7 @@ protected:
         platform::SetProgramStarter({});
     }
 
-    QAction* Item(const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
+    QAction* Item(const char* name) { return ChildOf<QAction>(window, name); }
 
     static QStringList Captions(const QMenu* menu)
     {

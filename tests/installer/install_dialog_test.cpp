@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 #include "window_shot.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 
 using namespace installer;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(InstallDialogTest, InstallWritesIntoTheTypedFoldersWithOrWithoutTrailingS
     dialog.show();
     SaveShot(dialog, "install_dialog.png");
     QSignalSpy finished(&dialog, &QDialog::finished);
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Outcome(), InstallOutcome::Complete);
@@ -105,7 +107,7 @@ TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
     const std::string picked = testsupport::MakeSandboxFolder("picked");
     dialogs.Choose(picked);
     dialogs.Cancel();
-    auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("IDC_BROWSESPRITE"));
+    auto* browse = ChildOf<QPushButton>(dialog, "IDC_BROWSESPRITE");
     QTest::mouseClick(browse, Qt::LeftButton);
     EXPECT_EQ(dialog.FolderEdit(SpriteFolder)->text(), Q(picked));
     ASSERT_EQ(dialogs.Requests().size(), 1u);
@@ -127,7 +129,7 @@ TEST_F(InstallDialogTest, FolderBoxesShowTheEndOfALongPath)
     dialogs.Choose(deep);
     InstallDialog dialog(package, folders);
     dialog.show();
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("IDC_BROWSECOB")), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QPushButton>(dialog, "IDC_BROWSECOB"), Qt::LeftButton);
     SaveShot(dialog, "install_dialog_long_paths.png");
     for (const FolderRole role : {SpriteFolder, CobFolder}) {
         QLineEdit* edit = dialog.FolderEdit(role);
@@ -167,13 +169,13 @@ TEST(OverwriteQuestion, ButtonsGiveTheirAnswersAndEnterSaysNo)
 
     for (const QString& name : {QStringLiteral("<b>fish.cob"), QStringLiteral("a&b.cob")}) {
         OverwriteDialog named(name, nullptr);
-        const auto* text = named.findChild<QLabel*>(QStringLiteral("IDC_OVERWRITETEXT"));
+        const auto* text = ChildOf<QLabel>(named, "IDC_OVERWRITETEXT");
         EXPECT_EQ(text->text(), name + QStringLiteral(" already exists. Do you wish to overwrite it?"));
         EXPECT_EQ(text->textFormat(), Qt::PlainText) << "a name is never read as markup";
     }
 
     OverwriteDialog dialog(QStringLiteral("fish.cob"), nullptr);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("IDC_OVERWRITETEXT"))->text(),
+    EXPECT_EQ(ChildOf<QLabel>(dialog, "IDC_OVERWRITETEXT")->text(),
               QStringLiteral("fish.cob already exists. Do you wish to overwrite it?"));
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);

@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 #include "window_shot.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 
 using namespace packager;
 using platform::MessageAnswer;
+using testsupport::ChildOf;
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -44,13 +46,8 @@ class ParcelonWindow : public testing::Test {
 protected:
     ParcelonWindow() { window.show(); }
 
-    template <typename T>
-    T* Child(const char* name)
-    {
-        return window.findChild<T*>(QLatin1String(name));
-    }
 
-    QListWidget* List() { return Child<QListWidget>("lstFiles"); }
+    QListWidget* List() { return ChildOf<QListWidget>(window, "lstFiles"); }
 
     QStringList ListTexts()
     {
@@ -106,11 +103,11 @@ TEST_F(ParcelonWindow, StartsWithANewDefinition)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
     EXPECT_EQ(List()->count(), 0);
-    EXPECT_FALSE(Child<QPushButton>("cmdFileExtract")->isEnabled());
-    EXPECT_TRUE(Child<QCheckBox>("chkCompress")->isChecked());
-    EXPECT_FALSE(Child<QCheckBox>("chkCreatures2")->isChecked());
+    EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
+    EXPECT_TRUE(ChildOf<QCheckBox>(window, "chkCompress")->isChecked());
+    EXPECT_FALSE(ChildOf<QCheckBox>(window, "chkCreatures2")->isChecked());
     EXPECT_FALSE(window.Definition().Modified);
-    EXPECT_FALSE(Child<QAction>("mnuFileMRUFile0")->isVisible());
+    EXPECT_FALSE(ChildOf<QAction>(window, "mnuFileMRUFile0")->isVisible());
 }
 
 TEST_F(ParcelonWindow, HasAFixedBorderWithoutMaximizeAndStartsCentred)
@@ -128,7 +125,7 @@ TEST_F(ParcelonWindow, AddTakesEveryChosenFile)
 {
     const std::string a = testsupport::WriteSandboxFile("b.cob", "b"), b = testsupport::WriteSandboxFile("a.spr", "a");
     dialogs.ChooseMany({a, b});
-    QTest::mouseClick(Child<QPushButton>("cmdFileAdd"), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileAdd"), Qt::LeftButton);
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_EQ(dialogs.Last().title, "Add File...");
     EXPECT_NE(dialogs.Last().flags & platform::OFN_ALLOWMULTISELECT, 0u);
@@ -152,20 +149,20 @@ TEST_F(ParcelonWindow, DropAddsGameFilesAndIgnoresOthers)
 TEST_F(ParcelonWindow, ADropOnTheTitleBoxAddsTheFileAndLeavesTheTitle)
 {
     const std::string cob = testsupport::SandboxPath("fish.cob");
-    Drop({cob}, Child<QLineEdit>("txtTitle"));
+    Drop({cob}, ChildOf<QLineEdit>(window, "txtTitle"));
     EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{cob}));
-    EXPECT_TRUE(Child<QLineEdit>("txtTitle")->text().isEmpty());
+    EXPECT_TRUE(ChildOf<QLineEdit>(window, "txtTitle")->text().isEmpty());
 }
 
 TEST_F(ParcelonWindow, RemoveTakesTheChosenItemOfTheSortedList)
 {
     window.DropFiles({"/x/c.cob", "/x/a.cob", "/x/b.cob"});
     Select(QStringLiteral("/x/b.cob"));
-    QTest::mouseClick(Child<QPushButton>("cmdFileRemove"), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileRemove"), Qt::LeftButton);
     EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{"/x/c.cob", "/x/a.cob"}));
     Select(QStringLiteral("/x/c.cob"));
     Select(QStringLiteral("/x/a.cob"));
-    QTest::mouseClick(Child<QPushButton>("cmdFileRemove"), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileRemove"), Qt::LeftButton);
     EXPECT_TRUE(window.Definition().Files.empty());
     EXPECT_EQ(List()->count(), 0);
 }
@@ -180,7 +177,7 @@ TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
     EXPECT_FALSE(window.Definition().Modified);
     EXPECT_EQ(testsupport::ReadFileOrMissing(path), PackageDefinitionText(window.Definition()));
-    auto* recent = Child<QAction>("mnuFileMRUFile0");
+    auto* recent = ChildOf<QAction>(window, "mnuFileMRUFile0");
     EXPECT_TRUE(recent->isVisible());
     EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
 }
@@ -225,7 +222,7 @@ TEST_F(ParcelonWindow, RecentFilesOutliveTheWindowAndOpenAgain)
     ASSERT_TRUE(window.SaveDefinition());
     ASSERT_TRUE(window.close());
     frmPackager later;
-    auto* recent = later.findChild<QAction*>(QStringLiteral("mnuFileMRUFile0"));
+    auto* recent = ChildOf<QAction>(later, "mnuFileMRUFile0");
     ASSERT_TRUE(recent->isVisible());
     recent->trigger();
     EXPECT_EQ(later.DefinitionPath(), path);
@@ -241,7 +238,7 @@ TEST_F(ParcelonWindow, AboutShowsTheSharedAboutBox)
             box->close();
         }
     });
-    Child<QAction>("mnuHelpAbout")->trigger();
+    ChildOf<QAction>(window, "mnuHelpAbout")->trigger();
     EXPECT_EQ(shown, QStringLiteral("ui_common::frmAbout"));
 }
 
@@ -260,14 +257,14 @@ TEST_F(ParcelonWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
 {
     const std::string pkd = testsupport::SandboxPath("other.pkd");
     ASSERT_TRUE(platform::WriteFileAtomically(pkd, "[Package]\nTitle=A title of more than thirty characters\n"));
-    Child<QLineEdit>("txtTitle")->setFocus();
-    QTest::keyClicks(Child<QLineEdit>("txtTitle"), QStringLiteral("Fish"));
+    ChildOf<QLineEdit>(window, "txtTitle")->setFocus();
+    QTest::keyClicks(ChildOf<QLineEdit>(window, "txtTitle"), QStringLiteral("Fish"));
     boxes.Answer(MessageAnswer::No);
     window.OpenFileByExtension(pkd);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Save changes to this package definition?");
     EXPECT_EQ(window.Definition().Title, "A title of more than thirty characters");
-    EXPECT_EQ(Child<QLineEdit>("txtTitle")->text(), QStringLiteral("A title of more than thirty characters"));
+    EXPECT_EQ(ChildOf<QLineEdit>(window, "txtTitle")->text(), QStringLiteral("A title of more than thirty characters"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("other.pkd - Parcelon"));
     EXPECT_FALSE(window.Definition().Modified);
 }
@@ -275,7 +272,7 @@ TEST_F(ParcelonWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
 TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
 {
     window.DropFiles({testsupport::WriteSandboxFile("fish.cob", std::string(2000, 'c'))});
-    Child<QLineEdit>("txtTitle")->setText(QStringLiteral("Fish"));
+    ChildOf<QLineEdit>(window, "txtTitle")->setText(QStringLiteral("Fish"));
     const std::string exe = testsupport::SandboxPath("Fish.EXE");
     dialogs.Choose(exe);
     ASSERT_TRUE(window.BuildPackage());
@@ -290,7 +287,7 @@ TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
     struct stat info {};
     ASSERT_EQ(::stat(exe.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0u);
-    EXPECT_TRUE(Child<QPushButton>("cmdFileExtract")->isEnabled());
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
     EXPECT_EQ(window.Definition().PackageFilename, exe);
     EXPECT_TRUE(window.Definition().Modified);
 
@@ -312,7 +309,7 @@ TEST_F(ParcelonWindow, BuildStopsAtASourceThatCannotBeRead)
     EXPECT_FALSE(window.BuildPackage());
     EXPECT_EQ(boxes.Last().text, "Could not open " + missing + " for reading!");
     EXPECT_EQ(testsupport::ReadFileOrMissing(out), "<missing>");
-    EXPECT_TRUE(Child<QLabel>("lblStatus")->text().isEmpty());
+    EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
 }
 
 TEST_F(ParcelonWindow, OpeningAPackageTurnsItIntoADefinition)
@@ -321,9 +318,9 @@ TEST_F(ParcelonWindow, OpeningAPackageTurnsItIntoADefinition)
     window.OpenFileByExtension(path);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Fish.pkd - Parcelon"));
     EXPECT_EQ(ListTexts(), (QStringList{QStringLiteral("a.wav"), QStringLiteral("fish.cob")}));
-    EXPECT_TRUE(Child<QPushButton>("cmdFileExtract")->isEnabled());
-    EXPECT_FALSE(Child<QCheckBox>("chkCompress")->isChecked());
-    EXPECT_TRUE(Child<QCheckBox>("chkCreatures2")->isChecked());
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
+    EXPECT_FALSE(ChildOf<QCheckBox>(window, "chkCompress")->isChecked());
+    EXPECT_TRUE(ChildOf<QCheckBox>(window, "chkCreatures2")->isChecked());
     EXPECT_FALSE(window.Definition().Modified);
     EXPECT_EQ(window.DefinitionPath(), "Fish.pkd");
 }
@@ -339,7 +336,7 @@ TEST_F(ParcelonWindow, DecompressionErrorFailsTheOpenWithZlibsCode)
     EXPECT_EQ(boxes.Last().title, "Parcelon");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::None);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
-    EXPECT_FALSE(Child<QPushButton>("cmdFileExtract")->isEnabled());
+    EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
 }
 
 TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
@@ -353,7 +350,7 @@ TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
     Select(QStringLiteral("b.cob"));
     dialogs.Choose(folder);
     boxes.Answer(MessageAnswer::Cancel);
-    QTest::mouseClick(Child<QPushButton>("cmdFileExtract"), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileExtract"), Qt::LeftButton);
     EXPECT_EQ(dialogs.Last().kind, platform::FileDialogKind::Folder);
     EXPECT_EQ(dialogs.Last().title, "Select folder to extract files into:");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/b.cob"), "bee") << "b.cob is above c.spr in the list";
@@ -382,7 +379,7 @@ TEST_F(ParcelonWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
     const std::string second = testsupport::WriteSandboxFile("b/x.cob", "from b");
     const std::string third = testsupport::WriteSandboxFile("big.s16", big);
     window.DropFiles({first, second, third});
-    Child<QCheckBox>("chkCompress")->setChecked(true);
+    ChildOf<QCheckBox>(window, "chkCompress")->setChecked(true);
     const std::string package = testsupport::SandboxPath("fish.pkg");
     dialogs.Choose(package);
     ASSERT_TRUE(window.BuildPackage());
@@ -561,10 +558,10 @@ TEST_F(ParcelonWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
 {
     window.DropFiles({"/home/author/objects/fish.cob", "/home/author/objects/fish.spr",
                       "/home/author/sounds/splash.wav", "/home/author/readme.txt"});
-    Child<QLineEdit>("txtTitle")->setText(QStringLiteral("Fish and Chips"));
-    Child<QCheckBox>("chkCreatures2")->setChecked(true);
+    ChildOf<QLineEdit>(window, "txtTitle")->setText(QStringLiteral("Fish and Chips"));
+    ChildOf<QCheckBox>(window, "chkCreatures2")->setChecked(true);
     for (const char* name : {"chkCompress", "chkCreatures2"}) {
-        auto* box = Child<QCheckBox>(name);
+        auto* box = ChildOf<QCheckBox>(window, name);
         EXPECT_GE(box->width(), box->sizeHint().width()) << name;
         EXPECT_LE(box->geometry().right(), window.centralWidget()->width()) << name;
     }
@@ -590,8 +587,8 @@ TEST_F(ParcelonWindow, TwoWindowsKeepEachOthersRecentFiles)
     ASSERT_TRUE(window.close());
 
     frmPackager later;
-    EXPECT_EQ(later.findChild<QAction*>(QStringLiteral("mnuFileMRUFile0"))->text(),
+    EXPECT_EQ(ChildOf<QAction>(later, "mnuFileMRUFile0")->text(),
               QStringLiteral("&1 ") + QString::fromStdString(first));
-    EXPECT_EQ(later.findChild<QAction*>(QStringLiteral("mnuFileMRUFile1"))->text(),
+    EXPECT_EQ(ChildOf<QAction>(later, "mnuFileMRUFile1")->text(),
               QStringLiteral("&2 ") + QString::fromStdString(second));
 }

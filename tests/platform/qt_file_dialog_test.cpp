@@ -2,6 +2,7 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/text_codec.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@ namespace {
 
 using platform::FileDialogKind;
 using platform::FileDialogRequest;
+using testsupport::ChildOf;
 
 QString Q(const char* text)
 {
@@ -29,7 +31,7 @@ TEST(QtFileDialog, ListsEachFilterOnceAndMatchesEveryFileUnderAllFiles)
     const auto dialog = platform::CreateQtFileDialog(request);
 
     EXPECT_EQ(dialog->nameFilters(), (QStringList{Q("COB Files (*.cob)"), Q("Sprites (*.spr *.s16)"), Q("All Files (*)")}));
-    const auto* list = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    const auto* list = ChildOf<QComboBox>(*dialog, "fileTypeCombo");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->itemText(0), Q("COB Files (*.cob)"));
@@ -79,7 +81,7 @@ TEST(QtFileDialog, ASaveDialogAddsTheExtensionOfTheChosenType)
     request.filterIndex = 1;
     request.defaultExtension = "cob";
     const auto dialog = platform::CreateQtFileDialog(request);
-    auto* list = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* list = ChildOf<QComboBox>(*dialog, "fileTypeCombo");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(dialog->defaultSuffix(), Q("zep"));
     const char* expected[] = {"zep", "cob.gz", "cob", "cob"};

@@ -44,7 +44,7 @@ void AutoScriptWindow::Answer(int game, const char* macro, const char* reply)
 
 void AutoScriptWindow::Pick(const char* list, const char* text)
 {
-    auto* box = Child<QComboBox>(list);
+    auto* box = ChildOf<QComboBox>(*dialog, list);
     const int index = box->findText(Q(text));
     ASSERT_GE(index, 0) << list << " has no " << text;
     box->setCurrentIndex(index);
@@ -53,9 +53,9 @@ void AutoScriptWindow::Pick(const char* list, const char* text)
 
 void AutoScriptWindow::SetClass(const char* family, const char* genus, const char* species)
 {
-    Child<QLineEdit>("txtFamily")->setText(Q(family));
-    Child<QLineEdit>("txtGenus")->setText(Q(genus));
-    Child<QLineEdit>("txtSpecies")->setText(Q(species));
+    ChildOf<QLineEdit>(*dialog, "txtFamily")->setText(Q(family));
+    ChildOf<QLineEdit>(*dialog, "txtGenus")->setText(Q(genus));
+    ChildOf<QLineEdit>(*dialog, "txtSpecies")->setText(Q(species));
 }
 
 std::vector<QString> AutoScriptWindow::SentTexts() const
@@ -69,7 +69,7 @@ std::vector<QString> AutoScriptWindow::SentTexts() const
 QStringList AutoScriptWindow::Items(const char* list)
 {
     QStringList items;
-    auto* box = Child<QComboBox>(list);
+    auto* box = ChildOf<QComboBox>(*dialog, list);
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;

@@ -4,6 +4,7 @@
 
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
+#include "window_child.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace autoscripttest {
+
+using testsupport::ChildOf;
 
 // One request as AutoScript sent it, with the status shown at that moment.
 struct SentMacro {
@@ -40,16 +43,11 @@ protected:
     scripting::MacroSender Sender();
 
     void Answer(int game, const char* macro, const char* reply);
-    template <typename T>
-    T* Child(const char* name)
-    {
-        return dialog->findChild<T*>(QLatin1String(name));
-    }
-    void Choose(const char* option) { Child<QRadioButton>(option)->click(); }
+    void Choose(const char* option) { ChildOf<QRadioButton>(*dialog, option)->click(); }
     void Pick(const char* list, const char* text);
     void SetClass(const char* family, const char* genus, const char* species);
-    void Build() { Child<QPushButton>("cmdBuild")->click(); }
-    QString Status() { return Child<QLabel>("lblStatus")->text(); }
+    void Build() { ChildOf<QPushButton>(*dialog, "cmdBuild")->click(); }
+    QString Status() { return ChildOf<QLabel>(*dialog, "lblStatus")->text(); }
     std::vector<QString> SentTexts() const;
     QStringList Items(const char* list);
     bool Closed() const { return dialog->isHidden() && dialog->result() == QDialog::Accepted; }

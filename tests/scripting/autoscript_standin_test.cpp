@@ -3,6 +3,7 @@
 
 #include "platform/message_recorder.h"
 #include "standin_game_process.h"
+#include "window_child.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 namespace {
 
 using scripting::frmAutoScript;
+using testsupport::ChildOf;
 
 constexpr char kWorld[] = "scrp 2 6 1 0,wait 10,endm\n"
                           "scrp 2 6 1 4,snde bell,endm\n"
@@ -47,25 +49,20 @@ protected:
         return standin.Start({QStringLiteral("--game"), QString::number(game), QStringLiteral("--world"), world});
     }
 
-    template <typename T>
-    T* Child(frmAutoScript& dialog, const char* name)
-    {
-        return dialog.findChild<T*>(QLatin1String(name));
-    }
 
     // The user asks for class 2 6 1 of a running Creatures 1 as event scripts of the agent.
     void ChooseCreatures1Class261ForTheAgent(frmAutoScript& dialog)
     {
-        Child<QRadioButton>(dialog, "optSourceCreatures1")->click();
-        Child<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
-        Child<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
-        Child<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
-        Child<QRadioButton>(dialog, "optTypeCOB")->click();
+        ChildOf<QRadioButton>(dialog, "optSourceCreatures1")->click();
+        ChildOf<QLineEdit>(dialog, "txtFamily")->setText(QStringLiteral("2"));
+        ChildOf<QLineEdit>(dialog, "txtGenus")->setText(QStringLiteral("6"));
+        ChildOf<QLineEdit>(dialog, "txtSpecies")->setText(QStringLiteral("1"));
+        ChildOf<QRadioButton>(dialog, "optTypeCOB")->click();
     }
 
     void Pick(frmAutoScript& dialog, const char* list, const char* text)
     {
-        auto* box = Child<QComboBox>(dialog, list);
+        auto* box = ChildOf<QComboBox>(dialog, list);
         const int index = box->findText(QString::fromLatin1(text));
         ASSERT_GE(index, 0) << list << " " << text;
         box->setCurrentIndex(index);
@@ -86,7 +83,7 @@ TEST_F(AutoScriptAgainstTheStandin, Creatures1ScanBuildsTheWorldsEventScripts)
     frmAutoScript dialog(cob, games, SendThroughTheLink);
     dialog.show();
     ChooseCreatures1Class261ForTheAgent(dialog);
-    Child<QPushButton>(dialog, "cmdBuild")->click();
+    ChildOf<QPushButton>(dialog, "cmdBuild")->click();
 
     EXPECT_TRUE(boxes.Empty());
     EXPECT_EQ(waits, std::vector<int>(73, 1000));
@@ -103,12 +100,12 @@ TEST_F(AutoScriptAgainstTheStandin, Creatures2RemoverFromTheWorldsLists)
     cob.SetCOBType(2);
     frmAutoScript dialog(cob, games, SendThroughTheLink);
     dialog.show();
-    Child<QRadioButton>(dialog, "optSourceCreatures2")->click();
+    ChildOf<QRadioButton>(dialog, "optSourceCreatures2")->click();
     Pick(dialog, "cboFamily", "2");
     Pick(dialog, "cboGenus", "6");
     Pick(dialog, "cboSpecies", "1");
-    Child<QRadioButton>(dialog, "optTypeRCB")->click();
-    Child<QPushButton>(dialog, "cmdBuild")->click();
+    ChildOf<QRadioButton>(dialog, "optTypeRCB")->click();
+    ChildOf<QPushButton>(dialog, "cmdBuild")->click();
 
     EXPECT_TRUE(boxes.Empty());
     EXPECT_EQ(standin.LoggedMacros(),
@@ -122,7 +119,7 @@ TEST_F(AutoScriptAgainstTheStandin, CancelEscAndTheCloseBoxStopAScanBeforeItsNex
 {
     ASSERT_TRUE(StartGame(1)) << standin.Output().toStdString();
     const std::pair<const char*, std::function<void(frmAutoScript&)>> ways[] = {
-        {"Cancel", [this](frmAutoScript& d) { QTest::mouseClick(Child<QPushButton>(d, "cmdCancel"), Qt::LeftButton); }},
+        {"Cancel", [this](frmAutoScript& d) { QTest::mouseClick(ChildOf<QPushButton>(d, "cmdCancel"), Qt::LeftButton); }},
         {"Esc", [](frmAutoScript& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }},
         {"close box", [](frmAutoScript& d) { EXPECT_FALSE(d.close()) << "the scan ends first"; }},
     };
@@ -140,14 +137,14 @@ TEST_F(AutoScriptAgainstTheStandin, CancelEscAndTheCloseBoxStopAScanBeforeItsNex
         scripting::SetReconnectWait([&](int) {
             if (++requests != 5)
                 return;
-            QTest::mouseClick(Child<QRadioButton>(dialog, "optTypeRCB"), Qt::LeftButton);
+            QTest::mouseClick(ChildOf<QRadioButton>(dialog, "optTypeRCB"), Qt::LeftButton);
             cancel(dialog);
         });
-        Child<QPushButton>(dialog, "cmdBuild")->click();
+        ChildOf<QPushButton>(dialog, "cmdBuild")->click();
 
         EXPECT_EQ(requests, 5);
         EXPECT_EQ(standin.LoggedMacros().size() - before, 5u) << "the request under way is finished, no other";
-        EXPECT_FALSE(Child<QRadioButton>(dialog, "optTypeRCB")->isChecked());
+        EXPECT_FALSE(ChildOf<QRadioButton>(dialog, "optTypeRCB")->isChecked());
         ASSERT_EQ(cob.nNumberOfObjectScripts(), 2) << "the scripts of events 0 and 4 stay";
         EXPECT_EQ(cob.aObjectScripts(1), "scrp 2 6 1 4\r\nsnde bell\r\nendm");
         EXPECT_TRUE(cob.bChanged());

@@ -25,13 +25,13 @@ TEST_F(AutoScriptWindow, StartsWithNothingChosenAndOnlyInstalledGamesOffered)
     Open();
     EXPECT_EQ(dialog->windowTitle(), Q("AutoScript"));
     EXPECT_EQ(Status(), Q("Ready..."));
-    EXPECT_TRUE(Child<QRadioButton>("optSourceCreatures1")->isEnabled());
-    EXPECT_FALSE(Child<QRadioButton>("optSourceCreatures2")->isEnabled());
+    EXPECT_TRUE(ChildOf<QRadioButton>(*dialog, "optSourceCreatures1")->isEnabled());
+    EXPECT_FALSE(ChildOf<QRadioButton>(*dialog, "optSourceCreatures2")->isEnabled());
     for (const char* option : {"optSourceCreatures1", "optSourceCOB", "optTypeCOB", "optTypeRCB"})
-        EXPECT_FALSE(Child<QRadioButton>(option)->isChecked()) << option;
+        EXPECT_FALSE(ChildOf<QRadioButton>(*dialog, option)->isChecked()) << option;
     for (const char* field : {"txtFamily", "txtGenus", "txtSpecies", "cmbObjectClass", "lblFamily"})
-        EXPECT_FALSE(Child<QWidget>(field)->isEnabled()) << field;
-    EXPECT_TRUE(Child<QComboBox>("cboFamily")->isHidden());
+        EXPECT_FALSE(ChildOf<QWidget>(*dialog, field)->isEnabled()) << field;
+    EXPECT_TRUE(ChildOf<QComboBox>(*dialog, "cboFamily")->isHidden());
 }
 
 TEST_F(AutoScriptWindow, CatalogueIsListedOnceByNameAndFillsTheClassBoxes)
@@ -45,15 +45,15 @@ TEST_F(AutoScriptWindow, CatalogueIsListedOnceByNameAndFillsTheClassBoxes)
     EXPECT_EQ(items.front(), Q("Ball"));
     EXPECT_LT(items.indexOf(Q("Jukebox")), items.indexOf(Q("JukeBox"))) << "equal names keep their string order";
     EXPECT_EQ(items.count(Q("Cannon")), 3);
-    EXPECT_EQ(Child<QComboBox>("cmbObjectClass")->currentIndex(), 0);
-    EXPECT_EQ(Child<QLineEdit>("txtFamily")->text(), Q("2"));
-    EXPECT_EQ(Child<QLineEdit>("txtGenus")->text(), Q("13"));
-    EXPECT_EQ(Child<QLineEdit>("txtSpecies")->text(), Q("2"));
+    EXPECT_EQ(ChildOf<QComboBox>(*dialog, "cmbObjectClass")->currentIndex(), 0);
+    EXPECT_EQ(ChildOf<QLineEdit>(*dialog, "txtFamily")->text(), Q("2"));
+    EXPECT_EQ(ChildOf<QLineEdit>(*dialog, "txtGenus")->text(), Q("13"));
+    EXPECT_EQ(ChildOf<QLineEdit>(*dialog, "txtSpecies")->text(), Q("2"));
 
-    Child<QComboBox>("cmbObjectClass")->setCurrentIndex(items.indexOf(Q("Scripts For Norns of Both Sexes")));
-    EXPECT_EQ(Child<QLineEdit>("txtFamily")->text(), Q("4"));
-    EXPECT_EQ(Child<QLineEdit>("txtGenus")->text(), Q("1"));
-    EXPECT_EQ(Child<QLineEdit>("txtSpecies")->text(), Q("0"));
+    ChildOf<QComboBox>(*dialog, "cmbObjectClass")->setCurrentIndex(items.indexOf(Q("Scripts For Norns of Both Sexes")));
+    EXPECT_EQ(ChildOf<QLineEdit>(*dialog, "txtFamily")->text(), Q("4"));
+    EXPECT_EQ(ChildOf<QLineEdit>(*dialog, "txtGenus")->text(), Q("1"));
+    EXPECT_EQ(ChildOf<QLineEdit>(*dialog, "txtSpecies")->text(), Q("0"));
 }
 
 TEST_F(AutoScriptWindow, Creatures1ScanAsksEveryEventAndAddsTheScriptsFound)
@@ -139,13 +139,13 @@ TEST_F(AutoScriptWindow, Creatures2ListsFollowTheGamesRepliesAndExtractOnlyListe
     Answer(2, "inst,dde: scrp 2 6 1 4,endm", "snde bell,endm");
     Open();
     Choose("optSourceCreatures2");
-    EXPECT_EQ(Child<QRadioButton>("optSourceCOB")->text(), Q("Agent"));
-    EXPECT_EQ(Child<QRadioButton>("optTypeCOB")->text(), Q("Agent"));
-    EXPECT_EQ(Child<QRadioButton>("optTypeRCB")->text(), Q("Remover"));
+    EXPECT_EQ(ChildOf<QRadioButton>(*dialog, "optSourceCOB")->text(), Q("Agent"));
+    EXPECT_EQ(ChildOf<QRadioButton>(*dialog, "optTypeCOB")->text(), Q("Agent"));
+    EXPECT_EQ(ChildOf<QRadioButton>(*dialog, "optTypeRCB")->text(), Q("Remover"));
     EXPECT_EQ(Items("cboFamily"), (QStringList{Q("2"), Q("3")}));
-    EXPECT_TRUE(Child<QComboBox>("cboFamily")->isEnabled());
-    EXPECT_FALSE(Child<QComboBox>("cboGenus")->isEnabled());
-    EXPECT_TRUE(Child<QLineEdit>("txtFamily")->isHidden());
+    EXPECT_TRUE(ChildOf<QComboBox>(*dialog, "cboFamily")->isEnabled());
+    EXPECT_FALSE(ChildOf<QComboBox>(*dialog, "cboGenus")->isEnabled());
+    EXPECT_TRUE(ChildOf<QLineEdit>(*dialog, "txtFamily")->isHidden());
 
     Choose("optTypeCOB");
     Build();
@@ -195,7 +195,7 @@ TEST_F(AutoScriptWindow, NoFamiliesUnchoosesTheCreatures2Source)
         failing = fails;
         Open();
         Choose("optSourceCreatures2");
-        EXPECT_FALSE(Child<QRadioButton>("optSourceCreatures2")->isChecked()) << fails;
+        EXPECT_FALSE(ChildOf<QRadioButton>(*dialog, "optSourceCreatures2")->isChecked()) << fails;
         EXPECT_EQ(Items("cboFamily").size(), 0);
         Choose("optTypeRCB");
         Build();
@@ -259,8 +259,8 @@ TEST_F(AutoScriptWindow, RemoverFromAnObjectFile)
         dialogs.Choose(ObjectFile(c.scripts));
         Open();
         Choose("optSourceCOB");
-        EXPECT_TRUE(Child<QRadioButton>("optTypeRCB")->isChecked());
-        EXPECT_FALSE(Child<QRadioButton>("optTypeCOB")->isEnabled());
+        EXPECT_TRUE(ChildOf<QRadioButton>(*dialog, "optTypeRCB")->isChecked());
+        EXPECT_FALSE(ChildOf<QRadioButton>(*dialog, "optTypeCOB")->isEnabled());
         Build();
         if (c.installScript) {
             ASSERT_EQ(cob.nNumberOfInstallScripts(), 1);
@@ -356,7 +356,7 @@ TEST_F(AutoScriptWindow, ClassBoxesTakeDigitsOnlyAndBuildNeedsClassNumbers)
     Open();
     Choose("optSourceCreatures1");
     Choose("optTypeCOB");
-    auto* family = Child<QLineEdit>("txtFamily");
+    auto* family = ChildOf<QLineEdit>(*dialog, "txtFamily");
     family->clear();
     QTest::keyClicks(family, Q("1a-2 "));
     EXPECT_EQ(family->text(), Q("12"));
@@ -408,7 +408,7 @@ TEST_F(AutoScriptWindow, LeadingZerosAreTheNumberAndAValueOutOfRangeIsNamedAndFo
         ASSERT_EQ(boxes.Messages().size(), 1u);
         EXPECT_EQ(boxes.Last().text, c.refusal);
         EXPECT_EQ(boxes.Last().icon, MessageIcon::Exclamation);
-        EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(c.focused));
+        EXPECT_EQ(dialog->focusWidget(), ChildOf<QWidget>(*dialog, c.focused));
         EXPECT_FALSE(dialog->isHidden()) << "the dialog stays open for the correction";
     }
 }
@@ -417,14 +417,14 @@ TEST_F(AutoScriptWindow, ObjectScriptOutputCanBeChosenAgainAfterTheObjectFileSou
 {
     Open();
     Choose("optSourceCOB");
-    EXPECT_FALSE(Child<QRadioButton>("optTypeCOB")->isEnabled());
+    EXPECT_FALSE(ChildOf<QRadioButton>(*dialog, "optTypeCOB")->isEnabled());
     Choose("optSourceCreatures1");
-    EXPECT_TRUE(Child<QRadioButton>("optTypeCOB")->isEnabled());
+    EXPECT_TRUE(ChildOf<QRadioButton>(*dialog, "optTypeCOB")->isEnabled());
     Choose("optTypeCOB");
-    EXPECT_TRUE(Child<QRadioButton>("optTypeCOB")->isChecked());
-    EXPECT_FALSE(Child<QRadioButton>("optSourceCOB")->isEnabled());
+    EXPECT_TRUE(ChildOf<QRadioButton>(*dialog, "optTypeCOB")->isChecked());
+    EXPECT_FALSE(ChildOf<QRadioButton>(*dialog, "optSourceCOB")->isEnabled());
     Choose("optTypeRCB");
-    EXPECT_TRUE(Child<QRadioButton>("optSourceCOB")->isEnabled());
+    EXPECT_TRUE(ChildOf<QRadioButton>(*dialog, "optSourceCOB")->isEnabled());
 }
 
 } // namespace

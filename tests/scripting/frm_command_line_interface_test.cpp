@@ -5,6 +5,7 @@
 #include "platform/registry_store.h"
 #include "scripting/macro_sender.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 #include "window_shot.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ using platform::RegistryRoot;
 using platform::RegistryStore;
 using scripting::frmCommandLineInterface;
 using scripting::kZephydRegistryKey;
+using testsupport::ChildOf;
 
 QString Q(const std::string& text)
 {
@@ -70,16 +72,11 @@ protected:
         return console;
     }
 
-    template <typename T>
-    T* Child(const char* name)
-    {
-        return console->findChild<T*>(QLatin1String(name));
-    }
 
     QStringList History()
     {
         QStringList items;
-        auto* box = Child<QComboBox>("cboScript");
+        auto* box = ChildOf<QComboBox>(console, "cboScript");
         for (int i = 0; i < box->count(); ++i)
             items << box->itemText(i);
         return items;
@@ -88,10 +85,10 @@ protected:
     void Execute(const std::string& script)
     {
         console->txtString()->setText(Q(script));
-        Child<QPushButton>("cmdExecute")->click();
+        ChildOf<QPushButton>(console, "cmdExecute")->click();
     }
 
-    void Close() { Child<QPushButton>("cmdClose")->click(); }
+    void Close() { ChildOf<QPushButton>(console, "cmdClose")->click(); }
 
     static void StoreHistoryValue(int number, const std::string& text)
     {
@@ -143,7 +140,7 @@ TEST_F(ConsoleWindow, OpensInPlaceOfTheMainWindowReadyForACommand)
         EXPECT_EQ(console->windowTitle(), Q("Command Line Interface"));
         EXPECT_TRUE(console->isVisible());
         EXPECT_FALSE(mainWindow.isVisible());
-        EXPECT_EQ(Child<QCheckBox>("chkCreatures2")->isChecked(), version == 2);
+        EXPECT_EQ(ChildOf<QCheckBox>(console, "chkCreatures2")->isChecked(), version == 2);
         EXPECT_EQ(History(), (QStringList{Q("inst,a,endm"), Q("inst,b,endm"), Q("inst,c,endm")}))
             << "reading stops at the first missing number";
         EXPECT_EQ(console->txtString()->text(), Q("inst,,endm"));
@@ -175,7 +172,7 @@ TEST_F(ConsoleWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
 {
     Open();
     Execute("inst,dde: gids root,endm");
-    Child<QCheckBox>("chkCreatures2")->click();
+    ChildOf<QCheckBox>(console, "chkCreatures2")->click();
     failing = true;
     Execute("");
     ASSERT_EQ(sent.size(), 2u);
@@ -183,7 +180,7 @@ TEST_F(ConsoleWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
     EXPECT_EQ(sent[0].macro, Q("inst,dde: gids root,endm"));
     EXPECT_EQ(sent[1].game, 2);
     EXPECT_EQ(sent[1].macro, Q(""));
-    EXPECT_EQ(Child<QPlainTextEdit>("txtReply")->toPlainText(), Q("reply to "));
+    EXPECT_EQ(ChildOf<QPlainTextEdit>(console, "txtReply")->toPlainText(), Q("reply to "));
     EXPECT_EQ(History(), (QStringList{Q(""), Q("inst,dde: gids root,endm")}));
 
     Execute("inst,dde: gids root,endm");
@@ -258,7 +255,7 @@ TEST_F(ConsoleWindow, EscHelpAndF1LookUpTheWordAtTheCaret)
     QTest::keyClick(console, Qt::Key_Escape);
     EXPECT_TRUE(console->isVisible()) << "Esc does not close the console";
     QTest::keyClick(console->txtString(), Qt::Key_F1);
-    Child<QPushButton>("cmdHelp")->click();
+    ChildOf<QPushButton>(console, "cmdHelp")->click();
     ASSERT_EQ(helpUrls.size(), 3u);
     for (const QUrl& url : helpUrls) {
         EXPECT_EQ(url.fragment(), Q("snde"));
@@ -271,13 +268,13 @@ TEST_F(ConsoleWindow, AlwaysOnTopFollowsAndChangesTheSetting)
 {
     alwaysOnTop = true;
     Open();
-    EXPECT_TRUE(Child<QCheckBox>("chkAlwaysOnTop")->isChecked());
+    EXPECT_TRUE(ChildOf<QCheckBox>(console, "chkAlwaysOnTop")->isChecked());
     EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
-    Child<QCheckBox>("chkAlwaysOnTop")->click();
+    ChildOf<QCheckBox>(console, "chkAlwaysOnTop")->click();
     EXPECT_FALSE(alwaysOnTop);
     EXPECT_FALSE(console->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(console->isVisible());
-    Child<QCheckBox>("chkAlwaysOnTop")->click();
+    ChildOf<QCheckBox>(console, "chkAlwaysOnTop")->click();
     EXPECT_TRUE(alwaysOnTop);
     EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
 }

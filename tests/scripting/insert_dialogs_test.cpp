@@ -6,6 +6,7 @@
 #include "modal_windows.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -10,6 +10,7 @@
 #include "platform/message_recorder.h"
 #include "platform/qt/help_viewer.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QAction>
 #include <QCheckBox>

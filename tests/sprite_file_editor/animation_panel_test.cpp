@@ -19,9 +19,9 @@ protected:
         window.show();
     }
     frambly::AnimationPanel& Panel() { return *window.findChild<frambly::AnimationPanel*>(); }
-    QString Base() { return Child<QLineEdit>("txtAnimBase")->text(); }
-    QString Steps() { return Child<QLineEdit>("txtAnimSequence")->text(); }
-    void Choose() { Child<QPushButton>("chkAnimChooseSequence")->click(); }
+    QString Base() { return ChildOf<QLineEdit>(window, "txtAnimBase")->text(); }
+    QString Steps() { return ChildOf<QLineEdit>(window, "txtAnimSequence")->text(); }
+    void Choose() { ChildOf<QPushButton>(window, "chkAnimChooseSequence")->click(); }
 };
 
 } // namespace
@@ -34,7 +34,7 @@ TEST_F(AnimationPanelWindow, TheChooseButtonBuildsStepsFromTheSelection)
     Choose();
     EXPECT_EQ(Base(), QStringLiteral("3"));
     EXPECT_EQ(Steps(), QStringLiteral("014"));
-    EXPECT_FALSE(Child<QPushButton>("cmdAnimPlay")->isEnabled());
+    EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdAnimPlay")->isEnabled());
     // A click while choosing appends one step.
     ClickImage(9);
     EXPECT_EQ(Steps(), QStringLiteral("0146"));
@@ -51,30 +51,30 @@ TEST_F(AnimationPanelWindow, AStepTooFarInTheInitialBuildReleasesTheButton)
     ClickImage(12, Qt::ControlModifier);
     Choose();
     EXPECT_EQ(boxes.Last().text, "An object animation step can only be up to 9 images away from the base.");
-    EXPECT_FALSE(Child<QPushButton>("chkAnimChooseSequence")->isChecked());
-    EXPECT_TRUE(Child<QPushButton>("cmdAnimPlay")->isEnabled());
+    EXPECT_FALSE(ChildOf<QPushButton>(window, "chkAnimChooseSequence")->isChecked());
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdAnimPlay")->isEnabled());
     EXPECT_EQ(Base(), QString());
-    Child<QPushButton>("cmdAnimType")->click();
-    EXPECT_EQ(Child<QPushButton>("cmdAnimType")->text(), QStringLiteral("&Creature"));
+    ChildOf<QPushButton>(window, "cmdAnimType")->click();
+    EXPECT_EQ(ChildOf<QPushButton>(window, "cmdAnimType")->text(), QStringLiteral("&Creature"));
     Choose();
     EXPECT_EQ(Steps(), QStringLiteral("000012"));
 }
 
 TEST_F(AnimationPanelWindow, PlayChecksTheBaseAndTheSteps)
 {
-    Child<QLineEdit>("txtAnimBase")->setText(QStringLiteral(" -3 "));
+    ChildOf<QLineEdit>(window, "txtAnimBase")->setText(QStringLiteral(" -3 "));
     Panel().txtAnimBase_LostFocus();
     EXPECT_EQ(Base(), QStringLiteral("-3"));
-    Child<QPushButton>("cmdAnimPlay")->click();
+    ChildOf<QPushButton>(window, "cmdAnimPlay")->click();
     EXPECT_EQ(boxes.Last().text, "Select an animation base first.");
-    Child<QLineEdit>("txtAnimBase")->setText(QStringLiteral("14"));
+    ChildOf<QLineEdit>(window, "txtAnimBase")->setText(QStringLiteral("14"));
     Panel().txtAnimBase_LostFocus();
-    Child<QPushButton>("cmdAnimPlay")->click();
+    ChildOf<QPushButton>(window, "cmdAnimPlay")->click();
     EXPECT_EQ(boxes.Last().text, "Select an animation sequence first.");
-    Child<QLineEdit>("txtAnimSequence")->setText(QStringLiteral("02"));
-    Child<QPushButton>("cmdAnimPlay")->click();
+    ChildOf<QLineEdit>(window, "txtAnimSequence")->setText(QStringLiteral("02"));
+    ChildOf<QPushButton>(window, "cmdAnimPlay")->click();
     EXPECT_EQ(boxes.Last().text, "The animation names an image that is not in the sprite file.");
-    Child<QPushButton>("cmdAnimClear")->click();
+    ChildOf<QPushButton>(window, "cmdAnimClear")->click();
     EXPECT_EQ(Panel().AnimBase(), -1);
     EXPECT_EQ(Steps(), QString());
     testsupport::SaveShotIfAsked(window.grab(), "frambly-animation-panel.png");

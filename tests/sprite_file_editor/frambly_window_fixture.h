@@ -6,6 +6,7 @@
 
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
+#include "window_child.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@
 void PrintTo(const QString& text, std::ostream* out);
 
 namespace frambly_test {
+
+using testsupport::ChildOf;
 
 QString Q(const std::string& text);
 
@@ -39,11 +42,6 @@ protected:
     frambly::SpriteView* View() { return window.View(); }
     frambly::SpritePicture* Picture() { return window.View()->Picture(); }
     const media::Sprite& Sprite() { return window.Document().CurrentSprite; }
-    template <typename T>
-    T* Child(const char* name)
-    {
-        return window.findChild<T*>(QString::fromLatin1(name));
-    }
     void Trigger(const char* menuItem);
 
     // A point inside image i's cell, at a fraction of its width.

@@ -1,6 +1,7 @@
 #include "sprite_file_editor/frm_animation.h"
 
 #include "core/media/sprite.h"
+#include "window_child.h"
 #include "window_shot.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace frambly;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(AnimationPreview, CreatureStepsTakeThreeDigitsAndTheLastGroupWhatIsLeft)
 TEST_F(AnimationPreview, IsSizedToTheLargestFrame)
 {
     preview.Start(0, "02", 0);
-    QWidget* picture = preview.findChild<QWidget*>(QStringLiteral("picSprite"));
+    QWidget* picture = ChildOf<QWidget>(preview, "picSprite");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->size(), QSize(10, 10));
     preview.Start(0, "12", 0);

@@ -2,6 +2,7 @@
 
 #include "platform/file_dialog_answerer.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 #include "window_shot.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace frambly;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -29,15 +31,8 @@ protected:
         dialog.show();
     }
 
-    template <typename T>
-    T* Child(const char* name)
-    {
-        T* child = dialog.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
 
-    bool Enabled(const char* name) { return Child<QWidget>(name)->isEnabled(); }
+    bool Enabled(const char* name) { return ChildOf<QWidget>(dialog, name)->isEnabled(); }
 
     ExportChoices start;
     frmExport dialog;
@@ -48,14 +43,14 @@ protected:
 TEST_F(ExportDialog, OpensWithTheStartValuesAndTheNamingControlsGreyed)
 {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export"));
-    EXPECT_EQ(Child<QComboBox>("cboFileType")->currentText(), QStringLiteral("Windows Bitmap"));
-    EXPECT_EQ(Child<QComboBox>("cboFileType")->count(), 4);
-    EXPECT_TRUE(Child<QRadioButton>("optAskForFilename")->isChecked());
-    EXPECT_EQ(Child<QLineEdit>("txtPrefix")->text(), QStringLiteral("/tmp/Export"));
-    EXPECT_EQ(Child<QLineEdit>("txtStartSuffixAt")->text(), QStringLiteral("0"));
-    EXPECT_FALSE(Child<QCheckBox>("chkPadWithZeros")->isChecked());
-    EXPECT_EQ(Child<QLineEdit>("txtHowManyZeroes")->text(), QStringLiteral("3"));
-    EXPECT_TRUE(Child<QPushButton>("cmdExport")->isDefault());
+    EXPECT_EQ(ChildOf<QComboBox>(dialog, "cboFileType")->currentText(), QStringLiteral("Windows Bitmap"));
+    EXPECT_EQ(ChildOf<QComboBox>(dialog, "cboFileType")->count(), 4);
+    EXPECT_TRUE(ChildOf<QRadioButton>(dialog, "optAskForFilename")->isChecked());
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtPrefix")->text(), QStringLiteral("/tmp/Export"));
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtStartSuffixAt")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(ChildOf<QCheckBox>(dialog, "chkPadWithZeros")->isChecked());
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtHowManyZeroes")->text(), QStringLiteral("3"));
+    EXPECT_TRUE(ChildOf<QPushButton>(dialog, "cmdExport")->isDefault());
     for (const char* name : {"lblPrefix", "txtPrefix", "cmdBrowsePrefix", "lblStartSuffixAt", "txtStartSuffixAt",
                              "chkPadWithZeros", "lblHowManyZeroes", "txtHowManyZeroes"})
         EXPECT_FALSE(Enabled(name)) << name;
@@ -64,29 +59,29 @@ TEST_F(ExportDialog, OpensWithTheStartValuesAndTheNamingControlsGreyed)
 
 TEST_F(ExportDialog, NamingControlsFollowTheOptionThePaddingAndTheType)
 {
-    Child<QRadioButton>("optAutmaticallyName")->click();
+    ChildOf<QRadioButton>(dialog, "optAutmaticallyName")->click();
     for (const char* name : {"lblPrefix", "txtPrefix", "cmdBrowsePrefix", "txtStartSuffixAt", "chkPadWithZeros"})
         EXPECT_TRUE(Enabled(name)) << name;
     EXPECT_FALSE(Enabled("txtHowManyZeroes"));
 
-    Child<QCheckBox>("chkPadWithZeros")->click();
+    ChildOf<QCheckBox>(dialog, "chkPadWithZeros")->click();
     EXPECT_TRUE(Enabled("lblHowManyZeroes"));
     EXPECT_TRUE(Enabled("txtHowManyZeroes"));
-    EXPECT_EQ(dialog.focusWidget(), Child<QLineEdit>("txtHowManyZeroes"));
+    EXPECT_EQ(dialog.focusWidget(), ChildOf<QLineEdit>(dialog, "txtHowManyZeroes"));
 
-    Child<QComboBox>("cboFileType")->setCurrentIndex(2);
+    ChildOf<QComboBox>(dialog, "cboFileType")->setCurrentIndex(2);
     EXPECT_FALSE(Enabled("fraFileNaming"));
     EXPECT_FALSE(Enabled("optAskForFilename"));
     EXPECT_FALSE(Enabled("txtPrefix"));
-    Child<QComboBox>("cboFileType")->setCurrentIndex(0);
+    ChildOf<QComboBox>(dialog, "cboFileType")->setCurrentIndex(0);
     EXPECT_TRUE(Enabled("txtPrefix"));
     EXPECT_TRUE(Enabled("txtHowManyZeroes"));
 }
 
 TEST_F(ExportDialog, NumberBoxesTakeDigitsOnly)
 {
-    Child<QRadioButton>("optAutmaticallyName")->click();
-    QLineEdit* start = Child<QLineEdit>("txtStartSuffixAt");
+    ChildOf<QRadioButton>(dialog, "optAutmaticallyName")->click();
+    QLineEdit* start = ChildOf<QLineEdit>(dialog, "txtStartSuffixAt");
     start->clear();
     QTest::keyClicks(start, QStringLiteral("1-a2.5"));
     EXPECT_EQ(start->text(), QStringLiteral("125"));
@@ -97,12 +92,12 @@ TEST_F(ExportDialog, ExportGivesTheChoicesAndCancelKeepsThem)
 {
     ExportChoices choices = start;
     QTimer::singleShot(0, [this] {
-        Child<QRadioButton>("optAutmaticallyName")->click();
-        Child<QLineEdit>("txtPrefix")->setText(QStringLiteral("/out/Walk"));
-        Child<QLineEdit>("txtStartSuffixAt")->setText(QStringLiteral("1"));
-        Child<QCheckBox>("chkPadWithZeros")->click();
-        Child<QLineEdit>("txtHowManyZeroes")->setText(QStringLiteral("4"));
-        Child<QPushButton>("cmdExport")->click();
+        ChildOf<QRadioButton>(dialog, "optAutmaticallyName")->click();
+        ChildOf<QLineEdit>(dialog, "txtPrefix")->setText(QStringLiteral("/out/Walk"));
+        ChildOf<QLineEdit>(dialog, "txtStartSuffixAt")->setText(QStringLiteral("1"));
+        ChildOf<QCheckBox>(dialog, "chkPadWithZeros")->click();
+        ChildOf<QLineEdit>(dialog, "txtHowManyZeroes")->setText(QStringLiteral("4"));
+        ChildOf<QPushButton>(dialog, "cmdExport")->click();
     });
     ASSERT_TRUE(dialog.Display(choices));
     EXPECT_EQ(choices.nFileType, 0);
@@ -114,7 +109,7 @@ TEST_F(ExportDialog, ExportGivesTheChoicesAndCancelKeepsThem)
 
     ExportChoices kept = start;
     QTimer::singleShot(0, [this] {
-        Child<QComboBox>("cboFileType")->setCurrentIndex(3);
+        ChildOf<QComboBox>(dialog, "cboFileType")->setCurrentIndex(3);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     EXPECT_FALSE(dialog.Display(kept));
@@ -125,20 +120,20 @@ TEST_F(ExportDialog, ExportGivesTheChoicesAndCancelKeepsThem)
 TEST_F(ExportDialog, BrowseStartsInAFolderPrefixOrProposesThePrefix)
 {
     platform::FileDialogAnswerer dialogs;
-    Child<QRadioButton>("optAutmaticallyName")->click();
+    ChildOf<QRadioButton>(dialog, "optAutmaticallyName")->click();
     const std::string folder = testsupport::MakeSandboxFolder("Out");
-    Child<QLineEdit>("txtPrefix")->setText(QString::fromStdString(folder));
+    ChildOf<QLineEdit>(dialog, "txtPrefix")->setText(QString::fromStdString(folder));
     dialogs.Choose(folder + "/Walk");
-    Child<QPushButton>("cmdBrowsePrefix")->click();
+    ChildOf<QPushButton>(dialog, "cmdBrowsePrefix")->click();
     EXPECT_EQ(dialogs.Last().title, "Browse for export prefix...");
     EXPECT_EQ(dialogs.Last().initialFolder, folder);
     EXPECT_EQ(dialogs.Last().fileName, "");
-    EXPECT_EQ(Child<QLineEdit>("txtPrefix")->text().toStdString(), folder + "/Walk");
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtPrefix")->text().toStdString(), folder + "/Walk");
 
     dialogs.Cancel();
-    Child<QPushButton>("cmdBrowsePrefix")->click();
+    ChildOf<QPushButton>(dialog, "cmdBrowsePrefix")->click();
     EXPECT_EQ(dialogs.Last().fileName, folder + "/Walk");
-    EXPECT_EQ(Child<QLineEdit>("txtPrefix")->text().toStdString(), folder + "/Walk");
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtPrefix")->text().toStdString(), folder + "/Walk");
 }
 
 TEST_F(ExportDialog, ShowsEveryCaptionWhole)

@@ -41,10 +41,10 @@ TEST_F(FramblyWindow, StartsUntitledWithoutATypeOrRecentFiles)
     Start();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [Untitled]"));
     for (const char* option : {"optSPR", "optS16555", "optS16565"})
-        EXPECT_FALSE(Child<QRadioButton>(option)->isChecked()) << option;
+        EXPECT_FALSE(ChildOf<QRadioButton>(window, option)->isChecked()) << option;
     EXPECT_FALSE(window.MenuItem("mnuFileMRUFile0")->isVisible());
-    EXPECT_FALSE(Child<QAction>("mnuFileSeparator2")->isVisible());
-    EXPECT_EQ(Child<QLabel>("lblStatus")->text(), QStringLiteral("Ready..."));
+    EXPECT_FALSE(ChildOf<QAction>(window, "mnuFileSeparator2")->isVisible());
+    EXPECT_EQ(ChildOf<QLabel>(window, "lblStatus")->text(), QStringLiteral("Ready..."));
     EXPECT_TRUE(boxes.Empty());
 
     Trigger("mnuFileNew");
@@ -57,7 +57,7 @@ TEST_F(FramblyWindow, CommandLineOpensTheFileAfterTheSwitch)
     Start({QStringLiteral("-LOADSPR"), Q(path)}); // the reader follows the name, not the switch
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16]"));
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 5);
-    EXPECT_TRUE(Child<QRadioButton>("optS16565")->isChecked());
+    EXPECT_TRUE(ChildOf<QRadioButton>(window, "optS16565")->isChecked());
     EXPECT_EQ(View()->Selection().Focused(), 0);
     EXPECT_EQ(Selected(), (std::vector<int>{0}));
     EXPECT_EQ(window.MenuItem("mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(path));
@@ -108,7 +108,7 @@ TEST_F(FramblyWindow, OpenTakesTheChosenFilesOwnFolder)
     EXPECT_EQ(dialogs.Last().filterIndex, 1);
     EXPECT_EQ(window.Settings().CurrentLoadFolder, folder);
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 3);
-    EXPECT_TRUE(Child<QRadioButton>("optSPR")->isChecked());
+    EXPECT_TRUE(ChildOf<QRadioButton>(window, "optSPR")->isChecked());
 
     testsupport::MakeSandboxFolder("elsewhere");
     const std::string picture = testsupport::WriteSandboxFile("elsewhere/picture.bmp", "BM");
@@ -125,7 +125,7 @@ TEST_F(FramblyWindow, ConvertsAndSavesInEachTypeAndReadsBack)
     StartWith(path);
     const media::Sprite original = Sprite();
 
-    Child<QRadioButton>("optS16565")->click();
+    ChildOf<QRadioButton>(window, "optS16565")->click();
     EXPECT_EQ(Sprite().SpriteType(), media::kSpriteTypeCreatures2565);
     EXPECT_EQ(Sprite().SpriteImages(1)->BitsPerPixel(), 16);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16*]"));
@@ -139,12 +139,12 @@ TEST_F(FramblyWindow, ConvertsAndSavesInEachTypeAndReadsBack)
     EXPECT_EQ(Order(s16), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(*s16.SpriteImages(2), *Sprite().SpriteImages(2));
 
-    Child<QRadioButton>("optS16555")->click();
+    ChildOf<QRadioButton>(window, "optS16555")->click();
     Trigger("mnuFileSave");
     ASSERT_TRUE(s16.LoadS16File(testsupport::SandboxPath("fish.s16")));
     EXPECT_EQ(s16.SpriteType(), media::kSpriteTypeCreatures2555);
 
-    Child<QRadioButton>("optSPR")->click();
+    ChildOf<QRadioButton>(window, "optSPR")->click();
     Trigger("mnuFileSave");
     media::Sprite spr;
     ASSERT_TRUE(spr.LoadSpriteFile(path));
@@ -156,7 +156,7 @@ TEST_F(FramblyWindow, ConvertsAndSavesInEachTypeAndReadsBack)
 TEST_F(FramblyWindow, ClickingTheDocumentsOwnTypeChangesNothing)
 {
     StartWith(SavedSprite("fish.s16", media::kSpriteTypeCreatures2555, 2));
-    Child<QRadioButton>("optS16555")->click();
+    ChildOf<QRadioButton>(window, "optS16555")->click();
     EXPECT_FALSE(window.Document().FileChanged);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [fish.s16]"));
 }
@@ -164,7 +164,7 @@ TEST_F(FramblyWindow, ClickingTheDocumentsOwnTypeChangesNothing)
 TEST_F(FramblyWindow, SaveAsAddsTheTypesExtensionAndBecomesTheFirstRecentFile)
 {
     Start();
-    Child<QRadioButton>("optSPR")->click();
+    ChildOf<QRadioButton>(window, "optSPR")->click();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [Untitled*]"));
     window.Document().CurrentSprite = NumberedSprite(media::kSpriteTypeCreatures1, 2);
     const std::string chosen = testsupport::SandboxPath("saved");
@@ -189,7 +189,7 @@ TEST_F(FramblyWindow, RefusesToSaveWithoutATypeOrWithoutImages)
     EXPECT_EQ(boxes.Last().title, "Frambly");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
 
-    Child<QRadioButton>("optS16565")->click();
+    ChildOf<QRadioButton>(window, "optS16565")->click();
     Trigger("mnuFileSaveAs");
     EXPECT_EQ(boxes.Last().text, "The sprite file has no images, so it cannot be saved.");
     EXPECT_TRUE(dialogs.Requests().empty());
@@ -199,7 +199,7 @@ TEST_F(FramblyWindow, RefusesToSaveWithoutATypeOrWithoutImages)
 TEST_F(FramblyWindow, CloseAsksAndCancellingSaveAsKeepsTheWindow)
 {
     Start();
-    Child<QRadioButton>("optSPR")->click();
+    ChildOf<QRadioButton>(window, "optSPR")->click();
     window.Document().CurrentSprite = NumberedSprite(media::kSpriteTypeCreatures1, 1);
     boxes.Answer(MessageAnswer::Yes);
     dialogs.Cancel();
@@ -233,7 +233,7 @@ TEST_F(FramblyWindow, TakesOneDroppedSpriteFile)
     const std::string first = SavedSprite("a.S16", media::kSpriteTypeCreatures2555, 2);
     const std::string second = SavedSprite("b.spr", media::kSpriteTypeCreatures1, 1);
     const std::string picture = testsupport::WriteSandboxFile("c.bmp", "BM");
-    QWidget* frame = Child<QWidget>("fraSpriteType");
+    QWidget* frame = ChildOf<QWidget>(window, "fraSpriteType");
     EXPECT_FALSE(DropIsAccepted(frame, {first, second}));
     EXPECT_FALSE(DropIsAccepted(frame, {picture}));
     EXPECT_TRUE(DropIsAccepted(frame, {first}, true));
@@ -250,7 +250,7 @@ TEST_F(FramblyWindow, RecentFilesReopenAndListTheNewestFirst)
     EXPECT_EQ(window.MenuItem("mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(second));
     EXPECT_EQ(window.MenuItem("mnuFileMRUFile1")->text(), QStringLiteral("&2 ") + Q(first));
     EXPECT_FALSE(window.MenuItem("mnuFileMRUFile2")->isVisible());
-    EXPECT_TRUE(Child<QAction>("mnuFileSeparator2")->isVisible());
+    EXPECT_TRUE(ChildOf<QAction>(window, "mnuFileSeparator2")->isVisible());
     Trigger("mnuFileMRUFile1");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [first.spr]"));
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 1);
@@ -278,7 +278,7 @@ TEST_F(FramblyWindow, FilesDroppedOnTheAnimationBoxesOpenAsOnTheWindow)
     Start();
     const std::string path = SavedSprite("walk.s16", media::kSpriteTypeCreatures2555, 2);
     for (const char* name : {"txtAnimBase", "txtAnimSequence"}) {
-        auto* box = Child<QLineEdit>(name);
+        auto* box = ChildOf<QLineEdit>(window, name);
         QMimeData data; // as a file manager offers it: the list and its text
         data.setUrls({QUrl::fromLocalFile(Q(path))});
         data.setText(QUrl::fromLocalFile(Q(path)).toString());
@@ -327,7 +327,7 @@ TEST_F(FramblyWindow, TheEditMenuShowsTheGridsKeysWhichTextBoxesKeep)
 
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* steps = Child<QLineEdit>("txtAnimSequence");
+    auto* steps = ChildOf<QLineEdit>(window, "txtAnimSequence");
     steps->setFocus();
     int copies = 0;
     QObject::connect(window.MenuItem("mnuEditCopy"), &QAction::triggered, [&] { ++copies; });

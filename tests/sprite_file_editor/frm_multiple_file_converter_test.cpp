@@ -4,6 +4,7 @@
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 #include "window_shot.h"
 
 #include <QLabel>
@@ -21,6 +22,7 @@ using platform::MessageAnswer;
 using platform::MessageIcon;
 using testsupport::ReadFileOrMissing;
 using testsupport::SandboxPath;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -60,18 +62,11 @@ class ConverterWindow : public testing::Test {
 protected:
     ConverterWindow() : window(nullptr) { window.show(); }
 
-    template <typename T>
-    T* Child(const char* name)
-    {
-        T* child = window.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
 
     void Add(const std::vector<std::string>& paths)
     {
         dialogs.ChooseMany(paths);
-        Child<QPushButton>("cmdAddFile")->click();
+        ChildOf<QPushButton>(window, "cmdAddFile")->click();
     }
 
     std::vector<std::string> Texts()
@@ -92,14 +87,14 @@ protected:
 TEST_F(ConverterWindow, OpensEmptyWithNothingChosen)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
-    EXPECT_EQ(Child<QListWidget>("lstFiles")->count(), 0);
+    EXPECT_EQ(ChildOf<QListWidget>(window, "lstFiles")->count(), 0);
     for (const char* option : {"optSPR", "optS16555", "optS16565", "optOriginalFilename", "optPrefix", "optSuffix"})
-        EXPECT_FALSE(Child<QRadioButton>(option)->isChecked()) << option;
-    EXPECT_FALSE(Child<QLineEdit>("txtPrefix")->isEnabled());
-    EXPECT_FALSE(Child<QLineEdit>("txtSuffix")->isEnabled());
-    Child<QRadioButton>("optSuffix")->click();
-    EXPECT_TRUE(Child<QLineEdit>("txtSuffix")->isEnabled());
-    EXPECT_FALSE(Child<QLineEdit>("txtPrefix")->isEnabled());
+        EXPECT_FALSE(ChildOf<QRadioButton>(window, option)->isChecked()) << option;
+    EXPECT_FALSE(ChildOf<QLineEdit>(window, "txtPrefix")->isEnabled());
+    EXPECT_FALSE(ChildOf<QLineEdit>(window, "txtSuffix")->isEnabled());
+    ChildOf<QRadioButton>(window, "optSuffix")->click();
+    EXPECT_TRUE(ChildOf<QLineEdit>(window, "txtSuffix")->isEnabled());
+    EXPECT_FALSE(ChildOf<QLineEdit>(window, "txtPrefix")->isEnabled());
     testsupport::SaveShotIfAsked(window.grab(), "frambly-converter.png");
 }
 
@@ -108,13 +103,13 @@ TEST_F(ConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)
     window.Convert();
     Add({SandboxPath("a.spr")});
     window.Convert();
-    Child<QRadioButton>("optSPR")->click();
+    ChildOf<QRadioButton>(window, "optSPR")->click();
     window.Convert();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Please select some files to convert.",
                                                  "Please select a format to convert to.",
                                                  "Please select an output option."}));
     EXPECT_EQ(dialogs.Last().title, "Add Sprite File...");
-    EXPECT_EQ(Child<QListWidget>("lstFiles")->item(0)->text(), Q(SandboxPath("a.spr")));
+    EXPECT_EQ(ChildOf<QListWidget>(window, "lstFiles")->item(0)->text(), Q(SandboxPath("a.spr")));
 }
 
 TEST_F(ConverterWindow, ConvertsAFolderFileByFile)
@@ -127,10 +122,10 @@ TEST_F(ConverterWindow, ConvertsAFolderFileByFile)
     const std::string expectedRun = ConvertedBytes(run, 1);
     const std::string expectedJump = ConvertedBytes(jump, 1);
     Add({walk, run, jump});
-    Child<QRadioButton>("optSPR")->click();
-    Child<QRadioButton>("optPrefix")->click();
-    Child<QLineEdit>("txtPrefix")->setText(QStringLiteral("new_"));
-    Child<QLineEdit>("txtOutputFolder")->setText(Q("  " + out + "  "));
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optPrefix")->click();
+    ChildOf<QLineEdit>(window, "txtPrefix")->setText(QStringLiteral("new_"));
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q("  " + out + "  "));
 
     window.Convert();
 
@@ -141,8 +136,8 @@ TEST_F(ConverterWindow, ConvertsAFolderFileByFile)
     EXPECT_EQ(boxes.Last().icon, MessageIcon::Information);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
     EXPECT_FALSE(window.IsConverting());
-    EXPECT_TRUE(Child<QPushButton>("cmdConvert")->isEnabled());
-    EXPECT_EQ(Child<QListWidget>("lstFiles")->count(), 3);
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdConvert")->isEnabled());
+    EXPECT_EQ(ChildOf<QListWidget>(window, "lstFiles")->count(), 3);
 }
 
 TEST_F(ConverterWindow, ASourceThatCannotBeReadStopsTheRun)
@@ -154,11 +149,11 @@ TEST_F(ConverterWindow, ASourceThatCannotBeReadStopsTheRun)
     const std::string out = testsupport::MakeSandboxFolder("out");
     for (const std::string& unreadable : {damaged, picture}) {
         boxes.Clear();
-        Child<QListWidget>("lstFiles")->clear();
+        ChildOf<QListWidget>(window, "lstFiles")->clear();
         Add({walk, unreadable, jump});
-        Child<QRadioButton>("optSPR")->click();
-        Child<QRadioButton>("optOriginalFilename")->click();
-        Child<QLineEdit>("txtOutputFolder")->setText(Q(out));
+        ChildOf<QRadioButton>(window, "optSPR")->click();
+        ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+        ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(out));
 
         window.Convert();
 
@@ -179,9 +174,9 @@ TEST_F(ConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
     const std::string sprBefore = ReadFileOrMissing(spr);
     const std::string out = SandboxPath("new-folder");
     Add({s16, s16, spr});
-    Child<QRadioButton>("optSPR")->click();
-    Child<QRadioButton>("optOriginalFilename")->click();
-    Child<QLineEdit>("txtOutputFolder")->setText(Q(out));
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(out));
 
     window.Convert();
 
@@ -193,7 +188,7 @@ TEST_F(ConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
 
     // Beside the sources the S16 file would be written over the SPR source itself.
     boxes.Clear();
-    Child<QLineEdit>("txtOutputFolder")->clear();
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->clear();
     window.Convert();
     EXPECT_EQ(Texts(), (std::vector<std::string>{s16 + " and " + spr + " would both be converted to "
                                                  + SandboxPath("twelve.spr") + ", so nothing was converted."}));
@@ -201,7 +196,7 @@ TEST_F(ConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
 
     // The same source twice writes its one target twice.
     boxes.Clear();
-    Child<QListWidget>("lstFiles")->clear();
+    ChildOf<QListWidget>(window, "lstFiles")->clear();
     Add({s16, s16});
     window.Convert();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Conversion completed."}));
@@ -212,8 +207,8 @@ TEST_F(ConverterWindow, ConvertingAFileOntoItselfRewritesIt)
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 4);
     const std::string expected = ConvertedBytes(walk, 1);
     Add({walk});
-    Child<QRadioButton>("optSPR")->click();
-    Child<QRadioButton>("optOriginalFilename")->click();
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
     window.Convert();
     EXPECT_EQ(ReadFileOrMissing(walk), expected);
     EXPECT_EQ(boxes.Last().text, "Conversion completed.");
@@ -223,11 +218,11 @@ TEST_F(ConverterWindow, AMissingOutputFolderIsCreatedOnRequest)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 5);
     Add({walk});
-    Child<QRadioButton>("optS16565")->click();
-    Child<QRadioButton>("optSuffix")->click();
-    Child<QLineEdit>("txtSuffix")->setText(QStringLiteral("_565"));
+    ChildOf<QRadioButton>(window, "optS16565")->click();
+    ChildOf<QRadioButton>(window, "optSuffix")->click();
+    ChildOf<QLineEdit>(window, "txtSuffix")->setText(QStringLiteral("_565"));
     const std::string folder = SandboxPath("made");
-    Child<QLineEdit>("txtOutputFolder")->setText(Q(folder));
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(folder));
 
     boxes.Answer(MessageAnswer::Cancel);
     window.Convert();
@@ -239,7 +234,7 @@ TEST_F(ConverterWindow, AMissingOutputFolderIsCreatedOnRequest)
     window.Convert();
     EXPECT_EQ(ReadFileOrMissing(folder + "/walk_565.s16"), ConvertedBytes(walk, 3));
 
-    Child<QLineEdit>("txtOutputFolder")->setText(Q(SandboxPath("none/deeper")));
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(SandboxPath("none/deeper")));
     boxes.Answer(MessageAnswer::OK);
     window.Convert();
     EXPECT_EQ(boxes.Last().text, "Could not create folder! Make sure that the parent folder exists and try again.");
@@ -250,9 +245,9 @@ TEST_F(ConverterWindow, AnOutputFolderThatIsAFileIsRefusedBeforeAnythingIsRead)
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 6);
     const std::string file = testsupport::WriteSandboxFile("plain", "x");
     Add({walk});
-    Child<QRadioButton>("optSPR")->click();
-    Child<QRadioButton>("optOriginalFilename")->click();
-    Child<QLineEdit>("txtOutputFolder")->setText(Q(file));
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(file));
     window.Convert();
     EXPECT_EQ(Texts(), (std::vector<std::string>{file + " is not a folder."}));
     EXPECT_EQ(ReadFileOrMissing(file), "x");
@@ -265,22 +260,22 @@ TEST_F(ConverterWindow, AFailedWriteStopsTheRun)
     const std::string out = testsupport::MakeSandboxFolder("out");
     testsupport::MakeSandboxFolder("out/walk.s16"); // a folder where the file would go
     Add({walk, run});
-    Child<QRadioButton>("optS16555")->click();
-    Child<QRadioButton>("optOriginalFilename")->click();
-    Child<QLineEdit>("txtOutputFolder")->setText(Q(out));
+    ChildOf<QRadioButton>(window, "optS16555")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(out));
     window.Convert();
     EXPECT_EQ(boxes.Last().text, "Could not save " + out + "/walk.s16!");
     EXPECT_EQ(ReadFileOrMissing(out + "/run.s16"), "<missing>");
-    EXPECT_TRUE(Child<QPushButton>("cmdConvert")->isEnabled());
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdConvert")->isEnabled());
 }
 
 TEST_F(ConverterWindow, RemoveTakesEverySelectedEntry)
 {
     Add({"/a.spr", "/b.spr", "/c.spr"});
-    QListWidget* list = Child<QListWidget>("lstFiles");
+    QListWidget* list = ChildOf<QListWidget>(window, "lstFiles");
     list->item(0)->setSelected(true);
     list->item(2)->setSelected(true);
-    Child<QPushButton>("cmdRemoveFile")->click();
+    ChildOf<QPushButton>(window, "cmdRemoveFile")->click();
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("/b.spr"));
 }

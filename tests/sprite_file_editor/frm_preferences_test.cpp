@@ -3,6 +3,7 @@
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,17 +14,13 @@
 #include <gtest/gtest.h>
 
 using namespace frambly;
+using testsupport::ChildOf;
 
 namespace {
 
 class Preferences : public testing::Test {
 protected:
-    template <typename T>
-    T* Child(frmPreferences& dialog, const char* name)
-    {
-        return dialog.findChild<T*>(QString::fromLatin1(name));
-    }
-    void PressOK(frmPreferences& dialog) { Child<QPushButton>(dialog, "cmdOK")->click(); }
+    void PressOK(frmPreferences& dialog) { ChildOf<QPushButton>(dialog, "cmdOK")->click(); }
 
     platform::MessageRecorder boxes;
     platform::FileDialogAnswerer dialogs;
@@ -37,18 +34,18 @@ TEST_F(Preferences, ShowsTheSettingsAndStoresThemOnOK)
     settings.DefaultSpriteType = 2;
     settings.ThumbnailSize = 32;
     frmPreferences dialog(settings, nullptr);
-    EXPECT_TRUE(Child<QRadioButton>(dialog, "optInsertImageBefore")->isChecked());
-    EXPECT_TRUE(Child<QRadioButton>(dialog, "optSpriteNumbering0")->isChecked());
-    EXPECT_TRUE(Child<QCheckBox>(dialog, "chkUseDefaultSpriteType")->isChecked());
-    EXPECT_TRUE(Child<QRadioButton>(dialog, "optDefaultTypeS16555")->isChecked());
-    EXPECT_EQ(Child<QComboBox>(dialog, "cboThumbnailSize")->currentText(), QStringLiteral("32x32"));
-    EXPECT_EQ(Child<QLineEdit>(dialog, "txtThumbnailSpacing")->text(), QStringLiteral("8"));
+    EXPECT_TRUE(ChildOf<QRadioButton>(dialog, "optInsertImageBefore")->isChecked());
+    EXPECT_TRUE(ChildOf<QRadioButton>(dialog, "optSpriteNumbering0")->isChecked());
+    EXPECT_TRUE(ChildOf<QCheckBox>(dialog, "chkUseDefaultSpriteType")->isChecked());
+    EXPECT_TRUE(ChildOf<QRadioButton>(dialog, "optDefaultTypeS16555")->isChecked());
+    EXPECT_EQ(ChildOf<QComboBox>(dialog, "cboThumbnailSize")->currentText(), QStringLiteral("32x32"));
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtThumbnailSpacing")->text(), QStringLiteral("8"));
 
-    Child<QRadioButton>(dialog, "optInsertImageAfter")->setChecked(true);
-    Child<QRadioButton>(dialog, "optSpriteNumbering1")->setChecked(true);
-    Child<QComboBox>(dialog, "cboThumbnailSize")->setCurrentIndex(3);
-    Child<QLineEdit>(dialog, "txtThumbnailSpacing")->setText(QStringLiteral("4"));
-    Child<QLineEdit>(dialog, "txtExportFolder")->setText(QStringLiteral("   "));
+    ChildOf<QRadioButton>(dialog, "optInsertImageAfter")->setChecked(true);
+    ChildOf<QRadioButton>(dialog, "optSpriteNumbering1")->setChecked(true);
+    ChildOf<QComboBox>(dialog, "cboThumbnailSize")->setCurrentIndex(3);
+    ChildOf<QLineEdit>(dialog, "txtThumbnailSpacing")->setText(QStringLiteral("4"));
+    ChildOf<QLineEdit>(dialog, "txtExportFolder")->setText(QStringLiteral("   "));
     PressOK(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings.InsertImageBeforeAfter, 1);
@@ -64,26 +61,26 @@ TEST_F(Preferences, UnsetChoicesKeepTheirValues)
     settings.InsertImageBeforeAfter = 0;
     settings.DefaultSpriteType = 0;
     frmPreferences dialog(settings, nullptr);
-    EXPECT_FALSE(Child<QRadioButton>(dialog, "optInsertImageBefore")->isChecked());
-    EXPECT_FALSE(Child<QRadioButton>(dialog, "optInsertImageAfter")->isChecked());
-    EXPECT_FALSE(Child<QRadioButton>(dialog, "optDefaultTypeSPR")->isEnabled());
-    Child<QRadioButton>(dialog, "optDefaultTypeSPR")->setChecked(true);
+    EXPECT_FALSE(ChildOf<QRadioButton>(dialog, "optInsertImageBefore")->isChecked());
+    EXPECT_FALSE(ChildOf<QRadioButton>(dialog, "optInsertImageAfter")->isChecked());
+    EXPECT_FALSE(ChildOf<QRadioButton>(dialog, "optDefaultTypeSPR")->isEnabled());
+    ChildOf<QRadioButton>(dialog, "optDefaultTypeSPR")->setChecked(true);
     PressOK(dialog);
     EXPECT_EQ(settings.InsertImageBeforeAfter, 0);
     EXPECT_EQ(settings.DefaultSpriteType, 0);
 
     settings.DefaultSpriteType = 3;
     frmPreferences again(settings, nullptr);
-    Child<QCheckBox>(again, "chkUseDefaultSpriteType")->setChecked(false);
-    Child<QCheckBox>(again, "chkUseDefaultSpriteType")->setChecked(true);
-    EXPECT_TRUE(Child<QRadioButton>(again, "optDefaultTypeS16565")->isEnabled());
+    ChildOf<QCheckBox>(again, "chkUseDefaultSpriteType")->setChecked(false);
+    ChildOf<QCheckBox>(again, "chkUseDefaultSpriteType")->setChecked(true);
+    EXPECT_TRUE(ChildOf<QRadioButton>(again, "optDefaultTypeS16565")->isEnabled());
 }
 
 TEST_F(Preferences, RefusesAThumbnailSizeNotInTheList)
 {
     settings.ThumbnailSize = 48;
     frmPreferences dialog(settings, nullptr);
-    EXPECT_EQ(Child<QComboBox>(dialog, "cboThumbnailSize")->currentIndex(), -1);
+    EXPECT_EQ(ChildOf<QComboBox>(dialog, "cboThumbnailSize")->currentIndex(), -1);
     PressOK(dialog);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Please select a thumbnail size.");
@@ -97,7 +94,7 @@ TEST_F(Preferences, RefusesASpacingTheGridCannotUse)
     for (const char* spacing : {"-1", "abc", "", "40000", "2.5"}) {
         FramblySettings s;
         frmPreferences dialog(s, nullptr);
-        Child<QLineEdit>(dialog, "txtThumbnailSpacing")->setText(QString::fromLatin1(spacing));
+        ChildOf<QLineEdit>(dialog, "txtThumbnailSpacing")->setText(QString::fromLatin1(spacing));
         PressOK(dialog);
         EXPECT_EQ(boxes.Last().text, "Please enter a thumbnail spacing from 0 to 32767.") << spacing;
         EXPECT_EQ(s.ThumbnailSpacing, 8) << spacing;
@@ -110,9 +107,9 @@ TEST_F(Preferences, AFolderThatIsNotOneStopsAfterTheOnesBefore)
     const std::string load = testsupport::MakeSandboxFolder("load");
     const std::string file = testsupport::WriteSandboxFile("file.txt", "x");
     frmPreferences dialog(settings, nullptr);
-    Child<QRadioButton>(dialog, "optSpriteNumbering1")->setChecked(true);
-    Child<QLineEdit>(dialog, "txtLoadFolder")->setText(QString::fromStdString("  " + load + " "));
-    Child<QLineEdit>(dialog, "txtSaveFolder")->setText(QString::fromStdString(file));
+    ChildOf<QRadioButton>(dialog, "optSpriteNumbering1")->setChecked(true);
+    ChildOf<QLineEdit>(dialog, "txtLoadFolder")->setText(QString::fromStdString("  " + load + " "));
+    ChildOf<QLineEdit>(dialog, "txtSaveFolder")->setText(QString::fromStdString(file));
     PressOK(dialog);
     EXPECT_EQ(boxes.Last().text, file + " does not exist or is not a folder.");
     EXPECT_EQ(settings.DefaultLoadFolder, load);
@@ -124,8 +121,8 @@ TEST_F(Preferences, AFolderThatIsNotOneStopsAfterTheOnesBefore)
 TEST_F(Preferences, ImagesAndCaptionsAreNeverBothHidden)
 {
     frmPreferences dialog(settings, nullptr);
-    auto* images = Child<QCheckBox>(dialog, "chkThumbnailShowImages");
-    auto* captions = Child<QCheckBox>(dialog, "chkThumbnailShowCaptions");
+    auto* images = ChildOf<QCheckBox>(dialog, "chkThumbnailShowImages");
+    auto* captions = ChildOf<QCheckBox>(dialog, "chkThumbnailShowCaptions");
     captions->click();
     EXPECT_TRUE(images->isChecked());
     EXPECT_FALSE(images->isEnabled());
@@ -138,11 +135,11 @@ TEST_F(Preferences, BrowsePutsTheChosenFolderInItsBox)
     const std::string folder = testsupport::MakeSandboxFolder("picked");
     frmPreferences dialog(settings, nullptr);
     dialogs.Choose(folder);
-    Child<QPushButton>(dialog, "cmdBrowseForImportFolder")->click();
+    ChildOf<QPushButton>(dialog, "cmdBrowseForImportFolder")->click();
     EXPECT_EQ(dialogs.Last().kind, platform::FileDialogKind::Folder);
     EXPECT_EQ(dialogs.Last().title, "Select default folder from which to import files:");
-    EXPECT_EQ(Child<QLineEdit>(dialog, "txtImportFolder")->text(), QString::fromStdString(folder));
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtImportFolder")->text(), QString::fromStdString(folder));
     dialogs.Cancel();
-    Child<QPushButton>(dialog, "cmdBrowseForImportFolder")->click();
-    EXPECT_EQ(Child<QLineEdit>(dialog, "txtImportFolder")->text(), QString::fromStdString(folder));
+    ChildOf<QPushButton>(dialog, "cmdBrowseForImportFolder")->click();
+    EXPECT_EQ(ChildOf<QLineEdit>(dialog, "txtImportFolder")->text(), QString::fromStdString(folder));
 }

@@ -125,7 +125,7 @@ TEST_F(ImageCommandsWindow, ImportIntoAnEmptyDocumentAndTheWidthMessage)
     EXPECT_TRUE(dialogs.Requests().empty());
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 0);
 
-    Child<QRadioButton>("optSPR")->click();
+    ChildOf<QRadioButton>(window, "optSPR")->click();
     dialogs.Choose(SavedBitmap("b.bmp", 30));
     Trigger("mnuEditImport");
     EXPECT_EQ(Order(Sprite()), (std::vector<int>{29}));
@@ -220,8 +220,8 @@ void AnswerExportDialog(int fileType)
     QTimer::singleShot(0, [fileType] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QComboBox*>(QStringLiteral("cboFileType"))->setCurrentIndex(fileType);
-        dialog->findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
+        ChildOf<QComboBox>(dialog, "cboFileType")->setCurrentIndex(fileType);
+        ChildOf<QPushButton>(dialog, "cmdExport")->click();
     });
 }
 

@@ -32,7 +32,7 @@ protected:
         MoveWithLeftButton(start + QPoint(3, 4));
         MoveWithLeftButton(to);
     }
-    QString Status() { return Child<QLabel>("lblStatus")->text(); }
+    QString Status() { return ChildOf<QLabel>(window, "lblStatus")->text(); }
 };
 
 } // namespace
@@ -257,7 +257,7 @@ TEST_F(FramblyGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
 {
     Open(300);
     for (const char* name : {"optSPR", "optS16555", "optS16565", "lblStatus"}) {
-        auto* control = Child<QWidget>(name);
+        auto* control = ChildOf<QWidget>(window, name);
         EXPECT_GE(control->width(), control->sizeHint().width()) << name;
         EXPECT_GE(control->height(), control->sizeHint().height()) << name;
     }

@@ -26,10 +26,4 @@ void WhenModal(std::function<void(T*)> act)
     poll->start();
 }
 
-template <typename T>
-T* ChildOf(QWidget* window, const char* name)
-{
-    return window->findChild<T*>(QLatin1String(name));
-}
-
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include "platform/message_recorder.h"
 #include "scripting/frm_autoscript.h"
 #include "scripting/game_link.h"
+#include "window_child.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -23,6 +24,7 @@ using winetest::WindowsGame;
 using winetest::WineLinkProcess;
 using winetest::WineSession;
 using Macros = std::vector<std::string>;
+using testsupport::ChildOf;
 
 constexpr char kWorld[] = "scrp 2 6 1 0,wait 10,endm\n"
                           "scrp 2 6 1 4,snde bell,endm\n";
@@ -121,16 +123,16 @@ TEST_F(WineLink, AutoScriptBuildsARemoverFromCreatures2sLists)
     cob.SetCOBType(2);
     scripting::frmAutoScript dialog(cob, games, scripting::SendMacroToCreatures);
     dialog.show();
-    dialog.findChild<QRadioButton*>(QStringLiteral("optSourceCreatures2"))->click();
+    ChildOf<QRadioButton>(dialog, "optSourceCreatures2")->click();
     for (const auto& [list, text] : {std::pair{"cboFamily", "2"}, {"cboGenus", "6"}, {"cboSpecies", "1"}}) {
-        auto* box = dialog.findChild<QComboBox*>(QLatin1String(list));
+        auto* box = ChildOf<QComboBox>(dialog, list);
         const int index = box->findText(QString::fromLatin1(text));
         ASSERT_GE(index, 0) << list << " " << text;
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    dialog.findChild<QRadioButton*>(QStringLiteral("optTypeRCB"))->click();
-    dialog.findChild<QPushButton*>(QStringLiteral("cmdBuild"))->click();
+    ChildOf<QRadioButton>(dialog, "optTypeRCB")->click();
+    ChildOf<QPushButton>(dialog, "cmdBuild")->click();
 
     EXPECT_TRUE(boxes.Empty());
     EXPECT_EQ(creatures2.Macros(4), (Macros{"inst,dde: gids root,endm", "inst,dde: gids fmly 2,endm",

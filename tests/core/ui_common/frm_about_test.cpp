@@ -3,6 +3,7 @@
 #include "core/ui_common/picture_box.h"
 #include "test_sandbox.h"
 #include "url_catcher.h"
+#include "window_child.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,17 +18,18 @@ namespace {
 using ui_common::BuildVersion;
 using ui_common::frmAbout;
 using ui_common::PictureBox;
+using testsupport::ChildOf;
 
 const QPoint kSequence[] = {{14, 25}, {24, 18}, {38, 18}, {48, 25}, {31, 40}};
 
 PictureBox* Picture(frmAbout& about, const char* name)
 {
-    return about.findChild<PictureBox*>(QString::fromLatin1(name));
+    return ChildOf<PictureBox>(about, name);
 }
 
 QString LabelText(frmAbout& about, const char* name)
 {
-    const QLabel* label = about.findChild<QLabel*>(QString::fromLatin1(name));
+    const QLabel* label = ChildOf<QLabel>(about, name);
     return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
@@ -160,7 +162,7 @@ TEST(frmAbout, OkEnterAndEscapeClose)
     }
     frmAbout about(QStringLiteral("Zephyd"), BuildVersion());
     about.show();
-    about.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    ChildOf<QPushButton>(about, "cmdOK")->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
 }
@@ -184,7 +186,7 @@ TEST(frmAbout, AClickOnTheAddressOpensTheHomePage)
     frmAbout about(QStringLiteral("Zephyd"), BuildVersion());
     const QUrl address(ui_common::HomePageAddress());
     testsupport::UrlCatcher catcher(address.scheme());
-    auto* label = about.findChild<QLabel*>(QStringLiteral("lblHomepage"));
+    auto* label = ChildOf<QLabel>(about, "lblHomepage");
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(catcher.Opened(), QList<QUrl>{address});
 
