@@ -1,6 +1,7 @@
 #include "file_installer.h"
 
 #include "installer_messages.h"
+#include "packager/format/package_builder.h"
 #include "packager/format/package_file_kind.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -32,6 +33,13 @@ bool Exists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A name that holds a folder part installs under its last part, so that every
+// file lands in the folder of its kind.
+std::string InstalledName(const packager::PackageFile& file)
+{
+    return packager::PackagedName(file.Name);
 }
 
 std::string NameOf(const std::string& path)
@@ -74,13 +82,13 @@ std::string FileInstaller::TargetPath(const packager::PackageFile& file) const
     const int folder = FolderOfKind(packager::KindOfFileName(file.Name));
     if (folder < 0)
         return {};
-    return folders_[static_cast<std::size_t>(folder)] + platform::Cp1252ToUtf8(file.Name);
+    return folders_[static_cast<std::size_t>(folder)] + platform::Cp1252ToUtf8(InstalledName(file));
 }
 
 bool FileInstaller::NamesArePlain(const packager::Package& package) const
 {
     for (const auto& file : package.Files) {
-        if (packager::KindOfFileName(file.Name) == PackageFileKind::None || platform::IsPlainFileName(file.Name))
+        if (packager::KindOfFileName(file.Name) == PackageFileKind::None || platform::IsPlainFileName(InstalledName(file)))
             continue;
         ShowInstallerMessage("The package holds a file named \"" + platform::Cp1252ToUtf8(file.Name) +
                                  "\", which is not a plain file name. Nothing was installed.",

@@ -90,9 +90,27 @@ TEST_F(FileInstallerTest, EveryKindGoesToItsFolder)
         EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "notes.doc"), "<missing>");
 }
 
+TEST_F(FileInstallerTest, AFolderPartIsDroppedAndTheFileLandsInTheFolderOfItsKind)
+{
+    const Package package = WithFiles({{"objects\\fish.cob", "cob"},
+                                       {"art/fish.s16", "s16"},
+                                       {"..\\..\\escape.wav", "wav"},
+                                       {"C:\\games/docs\\read.txt", "txt"},
+                                       {"objects\\", "no name"}});
+    EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "fish.cob"), "cob");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SpriteFolder] + "fish.s16"), "s16");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[SoundFolder] + "escape.wav"), "wav");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folders[TextFolder] + "read.txt"), "txt");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("escape.wav")), "<missing>");
+    // A name that ends in its folder part has no kind, so it is left out and named.
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Last().text.find("\nobjects\\"), std::string::npos) << boxes.Last().text;
+}
+
 TEST_F(FileInstallerTest, NamesThatAreNotPlainRefuseTheWholeInstallation)
 {
-    for (const char* name : {"../escape.cob", "sub/fish.cob", "sub\\fish.spr", "c:fish.wav", "tab\t.txt"}) {
+    for (const char* name : {"c:fish.wav", "sub/c:fish.wav", "tab\t.txt", "sub\\tab\t.txt", "bell\x07.cob"}) {
         boxes.Clear();
         const Package package = WithFiles({{"good.cob", "good"}, {name, "bad"}});
         EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Refused) << name;
@@ -100,7 +118,6 @@ TEST_F(FileInstallerTest, NamesThatAreNotPlainRefuseTheWholeInstallation)
         EXPECT_NE(boxes.Last().text.find("not a plain file name"), std::string::npos);
         EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "good.cob"), "<missing>");
     }
-    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("escape.cob")), "<missing>");
 }
 
 TEST_F(FileInstallerTest, NoToAllKeepsEveryExistingFile)
