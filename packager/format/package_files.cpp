@@ -146,8 +146,10 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
         if (!platform::WriteAll(fd, offset))
             return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
     }
-    // A second descriptor on the same file outlives the commit, which closes the first.
-    const int kept = readBack != nullptr ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    // A descriptor of its own, for reading only, outlives the commit, which
+    // closes the one written through: nothing keeps the file open for writing,
+    // so a self-extracting package can be run at once.
+    const int kept = readBack != nullptr ? ::open(file.ReopenPath().c_str(), O_RDONLY | O_CLOEXEC) : -1;
     std::string error;
     if (!file.Commit(&error)) {
         if (kept >= 0)

@@ -28,9 +28,9 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 
 // Either of the two, written straight from the sources (see StreamPackage):
 // self-extracting when installerStub is given. On success readBack, when
-// given, holds the written file open for reading its files back. A source
-// that cannot be read leaves the old file as it was and gives its index in
-// failedSource.
+// given, holds the written file open, for reading only, to read its files
+// back. A source that cannot be read leaves the old file as it was and gives
+// its index in failedSource.
 PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
                                        const std::vector<PackageSource>& sources,
                                        std::optional<std::string_view> installerStub, const ZlibApi& zlib,
