@@ -24,10 +24,14 @@ DrawnSize ThumbnailDrawnSize(int imageWidth, int imageHeight, int boxSize)
 {
     if (imageWidth <= boxSize && imageHeight <= boxSize)
         return {imageWidth, imageHeight};
+    // A side shrunk below one pixel keeps one, so that the image still shows.
+    const auto shrunk = [boxSize](int side, int longest) {
+        return std::max(1, int(int64_t(boxSize) * side / longest));
+    };
     if (imageWidth > imageHeight)
-        return {boxSize, int(int64_t(boxSize) * imageHeight / imageWidth)};
+        return {boxSize, shrunk(imageHeight, imageWidth)};
     if (imageWidth < imageHeight)
-        return {int(int64_t(boxSize) * imageWidth / imageHeight), boxSize};
+        return {shrunk(imageWidth, imageHeight), boxSize};
     return {boxSize, boxSize};
 }
 

@@ -8,7 +8,7 @@ namespace frambly {
 int RoundHalfEven(double value);
 
 // The size a thumbnail is drawn at: shrunk, keeping its proportions, into a
-// square box of side boxSize; never enlarged.
+// square box of side boxSize; never enlarged, and never shrunk below one pixel.
 struct DrawnSize {
     int width = 0;
     int height = 0;

@@ -100,6 +100,16 @@ TEST(ThumbnailSize, ShrinksKeepingProportionsAndNeverEnlarges)
         EXPECT_EQ(ThumbnailDrawnSize(c.w, c.h, 64), c.expected) << c.w << "x" << c.h;
 }
 
+TEST(ThumbnailSize, AFarNarrowerOrShorterImageKeepsOnePixel)
+{
+    struct Case { int w; int h; DrawnSize expected; };
+    const Case cases[] = {
+        {3, 500, {1, 64}}, {500, 3, {64, 1}}, {1, 32767, {1, 64}}, {32767, 1, {64, 1}}, {127, 64, {64, 32}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThumbnailDrawnSize(c.w, c.h, 64), c.expected) << c.w << "x" << c.h;
+}
+
 TEST(ThumbnailPosition, RoundsHalvesToEven)
 {
     EXPECT_EQ(RoundHalfEven(0.5), 0);
