@@ -28,6 +28,7 @@ signals:
     void keyPressed(QKeyEvent* event);
     void wheelTurned(QWheelEvent* event);
     void resized();
+    void left();
     // Drops of outside data (files, images) on the picture.
     void dragEntered(QDragEnterEvent* event);
     void dragMoved(QDragMoveEvent* event);
@@ -43,6 +44,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { emit doubleClicked(event); }
     void keyPressEvent(QKeyEvent* event) override { emit keyPressed(event); }
     void wheelEvent(QWheelEvent* event) override { emit wheelTurned(event); }
+    void leaveEvent(QEvent*) override { emit left(); }
     void dragEnterEvent(QDragEnterEvent* event) override { emit dragEntered(event); }
     void dragMoveEvent(QDragMoveEvent* event) override { emit dragMoved(event); }
     void dragLeaveEvent(QDragLeaveEvent* event) override { emit dragLeft(event); }

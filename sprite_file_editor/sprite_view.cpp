@@ -33,6 +33,22 @@ bool HasAllPixels(const media::Bitmap& image)
     return needed > 0 && int64_t(image.PixelBytes().size()) >= needed;
 }
 
+// Fits a scroll bar of the zoom view to the part of the image that overhangs
+// the picture, without signals; true when that changed its value.
+bool FitZoomBar(QScrollBar* bar, int visible, int extent)
+{
+    const QSignalBlocker blocker(bar);
+    const int before = bar->value();
+    if (visible >= extent) {
+        bar->setValue(0);
+        bar->setEnabled(false);
+    } else {
+        bar->setMaximum(extent - visible);
+        bar->setEnabled(true);
+    }
+    return bar->value() != before;
+}
+
 QPoint RoundedPosition(const QMouseEvent* event)
 {
     const QPointF position = event->position();
@@ -51,6 +67,15 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         shift |= kShiftAlt;
     return shift;
+}
+
+QString CaptionThatFits(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString shortened = metrics.elidedText(text, Qt::ElideRight, width);
+    const bool keepsSomething = shortened.size() > 1 && shortened.endsWith(QChar(0x2026));
+    return keepsSomething ? shortened : QString();
 }
 
 SpriteView::SpriteView(SpriteDocument& document, const FramblySettings& settings, QWidget* parent)
@@ -78,6 +103,7 @@ SpriteView::SpriteView(SpriteDocument& document, const FramblySettings& settings
     connect(picSprite_, &SpritePicture::keyPressed, this, &SpriteView::picSprite_KeyDown);
     connect(picSprite_, &SpritePicture::resized, this, &SpriteView::Redraw);
     connect(picSprite_, &SpritePicture::wheelTurned, this, [this](QWheelEvent* event) { picSprite_Wheel(event); });
+    connect(picSprite_, &SpritePicture::left, this, [this] { pointer_.reset(); });
     vscPicture_->installEventFilter(this);
     hscPicture_->installEventFilter(this);
 }
@@ -128,26 +154,19 @@ void SpriteView::LayoutContents()
     const auto image = thumbnailMode_ ? nullptr : document_.CurrentSprite.SpriteImages(zoomedImage_);
     const bool wide = image && image->Width() > innerWidth;
     const int innerHeight = std::max(1, height() - (wide ? barHeight : 0));
+    // The zoom view's bars are fitted before the surface takes its size, as
+    // resizing the surface draws the image at the bars' values.
+    const bool scrolled = image && (FitZoomBar(vscPicture_, innerHeight, image->Height()) |
+                                    FitZoomBar(hscPicture_, innerWidth, image->Width()));
+    const QSize surfaceBefore = picSprite_->size();
     vscPicture_->setGeometry(innerWidth, 0, barWidth, innerHeight);
     hscPicture_->setGeometry(0, innerHeight, innerWidth, barHeight);
     hscPicture_->setVisible(wide);
     picSprite_->setGeometry(0, 0, innerWidth, innerHeight);
 
     if (!thumbnailMode_) {
-        const auto fitBar = [](QScrollBar* bar, int visible, int extent) {
-            if (visible >= extent) {
-                const QSignalBlocker blocker(bar);
-                bar->setValue(0);
-                bar->setEnabled(false);
-            } else {
-                bar->setMaximum(extent - visible);
-                bar->setEnabled(true);
-            }
-        };
-        if (image) {
-            fitBar(vscPicture_, innerHeight, image->Height());
-            fitBar(hscPicture_, innerWidth, image->Width());
-        }
+        if (scrolled && picSprite_->size() == surfaceBefore)
+            DrawZoomedImage(zoomedImage_);
         return;
     }
     const int total = Geometry().TotalHeight(ImageCount());
@@ -189,6 +208,7 @@ void SpriteView::ResetView()
     selection_.Reset(ImageCount());
     drag_.Finish();
     thumbnails_.Prune();
+    RefreshPointerStatus();
     emit viewReset();
 }
 
@@ -217,6 +237,7 @@ void SpriteView::ShowThumbnails()
     thumbnailMode_ = true;
     LayoutContents();
     DrawThumbnails();
+    RefreshPointerStatus();
 }
 
 void SpriteView::DrawThumbnails()
@@ -270,10 +291,12 @@ void SpriteView::DrawThumbnail(QPainter& painter, const GridGeometry& grid, int 
         const QRect text(x, y + 2, cellWidth - 1, cellHeight - 5);
         painter.setPen(Qt::white);
         const int numberPlace = settings_.ThumbnailShowImages ? Qt::AlignTop : Qt::AlignVCenter;
+        const QFontMetrics metrics = painter.fontMetrics();
         painter.drawText(text, Qt::AlignHCenter | numberPlace | Qt::TextSingleLine,
-                         QString::number(settings_.SpriteNumbering + index));
+                         CaptionThatFits(QString::number(settings_.SpriteNumbering + index), metrics, text.width()));
         painter.drawText(text, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
-                         QStringLiteral("[%1x%2]").arg(image->Width()).arg(image->Height()));
+                         CaptionThatFits(QStringLiteral("[%1x%2]").arg(image->Width()).arg(image->Height()),
+                                         metrics, text.width()));
     }
     if (index == selection_.Focused()) {
         painter.save();
@@ -319,16 +342,17 @@ void SpriteView::ClearZoomSurface()
 void SpriteView::DrawZoomedImage(int n)
 {
     const auto image = document_.CurrentSprite.SpriteImages(n);
-    if (!image)
-        return;
-    ClearZoomSurface();
-    if (HasAllPixels(*image)) {
-        QPainter painter(&picSprite_->Surface());
-        corvisk::DrawBitmapXY(&painter, -hscPicture_->value(), -vscPicture_->value(),
-                              document_.CurrentSprite.SpriteType(), image->Width(), image->Height(),
-                              image->PixelBytes().data());
+    if (image) {
+        ClearZoomSurface();
+        if (HasAllPixels(*image)) {
+            QPainter painter(&picSprite_->Surface());
+            corvisk::DrawBitmapXY(&painter, -hscPicture_->value(), -vscPicture_->value(),
+                                  document_.CurrentSprite.SpriteType(), image->Width(), image->Height(),
+                                  image->PixelBytes().data());
+        }
+        picSprite_->ShowSurface();
     }
-    picSprite_->ShowSurface();
+    RefreshPointerStatus();
 }
 
 void SpriteView::ViewCommand()
@@ -376,6 +400,7 @@ void SpriteView::DeleteImages()
         if (zoomedImage_ == 0) {
             ClearZoomSurface();
             picSprite_->ShowSurface();
+            RefreshPointerStatus();
         } else {
             LayoutContents();
             DrawZoomedImage(zoomedImage_);
@@ -512,6 +537,7 @@ void SpriteView::picSprite_MouseDown(QMouseEvent* event)
 void SpriteView::picSprite_MouseMove(QMouseEvent* event)
 {
     const QPoint at = RoundedPosition(event);
+    pointer_ = at;
     if (!thumbnailMode_) {
         ShowZoomStatus(at);
         return;
@@ -623,10 +649,20 @@ void SpriteView::ShowZoomStatus(QPoint position)
     const auto image = document_.CurrentSprite.SpriteImages(zoomedImage_);
     const int px = position.x() + hscPicture_->value();
     const int py = position.y() + vscPicture_->value();
-    if (image && px >= 0 && py >= 0 && px < image->Width() && py < image->Height())
-        emit statusTextChanged(QStringLiteral("(%1, %2)").arg(px).arg(py));
-    else
+    showsPointerPosition_ = image && px >= 0 && py >= 0 && px < image->Width() && py < image->Height();
+    emit statusTextChanged(showsPointerPosition_ ? QStringLiteral("(%1, %2)").arg(px).arg(py) : kReady);
+}
+
+// The status line follows what is under a pointer that stood still while the
+// view scrolled, changed its image or went back to the grid.
+void SpriteView::RefreshPointerStatus()
+{
+    if (!thumbnailMode_ && pointer_) {
+        ShowZoomStatus(*pointer_);
+    } else if (showsPointerPosition_) {
+        showsPointerPosition_ = false;
         emit statusTextChanged(kReady);
+    }
 }
 
 } // namespace frambly

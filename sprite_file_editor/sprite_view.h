@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QFontMetrics;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -106,6 +109,7 @@ private:
     void DragOver(QPoint position);
     void DragDrop();
     void ShowZoomStatus(QPoint position);
+    void RefreshPointerStatus();
 
     SpriteDocument& document_;
     const FramblySettings& settings_;
@@ -122,8 +126,14 @@ private:
     int markerColumn_ = 0;
     int markerRow_ = 0;
     QPoint wheelTurn_; // eighths of a degree not yet scrolled (fine-grained wheels and touchpads)
+    std::optional<QPoint> pointer_; // over the picture, where it last moved
+    bool showsPointerPosition_ = false; // the status line holds a zoom-view position
     ThumbnailCache thumbnails_;
 };
+
+// A cell's caption as it fits a width: whole, else cut short with an
+// ellipsis, else nothing, so that a cut caption never reads as another number.
+QString CaptionThatFits(const QString& text, const QFontMetrics& metrics, int width);
 
 // The shift state of a key or pointer event as the platform's bit set.
 int ShiftStateOf(Qt::KeyboardModifiers modifiers);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -339,4 +340,95 @@ TEST_F(FramblyGrid, TheHorizontalBarShowsOnlyForAZoomedImageWiderThanThePicture)
 
     Trigger("mnuViewZoom");
     EXPECT_FALSE(across->isVisibleTo(&window));
+}
+
+namespace {
+
+// A 5-6-5 sprite of white images of these sizes, opened in the window.
+void OpenImagesOfSizes(frambly::frmFrambly& window, const std::vector<QSize>& sizes)
+{
+    media::Sprite sprite;
+    sprite.SetSpriteType(media::kSpriteTypeCreatures2565);
+    for (const QSize size : sizes)
+        sprite.AddSpriteImage(sprite.NewSpriteImage(
+            std::vector<uint8_t>(size_t(size.width()) * size_t(size.height()) * 2, 0xFF), int16_t(size.width()),
+            int16_t(size.height())));
+    const std::string path = testsupport::SandboxPath("sizes.s16");
+    ASSERT_TRUE(sprite.Save(path));
+    window.Start({QStringLiteral("frambly"), QStringLiteral("-loads16"), Q(path)});
+}
+
+// The rows of one cell of the picture, from a top to a bottom (exclusive), as an image.
+QImage CellBand(const QImage& surface, const frambly::GridGeometry& grid, int index, int top, int bottom)
+{
+    return surface.copy(grid.CellLeft(index), grid.CellTop(index, 0) + top, grid.CellWidth(), bottom - top);
+}
+
+} // namespace
+
+TEST(CaptionThatFits, IsWholeShortenedWithAnEllipsisOrNothing)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString text = QStringLiteral("[640x480]");
+    const int whole = metrics.horizontalAdvance(text);
+    EXPECT_EQ(frambly::CaptionThatFits(text, metrics, whole), text);
+    EXPECT_EQ(frambly::CaptionThatFits(text, metrics, whole + 10), text);
+    for (int width = whole - 1; width >= 0; --width) {
+        const QString fitted = frambly::CaptionThatFits(text, metrics, width);
+        EXPECT_LE(metrics.horizontalAdvance(fitted), width) << width;
+        if (fitted.isEmpty())
+            continue;
+        ASSERT_TRUE(fitted.endsWith(QChar(0x2026))) << width << ": " << fitted.toStdString();
+        EXPECT_TRUE(text.startsWith(fitted.chopped(1))) << width << ": " << fitted.toStdString();
+        EXPECT_GE(fitted.size(), 2) << width;
+    }
+    EXPECT_EQ(frambly::CaptionThatFits(text, metrics, 1), QString());
+}
+
+TEST_F(FramblyGrid, ASizeCaptionTooWideForItsCellIsShortenedNotCut)
+{
+    OpenImagesOfSizes(window, {QSize(8, 8), QSize(640, 480), QSize(200, 150), QSize(41, 7)});
+    window.Settings().ThumbnailSize = 32;
+    window.Settings().ThumbnailSpacing = 4;
+    View()->ShowThumbnails();
+    const frambly::GridGeometry grid = View()->Geometry();
+    ASSERT_EQ(grid.CellWidth(), 40);
+    const QImage surface = Picture()->Surface();
+    const QFontMetrics metrics(Picture()->font());
+    const int captionWidth = grid.CellWidth() - 1;
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("[640x480]")), captionWidth);
+    const int top = grid.CellHeight() - 3 - View()->CaptionHeight();
+    const int bottom = grid.CellHeight() - 3;
+    const char* const sizes[] = {"[640x480]", "[200x150]", "[41x7]"};
+    for (int index = 1; index <= 3; ++index) {
+        // What the cell should show: the caption as it fits, drawn alone on black.
+        QImage expected(grid.CellWidth(), grid.CellHeight(), QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        painter.setFont(Picture()->font());
+        painter.setPen(Qt::white);
+        const QString caption = frambly::CaptionThatFits(QString::fromLatin1(sizes[index - 1]), metrics, captionWidth);
+        painter.drawText(QRect(0, 2, captionWidth, grid.CellHeight() - 5),
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, caption);
+        painter.end();
+        EXPECT_EQ(CellBand(surface, grid, index, top, bottom), expected.copy(0, top, grid.CellWidth(), bottom - top))
+            << sizes[index - 1] << " shown as " << caption.toStdString();
+    }
+    testsupport::SaveShotIfAsked(window.grab().toImage(), "frambly-narrow-captions.png");
+}
+
+TEST_F(FramblyGrid, AFarNarrowerOrShorterImageStillShowsInItsCell)
+{
+    OpenImagesOfSizes(window, {QSize(3, 500), QSize(500, 3)});
+    const frambly::GridGeometry grid = View()->Geometry();
+    const QImage surface = Picture()->Surface();
+    for (int index = 0; index < 2; ++index) {
+        const QImage band = CellBand(surface, grid, index, View()->CaptionHeight() + 2,
+                                     grid.CellHeight() - View()->CaptionHeight() - 3);
+        int white = 0;
+        for (int y = 0; y < band.height(); ++y)
+            for (int x = 1; x < band.width() - 1; ++x)
+                white += band.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+        EXPECT_EQ(white, window.Settings().ThumbnailSize) << index;
+    }
 }
