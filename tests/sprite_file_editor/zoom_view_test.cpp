@@ -1,6 +1,6 @@
 #include "frambly_window_fixture.h"
 
-#include "modal_windows.h"
+#include "window_child.h"
 #include "test_sandbox.h"
 #include "window_shot.h"
 
