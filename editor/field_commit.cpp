@@ -1,10 +1,10 @@
 #include "field_commit.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "core/ui_common/game_text.h"
 #include "platform/qt/text_codec.h"
 
 #include <cmath>
@@ -14,37 +14,78 @@
 namespace editor {
 namespace {
 
-QString TextOf(const QWidget* control)
+QString TextOf(const QWidget* box)
 {
-    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
-    if (const auto* box = qobject_cast<const QPlainTextEdit*>(control))
-        return box->toPlainText();
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(box))
+        return text->toPlainText();
     return {};
+}
+
+void ShowText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        if (line->text() != text)
+            line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        if (plain->toPlainText() != text)
+            plain->setPlainText(text);
+    }
 }
 
 } // namespace
 
-void FieldCommit::Add(QWidget* field, Commit commit)
+void DocumentFields::Add(Field field)
 {
-    commits_.insert(field, std::move(commit));
+    fields_.push_back(std::move(field));
 }
 
-bool FieldCommit::IsCommitted(const QWidget* control) const
+QList<QWidget*> DocumentFields::Boxes(int game, bool numbersOnly) const
 {
-    return commits_.contains(control);
+    QList<QWidget*> boxes;
+    for (const Field& field : fields_) {
+        if (field.game == game && (field.number || !numbersOnly))
+            boxes << field.box;
+    }
+    return boxes;
 }
 
-CommitResult FieldCommit::Store(QWidget* control) const
+const DocumentFields::Field* DocumentFields::Find(const QWidget* box, int game) const
 {
-    if (control == nullptr || !control->isEnabled())
+    for (const Field& field : fields_) {
+        if (field.box == box && field.game == game)
+            return &field;
+    }
+    return nullptr;
+}
+
+void DocumentFields::ShowAll(const document::COB& cob) const
+{
+    for (const Field& field : fields_) {
+        if (field.game == cob.COBType())
+            ShowText(field.box, field.shown(cob));
+    }
+}
+
+void DocumentFields::ClearAll(int game) const
+{
+    for (QWidget* box : Boxes(game))
+        ShowText(box, QString());
+}
+
+void DocumentFields::ShowStored(QWidget* box, const document::COB& cob) const
+{
+    if (const Field* field = Find(box, cob.COBType()))
+        ShowText(box, field->shown(cob));
+}
+
+CommitResult DocumentFields::Store(QWidget* box, document::COB& cob) const
+{
+    if (box == nullptr || !box->isEnabled())
         return {};
-    const auto found = commits_.constFind(control);
-    if (found == commits_.constEnd())
-        return {};
-    return found.value()(TextOf(control));
+    const Field* field = Find(box, cob.COBType());
+    return field != nullptr ? field->commit(cob, TextOf(box)) : CommitResult{};
 }
 
 std::optional<long long> ParseFieldNumber(const QString& text, long long minimum, long long maximum)
@@ -70,70 +111,94 @@ std::optional<long long> ParseFieldNumber(const QString& text, long long minimum
 namespace editor {
 namespace {
 
-using Document = std::function<document::COB&()>;
+using document::COB;
+using Field = DocumentFields::Field;
 
-// A text property: stored when the text differs from it (case counts) and
-// every character of it has its Windows-1252 byte.
-FieldCommit::Commit TextCommit(Document document, std::optional<std::string> (document::COB::*get)() const,
-                               bool (document::COB::*set)(std::string))
+// A text value: stored when the text differs from it (case counts) and every
+// character of it has its Windows-1252 byte.
+Field TextField(QWidget* box, int game, std::optional<std::string> (COB::*get)() const, bool (COB::*set)(std::string))
 {
-    return [document, get, set](const QString& text) {
+    Field field{box, game, false, nullptr, nullptr};
+    field.shown = [get](const COB& cob) { return platform::FromCp1252((cob.*get)().value_or(std::string())); };
+    field.commit = [get, set](COB& cob, const QString& text) {
         if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text))
-            return CommitResult{false, refused};
-        document::COB& cob = document();
+            return CommitResult{false, ui_common::OutsideCp1252Message(*refused)};
         const std::optional<std::string> stored = (cob.*get)();
         const std::string bytes = platform::ToCp1252(text);
         return CommitResult{stored && *stored != bytes && (cob.*set)(bytes), std::nullopt};
     };
+    return field;
 }
 
-// A numeric property at its own width: an empty text, one equal to the
-// stored value and one that is no number of the width store nothing.
+template <typename T>
+struct StoredNumber {
+    using Type = T;
+    static std::optional<T> Of(T value) { return value; }
+};
+
+template <typename T>
+struct StoredNumber<std::optional<T>> {
+    using Type = T;
+    static std::optional<T> Of(std::optional<T> value) { return value; }
+};
+
+// A numeric value at its own width, which the getter's type gives: an empty
+// text and one equal to the stored value store nothing; a text that is no
+// whole number of that width is refused.
 template <typename Stored>
-FieldCommit::Commit NumberCommit(Document document, Stored (document::COB::*get)() const,
-                                 bool (document::COB::*set)(std::int64_t), long long minimum, long long maximum)
+Field NumberField(QWidget* box, int game, Stored (COB::*get)() const,
+                  bool (COB::*set)(std::int64_t))
 {
-    return [=](const QString& text) {
-        document::COB& cob = document();
+    using Number = typename StoredNumber<Stored>::Type;
+    static_assert(std::is_integral_v<Number>);
+    constexpr long long minimum = std::numeric_limits<Number>::min();
+    constexpr long long maximum = std::numeric_limits<Number>::max();
+    Field field{box, game, true, nullptr, nullptr};
+    field.shown = [get](const COB& cob) {
+        const std::optional<Number> stored = StoredNumber<Stored>::Of((cob.*get)());
+        return stored ? QString::number(*stored) : QString();
+    };
+    field.commit = [get, set](COB& cob, const QString& text) {
+        const std::optional<Number> stored = StoredNumber<Stored>::Of((cob.*get)());
+        if (!stored || text.trimmed().isEmpty())
+            return CommitResult{};
         const std::optional<long long> number = ParseFieldNumber(text, minimum, maximum);
         if (!number)
             return CommitResult{};
-        const auto stored = (cob.*get)();
-        if constexpr (std::is_integral_v<Stored>) {
-            if (stored == *number)
-                return CommitResult{};
-        } else {
-            if (!stored || *stored == *number)
-                return CommitResult{};
-        }
+        if (*stored == *number)
+            return CommitResult{};
         return CommitResult{(cob.*set)(*number), std::nullopt};
     };
+    return field;
 }
 
-constexpr long long kMin16 = std::numeric_limits<std::int16_t>::min();
-constexpr long long kMax16 = std::numeric_limits<std::int16_t>::max();
-constexpr long long kMin32 = std::numeric_limits<std::int32_t>::min();
-constexpr long long kMax32 = std::numeric_limits<std::int32_t>::max();
+constexpr int kCreatures1 = 1;
+constexpr int kCreatures2 = 2;
 
 } // namespace
 
-void RegisterFieldCommits(FieldCommit& commits, const DocumentView& v, const Document& document)
+DocumentFields MainWindowFields(const DocumentView& v)
 {
-    using document::COB;
-    commits.Add(v.txtCOBName, TextCommit(document, &COB::sCOBName, &COB::SetsCOBName));
-    commits.Add(v.txtDescription, TextCommit(document, &COB::sCOBDescription, &COB::SetsCOBDescription));
-    commits.Add(v.txtExpirationDay, NumberCommit(document, &COB::nExpirationDay, &COB::SetnExpirationDay, kMin32, kMax32));
-    commits.Add(v.txtExpirationMonth,
-                NumberCommit(document, &COB::nExpirationMonth, &COB::SetnExpirationMonth, kMin32, kMax32));
-    commits.Add(v.txtExpirationYear,
-                NumberCommit(document, &COB::nExpirationYear, &COB::SetnExpirationYear, kMin32, kMax32));
-    commits.Add(v.txtQuantityUsed, NumberCommit(document, &COB::nQuantityUsed, &COB::SetnQuantityUsed, kMin32, kMax32));
-    const FieldCommit::Commit quantity =
-        NumberCommit(document, &COB::nQuantityAvailable, &COB::SetnQuantityAvailable, kMin16, kMax16);
-    commits.Add(v.txtQuantityAvailable, quantity);
-    commits.Add(v.txtInjectionAmount, quantity);
-    commits.Add(v.txtInjectionDelay,
-                NumberCommit(document, &COB::nInjectionDelay, &COB::SetnInjectionDelay, kMin32, kMax32));
+    DocumentFields fields;
+    fields.Add(TextField(v.txtCOBName, kCreatures1, &COB::sCOBName, &COB::SetsCOBName));
+    fields.Add(NumberField(v.txtQuantityAvailable, kCreatures1, &COB::nQuantityAvailable,
+                           &COB::SetnQuantityAvailable));
+    fields.Add(NumberField(v.txtQuantityUsed, kCreatures1, &COB::nQuantityUsed, &COB::SetnQuantityUsed));
+    fields.Add(NumberField(v.txtExpirationDay, kCreatures1, &COB::nExpirationDay, &COB::SetnExpirationDay));
+    fields.Add(
+        NumberField(v.txtExpirationMonth, kCreatures1, &COB::nExpirationMonth, &COB::SetnExpirationMonth));
+    fields.Add(NumberField(v.txtExpirationYear, kCreatures1, &COB::nExpirationYear, &COB::SetnExpirationYear));
+
+    fields.Add(TextField(v.txtDescription, kCreatures2, &COB::sCOBDescription, &COB::SetsCOBDescription));
+    fields.Add(NumberField(v.txtInjectionAmount, kCreatures2, &COB::nQuantityAvailable,
+                           &COB::SetnQuantityAvailable));
+    fields.Add(
+        NumberField(v.txtInjectionDelay, kCreatures2, &COB::nInjectionDelay, &COB::SetnInjectionDelay));
+    fields.Add(NumberField(v.txtExpirationDay, kCreatures2, &COB::nExpirationDay, &COB::SetnExpirationDay));
+    fields.Add(
+        NumberField(v.txtExpirationMonth, kCreatures2, &COB::nExpirationMonth, &COB::SetnExpirationMonth));
+    fields.Add(NumberField(v.txtExpirationYear, kCreatures2, &COB::nExpirationYear, &COB::SetnExpirationYear));
+    return fields;
 }
 
 } // namespace editor

@@ -4,47 +4,64 @@
 
 #include "core/document/cob.h"
 
-#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
 namespace editor {
 
-// What one commit did: changed the document, or refused a character that the
-// document's text cannot hold (and then stored nothing).
+// What one commit did: changed the document, or refused the text (and then
+// stored nothing), with the message that says why.
 struct CommitResult {
     bool changed = false;
-    std::optional<char32_t> refused;
+    std::optional<std::string> refusal;
 };
 
-// The edit fields of the main window and how each one commits its text into
-// the document: one map from field to commit function.
-class FieldCommit {
+// The edit fields of the main window's document view: which box shows which
+// value of the document in which game's layout, and how its text becomes that
+// value at the value's own width. The one table serves both filling the view
+// and committing an edit.
+class DocumentFields {
 public:
-    using Commit = std::function<CommitResult(const QString& text)>;
+    struct Field {
+        QWidget* box = nullptr;
+        int game = 0; // the COBType whose layout shows the box
+        bool number = false;
+        // The value as the box shows it; "" when the document has none to address.
+        std::function<QString(const document::COB&)> shown;
+        std::function<CommitResult(document::COB&, const QString&)> commit;
+    };
 
-    void Add(QWidget* field, Commit commit);
-    bool IsCommitted(const QWidget* control) const;
-    // Runs the field's commit with its text; nothing for a disabled control or
-    // one without a commit.
-    CommitResult Store(QWidget* control) const;
+    void Add(Field field);
+    // The boxes of the game's layout, in the table's order; numbers only when asked.
+    QList<QWidget*> Boxes(int game, bool numbersOnly = false) const;
+    // Every box of the document's game's layout shows its value.
+    void ShowAll(const document::COB& cob) const;
+    // Every box of the game's layout is emptied.
+    void ClearAll(int game) const;
+    // The box shows its stored value again; nothing for a box the game's layout does not fill.
+    void ShowStored(QWidget* box, const document::COB& cob) const;
+    // Commits the box's text; nothing for a disabled box or one the game's layout does not fill.
+    CommitResult Store(QWidget* box, document::COB& cob) const;
 
 private:
-    QHash<const QWidget*, Commit> commits_;
+    const Field* Find(const QWidget* box, int game) const;
+
+    std::vector<Field> fields_;
 };
+
+// The main window's edit fields, one line each.
+DocumentFields MainWindowFields(const DocumentView& v);
 
 // The text of a numeric field as the number to store in a field of the given
 // range: nullopt when the text is empty, not a whole number or out of range.
 // A fractional number rounds to the nearest whole one, halves to the even one.
 std::optional<long long> ParseFieldNumber(const QString& text, long long minimum, long long maximum);
-
-// The main window's committed fields: name, description and the numbers,
-// each into its own property of the document that document() gives.
-void RegisterFieldCommits(FieldCommit& commits, const DocumentView& view,
-                          const std::function<document::COB&()>& document);
 
 } // namespace editor

@@ -93,7 +93,7 @@ void SetTextIfChanged(QLineEdit* box, const QString& text)
 } // namespace
 
 frmZephyd::frmZephyd(QWidget* parent)
-    : QMainWindow(parent), cob_(std::make_unique<document::COB>()), fieldCommit_(std::make_unique<FieldCommit>())
+    : QMainWindow(parent), cob_(std::make_unique<document::COB>())
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -102,6 +102,7 @@ frmZephyd::frmZephyd(QWidget* parent)
 
     auto* container = new QWidget(this);
     const QSize viewSize = BuildDocumentView(container, view_);
+    fields_ = std::make_unique<DocumentFields>(MainWindowFields(view_));
     container->setFixedSize(viewSize);
     setCentralWidget(container);
 
@@ -170,17 +171,13 @@ void frmZephyd::BuildFileMenu()
 void frmZephyd::ConnectView()
 {
     DocumentView& v = view_;
-    for (QLineEdit* box : {v.txtCOBName, v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear,
-                           v.txtQuantityAvailable, v.txtQuantityUsed, v.txtInjectionAmount, v.txtInjectionDelay,
-                           v.txtPictureWidth, v.txtPictureHeight})
-        box->installEventFilter(this);
-    v.txtDescription->installEventFilter(this);
     // The combo box holds the focus for its line edit and gets its focus events.
-    v.cboAgentName->installEventFilter(this);
-    for (QLineEdit* box : {v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear, v.txtQuantityAvailable,
-                           v.txtQuantityUsed})
+    for (QWidget* box : fields_->Boxes(1) + fields_->Boxes(2)
+                            + QList<QWidget*>{v.cboAgentName, v.txtPictureWidth, v.txtPictureHeight})
+        box->installEventFilter(this);
+    // The digit filter of the Creatures 1 numbers stays on the boxes in both layouts.
+    for (QWidget* box : fields_->Boxes(1, true))
         ui_common::InstallNumericKeyFilter(box);
-    RegisterFieldCommits(*fieldCommit_, v, [this]() -> document::COB& { return *cob_; });
 
     connect(v.cboAgentName, &QComboBox::activated, this, &frmZephyd::cboAgentName_Click);
     connect(v.cmdAddAgent, &QPushButton::clicked, this, &frmZephyd::cmdAddAgent_Click);
@@ -278,14 +275,9 @@ void frmZephyd::ShowCreatures1()
 {
     const document::COB& cob = *cob_;
     DocumentView& v = view_;
-    v.txtCOBName->setText(platform::FromCp1252(cob.sCOBName().value_or(std::string())));
+    fields_->ShowAll(cob);
     FillScriptList(v.lstObjectScripts, cob, true);
     FillScriptList(v.lstInstallScripts, cob, false);
-    v.txtQuantityAvailable->setText(NumberText(cob.nQuantityAvailable()));
-    v.txtQuantityUsed->setText(QString::number(cob.nQuantityUsed()));
-    v.txtExpirationDay->setText(QString::number(cob.nExpirationDay()));
-    v.txtExpirationMonth->setText(QString::number(cob.nExpirationMonth()));
-    v.txtExpirationYear->setText(QString::number(cob.nExpirationYear()));
     SetTextIfChanged(v.txtPictureWidth, NumberText(cob.nPicWidth()));
     const std::optional<int16_t> height = cob.nPicHeight();
     SetTextIfChanged(v.txtPictureHeight, height ? QString::number(std::abs(int{*height})) : QString());
@@ -311,15 +303,10 @@ bool frmZephyd::ShowCreatures2()
         v.cboAgentName->setEnabled(cob.NumberOfAgents() > 0);
     }
     const bool agent = cob.SelectedAgent() >= 0 && cob.SelectedAgent() < cob.NumberOfAgents();
-    QList<QWidget*> agentFields{v.txtDescription, v.txtInjectionAmount, v.txtInjectionDelay,
-                                v.txtExpirationDay, v.txtExpirationMonth, v.txtExpirationYear};
+    for (QWidget* field : fields_->Boxes(2))
+        field->setEnabled(agent);
     if (!agent) {
-        v.txtDescription->clear();
-        for (QLineEdit* box : {v.txtInjectionAmount, v.txtInjectionDelay, v.txtExpirationDay, v.txtExpirationMonth,
-                               v.txtExpirationYear})
-            box->clear();
-        for (QWidget* field : agentFields)
-            field->setEnabled(false);
+        fields_->ClearAll(2);
         for (QListWidget* list : {v.lstInstallScripts, v.lstRemoverScripts, v.lstObjectScripts, v.cboRequiredFiles}) {
             QSignalBlocker blocker(list);
             list->clear();
@@ -328,14 +315,7 @@ bool frmZephyd::ShowCreatures2()
         v.txtPictureHeight->clear();
         DrawPicture();
     } else {
-        v.txtDescription->setPlainText(platform::FromCp1252(cob.sCOBDescription().value_or(std::string())));
-        v.txtInjectionAmount->setText(NumberText(cob.nQuantityAvailable()));
-        v.txtInjectionDelay->setText(NumberText(cob.nInjectionDelay()));
-        v.txtExpirationDay->setText(QString::number(cob.nExpirationDay()));
-        v.txtExpirationMonth->setText(QString::number(cob.nExpirationMonth()));
-        v.txtExpirationYear->setText(QString::number(cob.nExpirationYear()));
-        for (QWidget* field : agentFields)
-            field->setEnabled(true);
+        fields_->ShowAll(cob);
         SetOneLine(v.lstInstallScripts, cob.sInjectionScript());
         SetOneLine(v.lstRemoverScripts, cob.sRemoverScript());
         FillScriptList(v.lstObjectScripts, cob, true);
@@ -366,54 +346,20 @@ void frmZephyd::StoreControlValue(QWidget* control)
         UpdateCaption();
         return;
     }
-    const CommitResult result = fieldCommit_->Store(control);
+    const CommitResult result = fields_->Store(control, *cob_);
     if (result.changed)
         cob_->SetbChanged(true);
-    else if (fieldCommit_->IsCommitted(control))
-        ShowStoredValue(control);
+    else
+        fields_->ShowStored(control, *cob_); // a refused text shows the stored value again
     // Only now: the box takes the focus from the field, whose commit then finds the stored value.
-    if (result.refused)
-        ui_common::ShowOutsideCp1252Refusal(*result.refused, kTitle);
+    if (result.refusal)
+        platform::ShowMessageBox(*result.refusal, kTitle, platform::MessageIcon::Exclamation);
     UpdateCaption();
 }
 
 void frmZephyd::StoreActiveControl()
 {
     StoreControlValue(QApplication::focusWidget());
-}
-
-void frmZephyd::ShowStoredValue(QWidget* control)
-{
-    // A refused text shows the stored value again.
-    const document::COB& cob = *cob_;
-    const DocumentView& v = view_;
-    if (control == v.txtDescription) {
-        const QString stored = platform::FromCp1252(cob.sCOBDescription().value_or(std::string()));
-        if (v.txtDescription->toPlainText() != stored)
-            v.txtDescription->setPlainText(stored);
-        return;
-    }
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (box == nullptr)
-        return;
-    QString stored;
-    if (box == v.txtCOBName)
-        stored = platform::FromCp1252(cob.sCOBName().value_or(std::string()));
-    else if (box == v.txtExpirationDay)
-        stored = QString::number(cob.nExpirationDay());
-    else if (box == v.txtExpirationMonth)
-        stored = QString::number(cob.nExpirationMonth());
-    else if (box == v.txtExpirationYear)
-        stored = QString::number(cob.nExpirationYear());
-    else if (box == v.txtQuantityUsed)
-        stored = QString::number(cob.nQuantityUsed());
-    else if (box == v.txtQuantityAvailable || box == v.txtInjectionAmount)
-        stored = NumberText(cob.nQuantityAvailable());
-    else if (box == v.txtInjectionDelay)
-        stored = NumberText(cob.nInjectionDelay());
-    else
-        return;
-    SetTextIfChanged(box, stored);
 }
 
 void frmZephyd::CommitAgentName()

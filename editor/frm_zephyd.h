@@ -22,7 +22,7 @@ class QTimer;
 
 namespace editor {
 
-class FieldCommit;
+class DocumentFields;
 
 // The main editor's window: the one open document (CurrentCOB and its path),
 // the File menu, the status line, the Creatures 2 watch and the document view.
@@ -109,7 +109,6 @@ private:
     void RefillView();
     void ShowCreatures1();
     bool ShowCreatures2();
-    void ShowStoredValue(QWidget* control);
     void CommitAgentName();
     void cboAgentName_Click(int index);
     void cmdAddAgent_Click();
@@ -139,7 +138,7 @@ private:
     bool refilling_ = false;
 
     DocumentView view_;
-    std::unique_ptr<FieldCommit> fieldCommit_;
+    std::unique_ptr<DocumentFields> fields_;
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuTools_ = nullptr;
     QMenu* mnuHelp_ = nullptr;
