@@ -36,9 +36,9 @@ document::COB AuthoredDocument()
     return cob;
 }
 
-class AuthorDialog : public testing::Test {
+class AuthorInformationDialog : public testing::Test {
 protected:
-    AuthorDialog() { Open(); }
+    AuthorInformationDialog() { Open(); }
 
     void Open()
     {
@@ -78,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(AuthorDialog, ShowsTheAuthorBlock)
+TEST_F(AuthorInformationDialog, ShowsTheAuthorBlock)
 {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Author Information"));
     EXPECT_EQ(Box("txtName")->text(), QStringLiteral("Ann"));
@@ -95,7 +95,7 @@ TEST_F(AuthorDialog, ShowsTheAuthorBlock)
     EXPECT_EQ(ChildOf<QLabel>(*dialog, "lblDate")->buddy(), Box("txtDay"));
 }
 
-TEST_F(AuthorDialog, AMonthOutsideTheYearSelectsNothing)
+TEST_F(AuthorInformationDialog, AMonthOutsideTheYearSelectsNothing)
 {
     for (const int month : {0, 13, 255}) {
         cob.SetAuthorMonth(month);
@@ -104,7 +104,7 @@ TEST_F(AuthorDialog, AMonthOutsideTheYearSelectsNothing)
     }
 }
 
-TEST_F(AuthorDialog, WithoutABlockTheFieldsAreEmptyAndOff)
+TEST_F(AuthorInformationDialog, WithoutABlockTheFieldsAreEmptyAndOff)
 {
     cob.SetAuthorBlock(false);
     Open();
@@ -118,7 +118,7 @@ TEST_F(AuthorDialog, WithoutABlockTheFieldsAreEmptyAndOff)
     EXPECT_TRUE(ChildOf<QComboBox>(*dialog, "cboMonth")->isEnabled());
 }
 
-TEST_F(AuthorDialog, DatesAreCheckedAsCalendarDates)
+TEST_F(AuthorInformationDialog, DatesAreCheckedAsCalendarDates)
 {
     struct Case {
         const char* day;
@@ -152,7 +152,7 @@ TEST_F(AuthorDialog, DatesAreCheckedAsCalendarDates)
     }
 }
 
-TEST_F(AuthorDialog, VersionAndRevisionMustBeBytes)
+TEST_F(AuthorInformationDialog, VersionAndRevisionMustBeBytes)
 {
     struct Case {
         const char* version;
@@ -178,7 +178,7 @@ TEST_F(AuthorDialog, VersionAndRevisionMustBeBytes)
     }
 }
 
-TEST_F(AuthorDialog, ATextTheFileCannotHoldIsRefusedAndTheStoredOneShown)
+TEST_F(AuthorInformationDialog, ATextTheFileCannotHoldIsRefusedAndTheStoredOneShown)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"txtName", "Ann"}, {"txtEmail", "ann@example.org"}, {"txtURL", "example.org"},
@@ -196,7 +196,7 @@ TEST_F(AuthorDialog, ATextTheFileCannotHoldIsRefusedAndTheStoredOneShown)
     }
 }
 
-TEST_F(AuthorDialog, OKStoresEveryField)
+TEST_F(AuthorInformationDialog, OKStoresEveryField)
 {
     Box("txtEmail")->setText(QStringLiteral("bea@example.org"));
     Box("txtVersion")->setText(QStringLiteral(" 255 "));
@@ -212,7 +212,7 @@ TEST_F(AuthorDialog, OKStoresEveryField)
     EXPECT_TRUE(cob.bChanged());
 }
 
-TEST_F(AuthorDialog, ABlockSwitchedOnNeedsAValidDate)
+TEST_F(AuthorInformationDialog, ABlockSwitchedOnNeedsAValidDate)
 {
     cob.SetAuthorBlock(false);
     Open();
@@ -229,7 +229,7 @@ TEST_F(AuthorDialog, ABlockSwitchedOnNeedsAValidDate)
     EXPECT_EQ(cob.AuthorMonth(), 3);
 }
 
-TEST_F(AuthorDialog, AClearBoxSwitchesTheBlockOffAndKeepsTheFields)
+TEST_F(AuthorInformationDialog, AClearBoxSwitchesTheBlockOffAndKeepsTheFields)
 {
     Box("txtName")->setText(QStringLiteral("Bea"));
     Box("txtDay")->setText(QString());
@@ -242,7 +242,7 @@ TEST_F(AuthorDialog, AClearBoxSwitchesTheBlockOffAndKeepsTheFields)
     EXPECT_TRUE(cob.bChanged());
 }
 
-TEST_F(AuthorDialog, CancelAfterARefusedFieldStoresNothing)
+TEST_F(AuthorInformationDialog, CancelAfterARefusedFieldStoresNothing)
 {
     Box("txtName")->setText(QStringLiteral("Bea"));
     Box("txtVersion")->clear();

@@ -27,9 +27,9 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
 }
 
 // Sends go to the stand-in game without the reconnect wait; boxes are recorded.
-class Injection : public testing::Test {
+class GameInjection : public testing::Test {
 protected:
-    Injection()
+    GameInjection()
     {
         scripting::SetReconnectWait([](int) {});
         previousTimeouts = scripting::SetGameLinkTimeouts({2000, 2000});
@@ -37,7 +37,7 @@ protected:
         games.Creatures2SoundsDirectory = QString::fromStdString(testsupport::MakeSandboxFolder("c2/Sounds"));
         games.Creatures2ImagesDirectory = QString::fromStdString(testsupport::MakeSandboxFolder("c2/Images"));
     }
-    ~Injection() override
+    ~GameInjection() override
     {
         scripting::DisconnectFromCreatures();
         scripting::SetGameLinkTimeouts(previousTimeouts);
@@ -89,7 +89,7 @@ const Macros kCreatures2Injection{"scrp 2 21 1 1,sndc snd1", "scrp 2 21 1 2", "n
 
 } // namespace
 
-TEST_F(Injection, SelectedInstallLinesGoOnceEachInListOrder)
+TEST_F(GameInjection, SelectedInstallLinesGoOnceEachInListOrder)
 {
     StartGame(1);
     editor::InjectScripts(Creatures1Document(), ScriptList::Install, {2, 0, 2, 1}, 3, games);
@@ -97,7 +97,7 @@ TEST_F(Injection, SelectedInstallLinesGoOnceEachInListOrder)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(Injection, NothingGoesWithoutScriptsLinesOrASelection)
+TEST_F(GameInjection, NothingGoesWithoutScriptsLinesOrASelection)
 {
     StartGame(1);
     document::COB empty;
@@ -109,7 +109,7 @@ TEST_F(Injection, NothingGoesWithoutScriptsLinesOrASelection)
     EXPECT_TRUE(game.LoggedMacros().empty());
 }
 
-TEST_F(Injection, InjectCOBSendsObjectScriptsThenInstallScriptsThenWtop)
+TEST_F(GameInjection, InjectCOBSendsObjectScriptsThenInstallScriptsThenWtop)
 {
     StartGame(1);
     games.Creatures2SoundsDirectory.clear(); // a Creatures 1 document has no required-file step
@@ -120,7 +120,7 @@ TEST_F(Injection, InjectCOBSendsObjectScriptsThenInstallScriptsThenWtop)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(Injection, ACarriedRequiredFileIsWrittenOnceThenTheAgentGoes)
+TEST_F(GameInjection, ACarriedRequiredFileIsWrittenOnceThenTheAgentGoes)
 {
     StartGame(2);
     document::COB cob = Creatures2Document();
@@ -137,7 +137,7 @@ TEST_F(Injection, ACarriedRequiredFileIsWrittenOnceThenTheAgentGoes)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(Injection, ARequiredFileAlreadyInItsFolderNeedsNoCopy)
+TEST_F(GameInjection, ARequiredFileAlreadyInItsFolderNeedsNoCopy)
 {
     StartGame(2);
     testsupport::WriteSandboxFile("c2/Images/back.s16", "S");
@@ -147,7 +147,7 @@ TEST_F(Injection, ARequiredFileAlreadyInItsFolderNeedsNoCopy)
     EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection);
 }
 
-TEST_F(Injection, RefusedRequiredFilesStopTheInjectionBeforeAnythingIsSent)
+TEST_F(GameInjection, RefusedRequiredFilesStopTheInjectionBeforeAnythingIsSent)
 {
     StartGame(2);
     struct Case {
@@ -208,7 +208,7 @@ std::string RegistryText(const std::string& text)
     return escaped;
 }
 
-TEST_F(Injection, AGameFolderFromTheWinePrefixIsResolvedWithinItsDriveOrRefused)
+TEST_F(GameInjection, AGameFolderFromTheWinePrefixIsResolvedWithinItsDriveOrRefused)
 {
     const std::string prefix = testsupport::MakeSandboxFolder("wine");
     const std::string driveC = testsupport::MakeSandboxFolder("wine/drive_c");
@@ -260,7 +260,7 @@ TEST_F(Injection, AGameFolderFromTheWinePrefixIsResolvedWithinItsDriveOrRefused)
     QDir::setCurrent(previousFolder);
 }
 
-TEST_F(Injection, ACopyThatCannotBeWrittenIsReported)
+TEST_F(GameInjection, ACopyThatCannotBeWrittenIsReported)
 {
     games.Creatures2SoundsDirectory = QString::fromStdString(testsupport::SandboxPath("c2/NoSuchFolder"));
     document::COB cob = Creatures2Document();
@@ -273,7 +273,7 @@ TEST_F(Injection, ACopyThatCannotBeWrittenIsReported)
     EXPECT_EQ(boxes.Last().text.rfind(start, 0), 0u) << boxes.Last().text;
 }
 
-TEST_F(Injection, TheRemoverGoesAlone)
+TEST_F(GameInjection, TheRemoverGoesAlone)
 {
     StartGame(2);
     document::COB cob = Creatures2Document();
@@ -288,7 +288,7 @@ TEST_F(Injection, TheRemoverGoesAlone)
     EXPECT_EQ(boxes.Last().text, "Could not find required file: gone.wav");
 }
 
-TEST_F(Injection, WithoutAGameEverySendReportsAndTheInjectionGoesOn)
+TEST_F(GameInjection, WithoutAGameEverySendReportsAndTheInjectionGoesOn)
 {
     document::COB cob;
     cob.Initialise();

@@ -39,9 +39,9 @@ struct StartedProgram {
 
 // The main window with its menus; programs are recorded instead of started and
 // sends reach the stand-in game without the reconnect wait.
-class ToolCommands : public testing::Test {
+class GameToolCommands : public testing::Test {
 protected:
-    ToolCommands()
+    GameToolCommands()
     {
         scripting::SetReconnectWait([](int) {});
         platform::SetProgramStarter([this](const QString& program, const QStringList& arguments,
@@ -50,7 +50,7 @@ protected:
             return startSucceeds;
         });
     }
-    ~ToolCommands() override
+    ~GameToolCommands() override
     {
         scripting::DisconnectFromCreatures();
         scripting::SetReconnectWait({});
@@ -82,7 +82,7 @@ protected:
 
 } // namespace
 
-TEST_F(ToolCommands, TheMenusHoldTheirItemsInOrder)
+TEST_F(GameToolCommands, TheMenusHoldTheirItemsInOrder)
 {
     EXPECT_EQ(Captions(window.mnuTools()),
               (QStringList{QStringLiteral("Start Creatures &1"), QStringLiteral("Start Creatures &2"),
@@ -97,7 +97,7 @@ TEST_F(ToolCommands, TheMenusHoldTheirItemsInOrder)
     EXPECT_EQ(Item("mnuHelpZephydWebHomePage")->text(), QStringLiteral("Home Page"));
 }
 
-TEST_F(ToolCommands, StartCreatures1RunsItsCommandLineThenBringsItToTheTop)
+TEST_F(GameToolCommands, StartCreatures1RunsItsCommandLineThenBringsItToTheTop)
 {
     StartGame(1);
     window.Settings().Games.Creatures1Directory = QStringLiteral("/games/My Creatures/");
@@ -112,7 +112,7 @@ TEST_F(ToolCommands, StartCreatures1RunsItsCommandLineThenBringsItToTheTop)
     EXPECT_EQ(game.LoggedMacros(), Macros{"sys: wtop"});
 }
 
-TEST_F(ToolCommands, StartCreatures2OnlySendsWtop)
+TEST_F(GameToolCommands, StartCreatures2OnlySendsWtop)
 {
     StartGame(2);
     Item("mnuToolsStartCreatures2")->trigger();
@@ -120,7 +120,7 @@ TEST_F(ToolCommands, StartCreatures2OnlySendsWtop)
     EXPECT_EQ(game.LoggedMacros(), Macros{"sys: wtop"});
 }
 
-TEST_F(ToolCommands, ProgramsOfTheToolSetStartFromTheProgramFolder)
+TEST_F(GameToolCommands, ProgramsOfTheToolSetStartFromTheProgramFolder)
 {
     const QString folder = QCoreApplication::applicationDirPath();
     const std::pair<const char*, QString> cases[] = {
@@ -144,7 +144,7 @@ TEST_F(ToolCommands, ProgramsOfTheToolSetStartFromTheProgramFolder)
     EXPECT_EQ(boxes.Last().text, "Parcelon could not be started: " + (folder + QStringLiteral("/parcelon")).toStdString());
 }
 
-TEST_F(ToolCommands, PreferencesAutoScriptAndAboutOpenOverTheWindow)
+TEST_F(GameToolCommands, PreferencesAutoScriptAndAboutOpenOverTheWindow)
 {
     QStringList shown;
     const auto closeNext = [&] {
@@ -166,7 +166,7 @@ TEST_F(ToolCommands, PreferencesAutoScriptAndAboutOpenOverTheWindow)
                                   QStringLiteral("frmAbout")}));
 }
 
-TEST_F(ToolCommands, TheConsoleTakesThePlaceOfTheWindow)
+TEST_F(GameToolCommands, TheConsoleTakesThePlaceOfTheWindow)
 {
     window.show();
     Item("mnuToolsCommandLineInterface")->trigger();
@@ -181,7 +181,7 @@ TEST_F(ToolCommands, TheConsoleTakesThePlaceOfTheWindow)
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(ToolCommands, InjectAgentAndRemoveAgentSendTheSelectedAgent)
+TEST_F(GameToolCommands, InjectAgentAndRemoveAgentSendTheSelectedAgent)
 {
     StartGame(2);
     document::COB& cob = window.CurrentCOB();
@@ -197,7 +197,7 @@ TEST_F(ToolCommands, InjectAgentAndRemoveAgentSendTheSelectedAgent)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(ToolCommands, InjectButtonsSendTheSelectedLinesOfTheirLists)
+TEST_F(GameToolCommands, InjectButtonsSendTheSelectedLinesOfTheirLists)
 {
     StartGame(1);
     editor::DocumentView& view = window.View();
@@ -254,7 +254,7 @@ struct Moment {
 
 } // namespace
 
-TEST_F(ToolCommands, WhileInjectingTheWindowRepaintsSaysWhatIsSentAndTakesNoInput)
+TEST_F(GameToolCommands, WhileInjectingTheWindowRepaintsSaysWhatIsSentAndTakesNoInput)
 {
     StartGame(1);
     scripting::SetReconnectWait({}); // the real second before each connect
@@ -299,7 +299,7 @@ TEST_F(ToolCommands, WhileInjectingTheWindowRepaintsSaysWhatIsSentAndTakesNoInpu
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(ToolCommands, TheStatusLineSaysHowManySendsTheGameTook)
+TEST_F(GameToolCommands, TheStatusLineSaysHowManySendsTheGameTook)
 {
     // No game is running: each send is refused with the link's message.
     document::COB& cob = window.CurrentCOB();

@@ -207,7 +207,7 @@ TEST(ZephydSettings, GameFoldersComeFromTheWinePrefixWhenTheRegistryHasNoGameKey
     EXPECT_EQ(settings.Games.Creatures2SoundsDirectory, driveC + QStringLiteral("/Program Files/Creatures 2/Sounds/"));
 }
 
-class StartCreatures1Test : public testing::Test {
+class ZephydSettingsStartCreatures1 : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -239,7 +239,7 @@ protected:
     std::string path_;
 };
 
-TEST_F(StartCreatures1Test, StartsTheGameWithAnArgumentVector)
+TEST_F(ZephydSettingsStartCreatures1, StartsTheGameWithAnArgumentVector)
 {
     const scripting::GameInstallations games = Creatures1In("/games/my c1; rm -rf x/");
     ASSERT_TRUE(editor::StartCreatures1(games));
@@ -248,7 +248,7 @@ TEST_F(StartCreatures1Test, StartsTheGameWithAnArgumentVector)
                                         QStringLiteral("-embedding")}));
 }
 
-TEST_F(StartCreatures1Test, AnExeGoesThroughWineWhenWineIsOnThePath)
+TEST_F(ZephydSettingsStartCreatures1, AnExeGoesThroughWineWhenWineIsOnThePath)
 {
     const std::string wine = testsupport::WriteSandboxFile("bin/wine", "#!/bin/sh\n");
     std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
@@ -259,7 +259,7 @@ TEST_F(StartCreatures1Test, AnExeGoesThroughWineWhenWineIsOnThePath)
                                         QStringLiteral("-embedding")}));
 }
 
-TEST_F(StartCreatures1Test, NoCharacterOfTheFolderPicksTheProgramOrItsArguments)
+TEST_F(ZephydSettingsStartCreatures1, NoCharacterOfTheFolderPicksTheProgramOrItsArguments)
 {
     const std::string prefix = testsupport::MakeSandboxFolder("wine");
     std::filesystem::create_directories(prefix + "/dosdevices");
@@ -284,7 +284,7 @@ TEST_F(StartCreatures1Test, NoCharacterOfTheFolderPicksTheProgramOrItsArguments)
     }
 }
 
-TEST_F(StartCreatures1Test, AFolderOnADriveThePrefixDoesNotMapStartsNothing)
+TEST_F(ZephydSettingsStartCreatures1, AFolderOnADriveThePrefixDoesNotMapStartsNothing)
 {
     platform::MessageRecorder boxes;
     EXPECT_FALSE(editor::StartCreatures1(Creatures1In("D:\\Creatures\\")));
@@ -293,7 +293,7 @@ TEST_F(StartCreatures1Test, AFolderOnADriveThePrefixDoesNotMapStartsNothing)
     EXPECT_EQ(boxes.Last().text, "Creatures 1 could not be started: the folder \"D:\\Creatures\\\" could not be found.");
 }
 
-TEST_F(StartCreatures1Test, AFailureToStartIsShownInABox)
+TEST_F(ZephydSettingsStartCreatures1, AFailureToStartIsShownInABox)
 {
     platform::MessageRecorder boxes;
     startSucceeds_ = false;

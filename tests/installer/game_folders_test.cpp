@@ -86,7 +86,7 @@ TEST_F(GameFoldersTest, EveryValueHasItsOwnWarning)
     EXPECT_EQ(boxes.Messages()[1].text, "Could not get the Creatures 2 Sound Directory from the registry!");
 }
 
-TEST(NormalizeFolderPath, ExistingFoldersOnly)
+TEST(GameFoldersNormalizeFolderPath, ExistingFoldersOnly)
 {
     std::string existing = testsupport::SandboxFolder() + "/../" +
                            testsupport::SandboxFolder().substr(testsupport::SandboxFolder().rfind('/') + 1) + "/";

@@ -152,7 +152,7 @@ TEST_F(InstallDialogTest, CancelAndEscapeEndWithoutInstalling)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST(OverwriteQuestion, ButtonsGiveTheirAnswersAndEnterSaysNo)
+TEST(InstallDialogOverwriteQuestion, ButtonsGiveTheirAnswersAndEnterSaysNo)
 {
     const std::pair<const char*, int> buttons[] = {{"&Yes", 1}, {"Yes to &all", 2}, {"&No", 3}, {"No to a&ll", 4}};
     for (const auto& [caption, answer] : buttons) {
@@ -185,7 +185,7 @@ TEST(OverwriteQuestion, ButtonsGiveTheirAnswersAndEnterSaysNo)
     EXPECT_EQ(dialog.exec(), 3);
 }
 
-TEST(AboutDeployra, NamesTheProgramAndItsHomePage)
+TEST(InstallDialogAbout, NamesTheProgramAndItsHomePage)
 {
     AboutDialog about(nullptr);
     QStringList texts;

@@ -28,9 +28,9 @@ using namespace packager;
 
 namespace {
 
-class ParcelonBuild : public testing::Test {
+class PackagerBuild : public testing::Test {
 protected:
-    ParcelonBuild() { window.show(); }
+    PackagerBuild() { window.show(); }
 
     // Builds the window's definition into path through the Build dialog.
     bool Build(const std::string& path)
@@ -63,7 +63,7 @@ std::vector<int> OpenModesOf(const std::string& path)
 
 } // namespace
 
-TEST_F(ParcelonBuild, TheBuiltPackageRunsWhileTheWindowIsOpen)
+TEST_F(PackagerBuild, TheBuiltPackageRunsWhileTheWindowIsOpen)
 {
     window.DropFiles({testsupport::WriteSandboxFile("fish.cob", std::string(5000, 'f'))});
     const std::string exe = testsupport::SandboxPath("Fish.exe");

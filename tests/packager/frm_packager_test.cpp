@@ -42,9 +42,9 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-class ParcelonWindow : public testing::Test {
+class PackagerWindow : public testing::Test {
 protected:
-    ParcelonWindow() { window.show(); }
+    PackagerWindow() { window.show(); }
 
 
     QListWidget* List() { return ChildOf<QListWidget>(window, "lstFiles"); }
@@ -99,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(ParcelonWindow, StartsWithANewDefinition)
+TEST_F(PackagerWindow, StartsWithANewDefinition)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
     EXPECT_EQ(List()->count(), 0);
@@ -110,7 +110,7 @@ TEST_F(ParcelonWindow, StartsWithANewDefinition)
     EXPECT_FALSE(ChildOf<QAction>(window, "mnuFileMRUFile0")->isVisible());
 }
 
-TEST_F(ParcelonWindow, HasAFixedBorderWithoutMaximizeAndStartsCentred)
+TEST_F(PackagerWindow, HasAFixedBorderWithoutMaximizeAndStartsCentred)
 {
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -121,7 +121,7 @@ TEST_F(ParcelonWindow, HasAFixedBorderWithoutMaximizeAndStartsCentred)
     EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
 }
 
-TEST_F(ParcelonWindow, AddTakesEveryChosenFile)
+TEST_F(PackagerWindow, AddTakesEveryChosenFile)
 {
     const std::string a = testsupport::WriteSandboxFile("b.cob", "b"), b = testsupport::WriteSandboxFile("a.spr", "a");
     dialogs.ChooseMany({a, b});
@@ -134,7 +134,7 @@ TEST_F(ParcelonWindow, AddTakesEveryChosenFile)
     EXPECT_TRUE(window.Definition().Modified);
 }
 
-TEST_F(ParcelonWindow, DropAddsGameFilesAndIgnoresOthers)
+TEST_F(PackagerWindow, DropAddsGameFilesAndIgnoresOthers)
 {
     Drop({testsupport::SandboxPath("notes.doc")});
     EXPECT_EQ(List()->count(), 0);
@@ -146,7 +146,7 @@ TEST_F(ParcelonWindow, DropAddsGameFilesAndIgnoresOthers)
     EXPECT_TRUE(window.Definition().Modified);
 }
 
-TEST_F(ParcelonWindow, ADropOnTheTitleBoxAddsTheFileAndLeavesTheTitle)
+TEST_F(PackagerWindow, ADropOnTheTitleBoxAddsTheFileAndLeavesTheTitle)
 {
     const std::string cob = testsupport::SandboxPath("fish.cob");
     Drop({cob}, ChildOf<QLineEdit>(window, "txtTitle"));
@@ -154,7 +154,7 @@ TEST_F(ParcelonWindow, ADropOnTheTitleBoxAddsTheFileAndLeavesTheTitle)
     EXPECT_TRUE(ChildOf<QLineEdit>(window, "txtTitle")->text().isEmpty());
 }
 
-TEST_F(ParcelonWindow, RemoveTakesTheChosenItemOfTheSortedList)
+TEST_F(PackagerWindow, RemoveTakesTheChosenItemOfTheSortedList)
 {
     window.DropFiles({"/x/c.cob", "/x/a.cob", "/x/b.cob"});
     Select(QStringLiteral("/x/b.cob"));
@@ -167,7 +167,7 @@ TEST_F(ParcelonWindow, RemoveTakesTheChosenItemOfTheSortedList)
     EXPECT_EQ(List()->count(), 0);
 }
 
-TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
+TEST_F(PackagerWindow, SaveAsksForAPathAndShowsTheFileName)
 {
     window.DropFiles({"/x/fish.cob"});
     const std::string path = testsupport::SandboxPath("fish.pkd");
@@ -182,7 +182,7 @@ TEST_F(ParcelonWindow, SaveAsksForAPathAndShowsTheFileName)
     EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
 }
 
-TEST_F(ParcelonWindow, SaveAsGivesANameWithoutExtensionTheDefinitionsOwn)
+TEST_F(PackagerWindow, SaveAsGivesANameWithoutExtensionTheDefinitionsOwn)
 {
     window.DropFiles({"/x/fish.cob"});
     dialogs.Choose(testsupport::SandboxPath("mydef"));
@@ -194,7 +194,7 @@ TEST_F(ParcelonWindow, SaveAsGivesANameWithoutExtensionTheDefinitionsOwn)
     EXPECT_EQ(testsupport::ReadFileOrMissing(window.DefinitionPath()), PackageDefinitionText(window.Definition()));
 }
 
-TEST_F(ParcelonWindow, CaptionTakesTheNameAfterEitherSeparator)
+TEST_F(PackagerWindow, CaptionTakesTheNameAfterEitherSeparator)
 {
     window.DropFiles({"/x/fish.cob"});
     const std::string folder = testsupport::MakeSandboxFolder("from windows");
@@ -203,7 +203,7 @@ TEST_F(ParcelonWindow, CaptionTakesTheNameAfterEitherSeparator)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
 }
 
-TEST_F(ParcelonWindow, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
+TEST_F(PackagerWindow, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
 {
     window.DropFiles({"/x/line\nbreak.cob"});
     dialogs.Choose(testsupport::SandboxPath("fish.pkd"));
@@ -214,7 +214,7 @@ TEST_F(ParcelonWindow, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
     EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("fish.pkd")), "<missing>");
 }
 
-TEST_F(ParcelonWindow, RecentFilesOutliveTheWindowAndOpenAgain)
+TEST_F(PackagerWindow, RecentFilesOutliveTheWindowAndOpenAgain)
 {
     const std::string path = testsupport::SandboxPath("fish.pkd");
     window.DropFiles({"/x/fish.cob"});
@@ -229,7 +229,7 @@ TEST_F(ParcelonWindow, RecentFilesOutliveTheWindowAndOpenAgain)
     EXPECT_EQ(later.Definition().Files, (std::vector<std::string>{"/x/fish.cob"}));
 }
 
-TEST_F(ParcelonWindow, AboutShowsTheSharedAboutBox)
+TEST_F(PackagerWindow, AboutShowsTheSharedAboutBox)
 {
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -242,7 +242,7 @@ TEST_F(ParcelonWindow, AboutShowsTheSharedAboutBox)
     EXPECT_EQ(shown, QStringLiteral("ui_common::frmAbout"));
 }
 
-TEST_F(ParcelonWindow, CancellingTheSaveDialogAtClosingKeepsTheWindowOpen)
+TEST_F(PackagerWindow, CancellingTheSaveDialogAtClosingKeepsTheWindowOpen)
 {
     window.DropFiles({"/x/fish.cob"});
     boxes.Answer(MessageAnswer::Yes);
@@ -253,7 +253,7 @@ TEST_F(ParcelonWindow, CancellingTheSaveDialogAtClosingKeepsTheWindowOpen)
     EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNoCancel);
 }
 
-TEST_F(ParcelonWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
+TEST_F(PackagerWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
 {
     const std::string pkd = testsupport::SandboxPath("other.pkd");
     ASSERT_TRUE(platform::WriteFileAtomically(pkd, "[Package]\nTitle=A title of more than thirty characters\n"));
@@ -269,7 +269,7 @@ TEST_F(ParcelonWindow, TitleTypedIntoTheBoxCountsBeforeOpen)
     EXPECT_FALSE(window.Definition().Modified);
 }
 
-TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
+TEST_F(PackagerWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
 {
     window.DropFiles({testsupport::WriteSandboxFile("fish.cob", std::string(2000, 'c'))});
     ChildOf<QLineEdit>(window, "txtTitle")->setText(QStringLiteral("Fish"));
@@ -300,7 +300,7 @@ TEST_F(ParcelonWindow, BuildWritesSelfExtractingOrPlainByTheChosenName)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(ParcelonWindow, BuildStopsAtASourceThatCannotBeRead)
+TEST_F(PackagerWindow, BuildStopsAtASourceThatCannotBeRead)
 {
     const std::string missing = testsupport::SandboxPath("gone.cob");
     window.DropFiles({missing});
@@ -312,7 +312,7 @@ TEST_F(ParcelonWindow, BuildStopsAtASourceThatCannotBeRead)
     EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
 }
 
-TEST_F(ParcelonWindow, OpeningAPackageTurnsItIntoADefinition)
+TEST_F(PackagerWindow, OpeningAPackageTurnsItIntoADefinition)
 {
     const std::string path = SavedPackage("fish.pkg", {{"fish.cob", "cob"}, {"a.wav", "wav"}}, FlagCreatures2);
     window.OpenFileByExtension(path);
@@ -325,7 +325,7 @@ TEST_F(ParcelonWindow, OpeningAPackageTurnsItIntoADefinition)
     EXPECT_EQ(window.DefinitionPath(), "Fish.pkd");
 }
 
-TEST_F(ParcelonWindow, DecompressionErrorFailsTheOpenWithZlibsCode)
+TEST_F(PackagerWindow, DecompressionErrorFailsTheOpenWithZlibsCode)
 {
     const std::string bytes = std::string("PKG01\x01\x04" "Fish\x01\x00\x01\x00" "a\x0A\x00\x00\x00\x04\x00\x00\x00" "junk", 28);
     const std::string path = testsupport::SandboxPath("bad.pkg");
@@ -339,7 +339,7 @@ TEST_F(ParcelonWindow, DecompressionErrorFailsTheOpenWithZlibsCode)
     EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
 }
 
-TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
+TEST_F(PackagerWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
 {
     window.OpenFileByExtension(SavedPackage("fish.pkg", {{"b.cob", "bee"}, {"a.txt", "ay"}, {"c.spr", "sea"}}));
     const std::string folder = testsupport::SandboxPath("out");
@@ -368,7 +368,7 @@ TEST_F(ParcelonWindow, ExtractWritesTheChosenItemsAndAsksBeforeReplacing)
     EXPECT_FALSE(window.Definition().Modified);
 }
 
-TEST_F(ParcelonWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
+TEST_F(PackagerWindow, ExtractAfterABuildReadsTheBuiltFilesBack)
 {
     std::string big;
     for (int i = 0; i < 300000; ++i)
@@ -416,9 +416,9 @@ void PrintTo(const InTurnCase& test, std::ostream* out)
     *out << test.name;
 }
 
-class ExtractInTurn : public ParcelonWindow, public testing::WithParamInterface<InTurnCase> {};
+class PackagerWindowExtractInTurn : public PackagerWindow, public testing::WithParamInterface<InTurnCase> {};
 
-TEST_P(ExtractInTurn, StopsAtTheFirstFailureOrCancel)
+TEST_P(PackagerWindowExtractInTurn, StopsAtTheFirstFailureOrCancel)
 {
     const InTurnCase& test = GetParam();
     std::vector<PackageFile> files;
@@ -486,14 +486,14 @@ TEST_P(ExtractInTurn, StopsAtTheFirstFailureOrCancel)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Items, ExtractInTurn,
+    Items, PackagerWindowExtractInTurn,
     testing::Values(InTurnCase{"AFolderInTheWay", true, {MessageAnswer::Yes, MessageAnswer::Yes}, {"f.cob"}, {5}, true,
                                'e'},
                     InTurnCase{"CancelAtTheSecondQuestion", false, {MessageAnswer::Yes, MessageAnswer::Cancel},
                                {"f.cob", "q.cob"}, {5, 16}, false, 'p'}),
     [](const testing::TestParamInfo<InTurnCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ParcelonWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
+TEST_F(PackagerWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
 {
     window.OpenFileByExtension(
         SavedPackage("fish.pkg", {{"FISH_REMOVER.RCB", "rcb"}, {"bubble.wav", "wav"}, {"Zebra.cob", "cob"}}));
@@ -514,7 +514,7 @@ TEST_F(ParcelonWindow, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
     EXPECT_EQ(chosen, (QStringList{Q(folder + "/Zebra.cob"), Q(folder + "/bubble.wav")}));
 }
 
-TEST_F(ParcelonWindow, ExtractAfterRemoveStillTakesTheChosenFile)
+TEST_F(PackagerWindow, ExtractAfterRemoveStillTakesTheChosenFile)
 {
     window.OpenFileByExtension(SavedPackage("fish.pkg", {{"a.cob", "ay"}, {"b.cob", "bee"}}));
     Select(QStringLiteral("a.cob"));
@@ -527,7 +527,7 @@ TEST_F(ParcelonWindow, ExtractAfterRemoveStillTakesTheChosenFile)
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/a.cob"), "<missing>");
 }
 
-TEST_F(ParcelonWindow, ExtractRefusesNamesThatAreNotPlain)
+TEST_F(PackagerWindow, ExtractRefusesNamesThatAreNotPlain)
 {
     window.OpenFileByExtension(SavedPackage("evil.pkg", {{"good.cob", "good"}, {"../evil.cob", "evil"}}));
     const std::string folder = testsupport::SandboxPath("out");
@@ -541,7 +541,7 @@ TEST_F(ParcelonWindow, ExtractRefusesNamesThatAreNotPlain)
     EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("evil.cob")), "<missing>");
 }
 
-TEST_F(ParcelonWindow, NewAsksAboutAChangedDefinition)
+TEST_F(PackagerWindow, NewAsksAboutAChangedDefinition)
 {
     window.DropFiles({"/x/fish.cob"});
     boxes.Answer(MessageAnswer::Cancel);
@@ -554,7 +554,7 @@ TEST_F(ParcelonWindow, NewAsksAboutAChangedDefinition)
     EXPECT_FALSE(window.Definition().Modified);
 }
 
-TEST_F(ParcelonWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
+TEST_F(PackagerWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
 {
     window.DropFiles({"/home/author/objects/fish.cob", "/home/author/objects/fish.spr",
                       "/home/author/sounds/splash.wav", "/home/author/readme.txt"});
@@ -572,7 +572,7 @@ TEST_F(ParcelonWindow, CaptionsFitTheirControlsWithADefinitionLoaded)
 
 // Two windows of the program: the one closed last adds its file to the recent
 // files as stored then, keeping the other's.
-TEST_F(ParcelonWindow, TwoWindowsKeepEachOthersRecentFiles)
+TEST_F(PackagerWindow, TwoWindowsKeepEachOthersRecentFiles)
 {
     frmPackager other;
     const std::string first = testsupport::SandboxPath("first.pkd");

@@ -14,7 +14,7 @@ namespace {
 
 } // namespace
 
-TEST(PackageBuild, ReadsEverySourceUnderItsBareName)
+TEST(PackageBuilder, ReadsEverySourceUnderItsBareName)
 {
     platform::MessageRecorder boxes;
     PackageDefinition definition = NewPackageDefinition();
@@ -38,14 +38,14 @@ TEST(PackageBuild, ReadsEverySourceUnderItsBareName)
     EXPECT_EQ(package.Files[1].Data, "second");
 }
 
-TEST(PackageBuild, BareNameIsTheTextAfterTheLastSeparator)
+TEST(PackageBuilder, BareNameIsTheTextAfterTheLastSeparator)
 {
     EXPECT_EQ(PackagedName("/home/a/fish.cob"), "fish.cob");
     EXPECT_EQ(PackagedName("C:\\Games\\fish.spr"), "fish.spr");
     EXPECT_EQ(PackagedName("fish.wav"), "fish.wav");
 }
 
-TEST(PackageBuild, RelativeEntryIsLookedUpInTheCurrentFolder)
+TEST(PackageBuilder, RelativeEntryIsLookedUpInTheCurrentFolder)
 {
     platform::MessageRecorder boxes;
     testsupport::WriteSandboxFile("plain.txt", "text");
@@ -59,7 +59,7 @@ TEST(PackageBuild, RelativeEntryIsLookedUpInTheCurrentFolder)
     EXPECT_EQ(package.Flags, 0);
 }
 
-TEST(PackageBuild, EmptySourceIsWarnedAboutAndPackagedEmpty)
+TEST(PackageBuilder, EmptySourceIsWarnedAboutAndPackagedEmpty)
 {
     platform::MessageRecorder boxes;
     PackageDefinition definition;
@@ -75,7 +75,7 @@ TEST(PackageBuild, EmptySourceIsWarnedAboutAndPackagedEmpty)
     EXPECT_EQ(package.Files[1].Data, "x");
 }
 
-TEST(PackageBuild, MissingSourceStopsTheBuildAndKeepsThePackage)
+TEST(PackageBuilder, MissingSourceStopsTheBuildAndKeepsThePackage)
 {
     platform::MessageRecorder boxes;
     PackageDefinition definition;
@@ -91,7 +91,7 @@ TEST(PackageBuild, MissingSourceStopsTheBuildAndKeepsThePackage)
     EXPECT_TRUE(package.Files.empty());
 }
 
-TEST(PackageBuild, TitleThatDoesNotFitIsRefused)
+TEST(PackageBuilder, TitleThatDoesNotFitIsRefused)
 {
     platform::MessageRecorder boxes;
     PackageDefinition definition;

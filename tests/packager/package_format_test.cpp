@@ -336,7 +336,7 @@ TEST(PackageFormat, SelfExtractingFileWithAnOffsetOutsideItIsDamaged)
     }
 }
 
-TEST(PackageFileKinds, ByTheLastThreeLettersInAnyCase)
+TEST(PackageFormatFileKinds, ByTheLastThreeLettersInAnyCase)
 {
     const std::pair<const char*, PackageFileKind> cases[] = {
         {"fish.cob", PackageFileKind::Object},  {"FISH.COB", PackageFileKind::Object},

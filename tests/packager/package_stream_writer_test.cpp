@@ -70,9 +70,9 @@ struct Case {
     bool selfExtracting;
 };
 
-class StreamedBuild : public testing::TestWithParam<Case> {};
+class PackageStreamWriter : public testing::TestWithParam<Case> {};
 
-TEST_P(StreamedBuild, GivesTheBytesOfTheWholePackageWriter)
+TEST_P(PackageStreamWriter, GivesTheBytesOfTheWholePackageWriter)
 {
     platform::MessageRecorder boxes;
     const Case& c = GetParam();
@@ -116,12 +116,12 @@ TEST_P(StreamedBuild, GivesTheBytesOfTheWholePackageWriter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StreamedBuild,
+INSTANTIATE_TEST_SUITE_P(Kinds, PackageStreamWriter,
                          testing::Values(Case{"Plain", false, false}, Case{"Compressed", true, false},
                                          Case{"SelfExtracting", true, true}, Case{"SelfExtractingPlain", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StreamedBuildFailure, SourceThatCannotBeReadLeavesTheOldFileWhole)
+TEST(PackageStreamWriterFailure, SourceThatCannotBeReadLeavesTheOldFileWhole)
 {
     platform::MessageRecorder boxes;
     const PackageDefinition definition = ManySources(true);
@@ -140,7 +140,7 @@ TEST(StreamedBuildFailure, SourceThatCannotBeReadLeavesTheOldFileWhole)
     EXPECT_EQ(Contents(target), "the old package");
 }
 
-TEST(StreamedBuildFailure, ChecksShowTheBoxesOfTheWholeBuild)
+TEST(PackageStreamWriterFailure, ChecksShowTheBoxesOfTheWholeBuild)
 {
     platform::MessageRecorder boxes;
     PackageDefinition definition;

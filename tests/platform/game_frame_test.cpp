@@ -67,7 +67,7 @@ TEST(GameFrame, TheReaderRefusesDamagedFramesAndStaysRefusing)
     }
 }
 
-TEST(GameReply, IsWindows1252WithoutTrailingNulCrAndLf)
+TEST(GameFrameReply, IsWindows1252WithoutTrailingNulCrAndLf)
 {
     struct Case {
         std::string bytes;

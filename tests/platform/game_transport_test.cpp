@@ -260,7 +260,7 @@ void WriteWindowFile(const std::string& name, const std::string& content)
     std::ofstream(GameLinkPath(folder, name), std::ios::binary) << content;
 }
 
-TEST(GameWindows, OnlyWindowsOfLiveProcessesAreEnumeratedAndTitlesAreCut)
+TEST(GameTransportWindows, OnlyWindowsOfLiveProcessesAreEnumeratedAndTitlesAreCut)
 {
     WriteWindowFile("a.window", std::to_string(getpid()) + "\n" + std::string(300, 't'));
     WriteWindowFile("b.window", "999999999\nCreatures 2");     // no such process
@@ -278,7 +278,7 @@ TEST(GameWindows, OnlyWindowsOfLiveProcessesAreEnumeratedAndTitlesAreCut)
     EXPECT_EQ(titles, std::vector<std::string>{std::string(255, 't')});
 }
 
-TEST(GameWindows, TheEnumerationStopsWhenTheCallbackSaysSo)
+TEST(GameTransportWindows, TheEnumerationStopsWhenTheCallbackSaysSo)
 {
     GameWindowPublication first;
     GameWindowPublication second;

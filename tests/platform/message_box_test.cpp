@@ -9,7 +9,7 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-TEST(MessageRecorder, KeepsEveryBoxAndAnswersFromItsScript)
+TEST(MessageBoxRecorder, KeepsEveryBoxAndAnswersFromItsScript)
 {
     platform::MessageRecorder recorder;
     recorder.Answer(MessageAnswer::No);
@@ -27,7 +27,7 @@ TEST(MessageRecorder, KeepsEveryBoxAndAnswersFromItsScript)
     EXPECT_EQ(recorder.Last().icon, MessageIcon::Exclamation);
 }
 
-TEST(MessageRecorder, UnscriptedBoxGetsItsDefaultButton)
+TEST(MessageBoxRecorder, UnscriptedBoxGetsItsDefaultButton)
 {
     platform::MessageRecorder recorder;
     EXPECT_EQ(platform::ShowMessageBox("?", "t", MessageIcon::None, MessageButtons::YesNoCancel, 2),
@@ -38,7 +38,7 @@ TEST(MessageRecorder, UnscriptedBoxGetsItsDefaultButton)
               MessageAnswer::OK);
 }
 
-TEST(MessageRecorder, PutsThePreviousHandlerBack)
+TEST(MessageBoxRecorder, PutsThePreviousHandlerBack)
 {
     platform::MessageRecorder outer;
     {

@@ -327,9 +327,9 @@ void PrintTo(const DamagedCase& damaged, std::ostream* out)
     *out << damaged.label;
 }
 
-class DamagedRegistryTest : public testing::TestWithParam<DamagedCase> {};
+class RegistryStoreDamaged : public testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedRegistryTest, ReadsAsEmptySaysSoOnStderrAndTakesNoWrites)
+TEST_P(RegistryStoreDamaged, ReadsAsEmptySaysSoOnStderrAndTakesNoWrites)
 {
     const std::string path = testsupport::SandboxPath("damaged.sqlite3");
     ASSERT_TRUE(platform::WriteFileAtomically(path, GetParam().bytes));
@@ -370,7 +370,7 @@ std::string DatabaseHeaderThenGarbage()
     return std::string("SQLite format 3\0", 16) + GarbageBytes(4096 - 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedRegistryTest,
+INSTANTIATE_TEST_SUITE_P(Files, RegistryStoreDamaged,
                          testing::Values(DamagedCase{"Garbage", GarbageBytes(8192)},
                                          DamagedCase{"Text", "not a database at all\n"},
                                          DamagedCase{"HeaderThenGarbage", DatabaseHeaderThenGarbage()}),

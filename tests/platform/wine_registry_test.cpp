@@ -86,7 +86,7 @@ TEST(WineRegistryFile, DamagedFileReadsAsNoKey)
         EXPECT_FALSE(platform::ParseWineRegistryKey(bytes, kCreatures1Key)) << bytes;
 }
 
-class WinePrefixTest : public testing::Test {
+class WineRegistryPrefix : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -106,7 +106,7 @@ protected:
     platform::RegistryStore store_{testsupport::SandboxPath("registry.sqlite3")};
 };
 
-TEST_F(WinePrefixTest, GameKeysAreReadFromThePrefixWithDrivePathsMadeLocal)
+TEST_F(WineRegistryPrefix, GameKeysAreReadFromThePrefixWithDrivePathsMadeLocal)
 {
     WriteSystemReg("[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
                    "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n"
@@ -140,7 +140,7 @@ TEST_F(WinePrefixTest, GameKeysAreReadFromThePrefixWithDrivePathsMadeLocal)
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures2Key));
 }
 
-TEST_F(WinePrefixTest, DrivePathsAreResolvedAsWindowsDoesAndNeverLeaveTheDrive)
+TEST_F(WineRegistryPrefix, DrivePathsAreResolvedAsWindowsDoesAndNeverLeaveTheDrive)
 {
     std::filesystem::create_directory_symlink("/", prefix_ + "/dosdevices/z:");
     std::filesystem::create_directory_symlink(prefix_ + "/nowhere", prefix_ + "/dosdevices/e:");
@@ -173,7 +173,7 @@ TEST_F(WinePrefixTest, DrivePathsAreResolvedAsWindowsDoesAndNeverLeaveTheDrive)
     }
 }
 
-TEST_F(WinePrefixTest, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
+TEST_F(WineRegistryPrefix, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
 {
     WriteSystemReg("[Software\\\\Wow6432Node\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
                    "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n");
@@ -181,7 +181,7 @@ TEST_F(WinePrefixTest, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
               std::optional<RegistryValue>(DriveC() + "/Creatures/"));
 }
 
-TEST_F(WinePrefixTest, DriveCStandsInWhenTheLinkIsMissingAndOtherLinksAreFollowed)
+TEST_F(WineRegistryPrefix, DriveCStandsInWhenTheLinkIsMissingAndOtherLinksAreFollowed)
 {
     std::filesystem::remove(prefix_ + "/dosdevices/c:");
     const std::string games = testsupport::MakeSandboxFolder("elsewhere");
@@ -195,7 +195,7 @@ TEST_F(WinePrefixTest, DriveCStandsInWhenTheLinkIsMissingAndOtherLinksAreFollowe
               std::optional<RegistryValue>(std::filesystem::canonical(games).string() + "/Sounds/"));
 }
 
-TEST_F(WinePrefixTest, KeysInOurOwnStoreWin)
+TEST_F(WineRegistryPrefix, KeysInOurOwnStoreWin)
 {
     WriteSystemReg("[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
                    "\"Main Directory\"=\"C:\\\\Creatures\\\\\"\n"
@@ -208,7 +208,7 @@ TEST_F(WinePrefixTest, KeysInOurOwnStoreWin)
     EXPECT_FALSE(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Image Directory"));
 }
 
-TEST_F(WinePrefixTest, MissingDamagedOrOddRegistryFilesReadAsNoKey)
+TEST_F(WineRegistryPrefix, MissingDamagedOrOddRegistryFilesReadAsNoKey)
 {
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures1Key));
     testsupport::WriteSandboxFile("wine/system.reg",

@@ -29,15 +29,15 @@ bool SendThroughTheLink(int game, const QString& macro, QString& reply)
 
 // AutoScript against the stand-in game, through the real game link; only the
 // second before each connect is left out.
-class AutoScriptAgainstTheStandin : public testing::Test {
+class AutoScriptStandin : public testing::Test {
 protected:
-    AutoScriptAgainstTheStandin()
+    AutoScriptStandin()
     {
         scripting::SetReconnectWait([this](int milliseconds) { waits.push_back(milliseconds); });
         games.Creatures1Installed = true;
         games.Creatures2Installed = true;
     }
-    ~AutoScriptAgainstTheStandin() override
+    ~AutoScriptStandin() override
     {
         scripting::DisconnectFromCreatures();
         scripting::SetReconnectWait({});
@@ -76,7 +76,7 @@ protected:
     std::vector<int> waits;
 };
 
-TEST_F(AutoScriptAgainstTheStandin, Creatures1ScanBuildsTheWorldsEventScripts)
+TEST_F(AutoScriptStandin, Creatures1ScanBuildsTheWorldsEventScripts)
 {
     ASSERT_TRUE(StartGame(1)) << standin.Output().toStdString();
     cob.SetCOBType(1);
@@ -94,7 +94,7 @@ TEST_F(AutoScriptAgainstTheStandin, Creatures1ScanBuildsTheWorldsEventScripts)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(AutoScriptAgainstTheStandin, Creatures2RemoverFromTheWorldsLists)
+TEST_F(AutoScriptStandin, Creatures2RemoverFromTheWorldsLists)
 {
     ASSERT_TRUE(StartGame(2)) << standin.Output().toStdString();
     cob.SetCOBType(2);
@@ -115,7 +115,7 @@ TEST_F(AutoScriptAgainstTheStandin, Creatures2RemoverFromTheWorldsLists)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(AutoScriptAgainstTheStandin, CancelEscAndTheCloseBoxStopAScanBeforeItsNextRequest)
+TEST_F(AutoScriptStandin, CancelEscAndTheCloseBoxStopAScanBeforeItsNextRequest)
 {
     ASSERT_TRUE(StartGame(1)) << standin.Output().toStdString();
     const std::pair<const char*, std::function<void(frmAutoScript&)>> ways[] = {

@@ -15,7 +15,7 @@ QString Q(const char* text)
     return QString::fromUtf8(text);
 }
 
-TEST(ReplyTokens, KeepOnlyBlankEndedClassNumbersOnce)
+TEST(AutoScriptTextReplyTokens, KeepOnlyBlankEndedClassNumbersOnce)
 {
     struct Case {
         const char* reply;
@@ -37,7 +37,7 @@ TEST(ReplyTokens, KeepOnlyBlankEndedClassNumbersOnce)
         EXPECT_EQ(ReplyTokens(Q(c.reply)), c.tokens) << c.reply;
 }
 
-TEST(ReplyTokens, ListAtMostEveryEventOnce)
+TEST(AutoScriptTextReplyTokens, ListAtMostEveryEventOnce)
 {
     QString reply;
     for (int round = 0; round < 3; ++round)
@@ -49,7 +49,7 @@ TEST(ReplyTokens, ListAtMostEveryEventOnce)
     EXPECT_EQ(tokens.back(), 255);
 }
 
-TEST(FormatPercentage, TwoDecimalsRoundedHalfUp)
+TEST(AutoScriptTextPercentage, TwoDecimalsRoundedHalfUp)
 {
     struct Case {
         int numerator;
@@ -65,7 +65,7 @@ TEST(FormatPercentage, TwoDecimalsRoundedHalfUp)
         EXPECT_EQ(FormatPercentage(c.numerator, c.denominator), Q(c.text)) << c.numerator << "/" << c.denominator;
 }
 
-TEST(ClassNumbers, AreOneToThreeDigitsUpTo255)
+TEST(AutoScriptTextClassNumbers, AreOneToThreeDigitsUpTo255)
 {
     for (const char* good : {"0", "02", "255", "007", "0002", "0255", "00000000000000000009"})
         EXPECT_TRUE(IsClassNumber(Q(good))) << good;
@@ -74,7 +74,7 @@ TEST(ClassNumbers, AreOneToThreeDigitsUpTo255)
     EXPECT_EQ(ClassText(Q("02"), Q("6"), Q("1")), Q("02 6 1"));
 }
 
-TEST(ObjectScriptHead, ReadsClassAndEventOfWellFormedScriptsOnly)
+TEST(AutoScriptTextScriptHead, ReadsClassAndEventOfWellFormedScriptsOnly)
 {
     struct Case {
         const char* script;
@@ -105,7 +105,7 @@ TEST(ObjectScriptHead, ReadsClassAndEventOfWellFormedScriptsOnly)
     }
 }
 
-TEST(SpliceRemover, NewOrInsertedBeforeTheFirstEndmOrAppended)
+TEST(AutoScriptTextSpliceRemover, NewOrInsertedBeforeTheFirstEndmOrAppended)
 {
     const std::string output = "enum 2 6 1,kill targ,next,";
     struct Case {
@@ -123,7 +123,7 @@ TEST(SpliceRemover, NewOrInsertedBeforeTheFirstEndmOrAppended)
         EXPECT_EQ(SpliceRemover(c.remover, output), c.result) << c.remover;
 }
 
-TEST(ObjectClassCatalogue, HoldsTheStringTableEntriesInOrder)
+TEST(AutoScriptTextClassCatalogue, HoldsTheStringTableEntriesInOrder)
 {
     EXPECT_EQ(LoadResString(kFirstCatalogueStringId), "11000");
     EXPECT_EQ(LoadResString(kLastCatalogueStringId), "11086");
@@ -137,7 +137,7 @@ TEST(ObjectClassCatalogue, HoldsTheStringTableEntriesInOrder)
     EXPECT_EQ(entries[75].Code, entries[76].Code) << "Slide Projector and JukeBox share a code";
 }
 
-TEST(ObjectClassCatalogue, CodesSplitIntoFamilyGenusSpecies)
+TEST(AutoScriptTextClassCatalogue, CodesSplitIntoFamilyGenusSpecies)
 {
     EXPECT_EQ(ClassFromCode(4001000), (ObjectClass{4, 1, 0}));
     EXPECT_EQ(ClassFromCode(2013002), (ObjectClass{2, 13, 2}));

@@ -49,9 +49,9 @@ struct Sent {
     QString macro;
 };
 
-class ConsoleWindow : public testing::Test {
+class CommandLineInterfaceWindow : public testing::Test {
 protected:
-    ConsoleWindow()
+    CommandLineInterfaceWindow()
     {
         platform::SetHelpUrlOpener([this](const QUrl& url) {
             helpUrls.push_back(url);
@@ -59,7 +59,7 @@ protected:
         });
         mainWindow.show();
     }
-    ~ConsoleWindow() override { platform::SetHelpUrlOpener({}); }
+    ~CommandLineInterfaceWindow() override { platform::SetHelpUrlOpener({}); }
 
     frmCommandLineInterface* Open(int useCreaturesVersion = 1)
     {
@@ -129,7 +129,7 @@ protected:
     QPointer<frmCommandLineInterface> console;
 };
 
-TEST_F(ConsoleWindow, OpensInPlaceOfTheMainWindowReadyForACommand)
+TEST_F(CommandLineInterfaceWindow, OpensInPlaceOfTheMainWindowReadyForACommand)
 {
     StoreHistoryValue(0, "inst,a,endm");
     StoreHistoryValue(1, "inst,b,endm");
@@ -152,7 +152,7 @@ TEST_F(ConsoleWindow, OpensInPlaceOfTheMainWindowReadyForACommand)
     }
 }
 
-TEST_F(ConsoleWindow, OpensCentredAtItsLaidOutSizeAndTheMainWindowComesBackWhereItWas)
+TEST_F(CommandLineInterfaceWindow, OpensCentredAtItsLaidOutSizeAndTheMainWindowComesBackWhereItWas)
 {
     mainWindow.resize(300, 200);
     mainWindow.move(37, 41);
@@ -168,7 +168,7 @@ TEST_F(ConsoleWindow, OpensCentredAtItsLaidOutSizeAndTheMainWindowComesBackWhere
     EXPECT_EQ(mainWindow.pos(), place);
 }
 
-TEST_F(ConsoleWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
+TEST_F(CommandLineInterfaceWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
 {
     Open();
     Execute("inst,dde: gids root,endm");
@@ -191,7 +191,7 @@ TEST_F(ConsoleWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
     EXPECT_TRUE(console->isVisible());
 }
 
-TEST_F(ConsoleWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)
+TEST_F(CommandLineInterfaceWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)
 {
     Open();
     for (int i = 0; i < 12; ++i)
@@ -214,7 +214,7 @@ TEST_F(ConsoleWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)
     EXPECT_EQ(console->txtString()->text(), Q("inst,,endm"));
 }
 
-TEST_F(ConsoleWindow, KeyThatCannotBeCreatedWritesNothingAndTheMainWindowReturns)
+TEST_F(CommandLineInterfaceWindow, KeyThatCannotBeCreatedWritesNothingAndTheMainWindowReturns)
 {
     ASSERT_TRUE(RegistryStore::Default().CreateKey(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane\\Zephyd"));
     RefuseInserts("keys", "NEW.name = '1.x'");
@@ -229,7 +229,7 @@ TEST_F(ConsoleWindow, KeyThatCannotBeCreatedWritesNothingAndTheMainWindowReturns
     EXPECT_FALSE(StoredHistoryValue(0).has_value());
 }
 
-TEST_F(ConsoleWindow, FailedValueWriteStopsTheSave)
+TEST_F(CommandLineInterfaceWindow, FailedValueWriteStopsTheSave)
 {
     ASSERT_TRUE(RegistryStore::Default().CreateKey(RegistryRoot::CurrentUser, kZephydRegistryKey));
     RefuseInserts("key_values", "NEW.name = 'CLIHistory1'");
@@ -247,7 +247,7 @@ TEST_F(ConsoleWindow, FailedValueWriteStopsTheSave)
     EXPECT_FALSE(StoredHistoryValue(2).has_value()) << "no entry after the failed one";
 }
 
-TEST_F(ConsoleWindow, EscHelpAndF1LookUpTheWordAtTheCaret)
+TEST_F(CommandLineInterfaceWindow, EscHelpAndF1LookUpTheWordAtTheCaret)
 {
     Open();
     console->txtString()->setText(Q("inst,snde bell,endm"));
@@ -264,7 +264,7 @@ TEST_F(ConsoleWindow, EscHelpAndF1LookUpTheWordAtTheCaret)
     EXPECT_TRUE(boxes.Empty());
 }
 
-TEST_F(ConsoleWindow, AlwaysOnTopFollowsAndChangesTheSetting)
+TEST_F(CommandLineInterfaceWindow, AlwaysOnTopFollowsAndChangesTheSetting)
 {
     alwaysOnTop = true;
     Open();
@@ -283,7 +283,7 @@ TEST_F(ConsoleWindow, AlwaysOnTopFollowsAndChangesTheSetting)
 
 namespace {
 
-TEST_F(ConsoleWindow, EveryCaptionHasRoomAtTheDesktopFont)
+TEST_F(CommandLineInterfaceWindow, EveryCaptionHasRoomAtTheDesktopFont)
 {
     Open();
     Execute("inst,dde: gids root,endm");
@@ -301,7 +301,7 @@ TEST_F(ConsoleWindow, EveryCaptionHasRoomAtTheDesktopFont)
 
 // Two consoles (of two instances of the editor) on one key: the one closed
 // last adds its scripts to the history as stored then, keeping the other's.
-TEST_F(ConsoleWindow, TwoConsolesKeepEachOthersScripts)
+TEST_F(CommandLineInterfaceWindow, TwoConsolesKeepEachOthersScripts)
 {
     StoreHistoryValue(0, "old");
     frmCommandLineInterface* first = Open();

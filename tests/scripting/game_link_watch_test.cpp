@@ -10,6 +10,8 @@ using scripting::CheckCreatures2Running;
 using scripting::Creatures2ObjectHeld;
 using testsupport::StandinGameProcess;
 
+class GameLinkWatch : public GameLinkTest {};
+
 // A window of this test's own process, as another program on the desktop.
 class TestWindow {
 public:
@@ -26,7 +28,7 @@ private:
     platform::GameWindowPublication publication_;
 };
 
-TEST_F(GameLinkTest, TheWatchLooksForCreatures2InAnyCase)
+TEST_F(GameLinkWatch, TheWatchLooksForCreatures2InAnyCase)
 {
     struct Case {
         std::string title;
@@ -54,7 +56,7 @@ TEST_F(GameLinkTest, TheWatchLooksForCreatures2InAnyCase)
     }
 }
 
-TEST_F(GameLinkTest, TheWatchKeepsTheObjectWhileAGameWindowIsOpenAndReleasesItAfter)
+TEST_F(GameLinkWatch, TheWatchKeepsTheObjectWhileAGameWindowIsOpenAndReleasesItAfter)
 {
     StandinGameProcess game;
     ASSERT_TRUE(game.Start({Q("--game"), Q("2")}));
@@ -80,7 +82,7 @@ TEST_F(GameLinkTest, TheWatchKeepsTheObjectWhileAGameWindowIsOpenAndReleasesItAf
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(GameLinkTest, TheWatchWithoutAnObjectLooksAtNoWindow)
+TEST_F(GameLinkWatch, TheWatchWithoutAnObjectLooksAtNoWindow)
 {
     const TestWindow window("Creatures 2");
     ASSERT_FALSE(scripting::FindCreatures2WindowProc(window.Handle(), 0));

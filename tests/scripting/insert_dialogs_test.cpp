@@ -42,7 +42,7 @@ std::string Names(int16_t count, std::initializer_list<const char*> names)
     return bytes;
 }
 
-TEST(AttributesDialog, SumsTheCheckedBits)
+TEST(InsertDialogsAttributes, SumsTheCheckedBits)
 {
     frmAttributes dialog(nullptr, 2);
     WhenModal<frmAttributes>([](frmAttributes* d) {
@@ -54,7 +54,7 @@ TEST(AttributesDialog, SumsTheCheckedBits)
     EXPECT_EQ(dialog.Display(), 35);
 }
 
-TEST(AttributesDialog, GroundRulesFollowTheGame)
+TEST(InsertDialogsAttributes, GroundRulesFollowTheGame)
 {
     frmAttributes c1(nullptr, 1);
     auto* wall = ChildOf<QCheckBox>(&c1, "chkAttribute6");
@@ -79,7 +79,7 @@ TEST(AttributesDialog, GroundRulesFollowTheGame)
     EXPECT_EQ(c2.Display(), 192);
 }
 
-TEST(ClassDialog, DefaultsGiveZeroAndOutOfRangeIsRefused)
+TEST(InsertDialogsClass, DefaultsGiveZeroAndOutOfRangeIsRefused)
 {
     platform::MessageRecorder boxes;
     frmClass dialog(nullptr);
@@ -117,7 +117,7 @@ TEST(InsertDialogs, NumberBoxesTakeDigitsOnlyAlsoWhenPasted)
     EXPECT_EQ(family->text(), QStringLiteral("412"));
 }
 
-TEST(BehaviourDialog, GivesClickIndexAndTouchBits)
+TEST(InsertDialogsBehaviour, GivesClickIndexAndTouchBits)
 {
     frmBehaviour dialog(nullptr);
     EXPECT_TRUE(ChildOf<QRadioButton>(&dialog, "optClicks0")->isChecked());
@@ -162,7 +162,7 @@ TEST(InsertDialogs, EscapeInsertsNothing)
     EXPECT_EQ(stim.Display(), QString());
 }
 
-TEST(StimDialog, WantsATargetForWritAndBuildsTheCommand)
+TEST(InsertDialogsStim, WantsATargetForWritAndBuildsTheCommand)
 {
     platform::MessageRecorder boxes;
     GameInstallations none;
@@ -189,7 +189,7 @@ TEST(StimDialog, WantsATargetForWritAndBuildsTheCommand)
     EXPECT_EQ(dialog.Display(), QStringLiteral("stim writ norn 0 255 0 0 0 0 0 0 36 80 0 0"));
 }
 
-TEST(StimDialog, RangesOtherThanWritLeaveTheTargetOut)
+TEST(InsertDialogsStim, RangesOtherThanWritLeaveTheTargetOut)
 {
     platform::MessageRecorder boxes;
     GameInstallations none;
@@ -204,7 +204,7 @@ TEST(StimDialog, RangesOtherThanWritLeaveTheTargetOut)
     EXPECT_EQ(dialog.Display(), QStringLiteral("stim tact 10 255 0 0 0 0 0 0 0 0 0 0"));
 }
 
-TEST(StimDialog, ChemicalNamesComeFromTheDocumentsGame)
+TEST(InsertDialogsStim, ChemicalNamesComeFromTheDocumentsGame)
 {
     platform::MessageRecorder boxes;
     GameInstallations games;
@@ -241,7 +241,7 @@ TEST(StimDialog, ChemicalNamesComeFromTheDocumentsGame)
     EXPECT_EQ(ChildOf<QComboBox>(&neither, "cboChemical0")->count(), 3);
 }
 
-TEST(StimDialog, AMissingListFileShowsNumbers)
+TEST(InsertDialogsStim, AMissingListFileShowsNumbers)
 {
     platform::MessageRecorder boxes;
     GameInstallations games;

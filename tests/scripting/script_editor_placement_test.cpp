@@ -41,7 +41,7 @@ TEST(ScriptEditorPlacement, StoredPlacementsAreMadeVisible)
         EXPECT_EQ(PlacementOnScreens(c.stored, screens, design), c.expected) << c.what;
 }
 
-TEST(ScriptEditorLimits, FormattingFromTheRegistryIsClamped)
+TEST(ScriptEditorPlacementLimits, FormattingFromTheRegistryIsClamped)
 {
     struct Case {
         int16_t tab;

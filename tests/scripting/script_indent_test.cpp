@@ -19,9 +19,9 @@ struct IndentCase {
     int expectedLength;
 };
 
-class BlockIndent : public testing::TestWithParam<IndentCase> {};
+class ScriptIndentBlock : public testing::TestWithParam<IndentCase> {};
 
-TEST_P(BlockIndent, ChangesTheTouchedLinesAndSelectsThem)
+TEST_P(ScriptIndentBlock, ChangesTheTouchedLinesAndSelectsThem)
 {
     const IndentCase& c = GetParam();
     const auto result = IndentLines(QString::fromUtf8(c.text), c.start, c.length, c.tabSize, c.outdent);
@@ -31,7 +31,7 @@ TEST_P(BlockIndent, ChangesTheTouchedLinesAndSelectsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockIndent,
+    Cases, ScriptIndentBlock,
     testing::Values(
         // Inside one line: that whole line, selected up to the next line's start.
         IndentCase{"InsideOneLine", "inst\nsetv\nendm", 6, 2, false, 4, "inst\n\tsetv\nendm", 5, 6},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndentCase{"BackwardSelection", "a\nb\nc", 3, -3, false, 4, "\ta\n\tb\nc", 0, 6}),
     [](const testing::TestParamInfo<IndentCase>& info) { return std::string(info.param.name); });
 
-TEST(AutoIndent, CountsTheLeadingTabsOfTheCaretsLine)
+TEST(ScriptIndentAuto, CountsTheLeadingTabsOfTheCaretsLine)
 {
     const QString text = QStringLiteral("\t\tsetv\n    blank\n\tx");
     EXPECT_EQ(AutoIndentTabs(text, 6), 2) << "end of a line with two tabs";

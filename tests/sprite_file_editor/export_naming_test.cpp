@@ -63,7 +63,7 @@ TEST(ExportNaming, NumberBoxesReadAsSixteenBitCounts)
     EXPECT_EQ(ReadNumberBox("99999"), 32767);
 }
 
-TEST(ProposedExportName, TheDocumentsNameAndTheImagesNumber)
+TEST(ExportNamingProposedName, TheDocumentsNameAndTheImagesNumber)
 {
     EXPECT_EQ(ProposedExportName("/home/me/walk.s16", 3), "walk3.bmp");
     EXPECT_EQ(ProposedExportName("/home/me/walk.cycle.spr", 0), "walk.cycle0.bmp");

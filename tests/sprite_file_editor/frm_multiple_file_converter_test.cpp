@@ -58,9 +58,9 @@ std::string ConvertedBytes(const std::string& source, int32_t type)
     return ReadFileOrMissing(path);
 }
 
-class ConverterWindow : public testing::Test {
+class MultipleFileConverterWindow : public testing::Test {
 protected:
-    ConverterWindow() : window(nullptr) { window.show(); }
+    MultipleFileConverterWindow() : window(nullptr) { window.show(); }
 
 
     void Add(const std::vector<std::string>& paths)
@@ -84,7 +84,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConverterWindow, OpensEmptyWithNothingChosen)
+TEST_F(MultipleFileConverterWindow, OpensEmptyWithNothingChosen)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Multiple File Converter"));
     EXPECT_EQ(ChildOf<QListWidget>(window, "lstFiles")->count(), 0);
@@ -98,7 +98,7 @@ TEST_F(ConverterWindow, OpensEmptyWithNothingChosen)
     testsupport::SaveShotIfAsked(window.grab(), "frambly-converter.png");
 }
 
-TEST_F(ConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)
+TEST_F(MultipleFileConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)
 {
     window.Convert();
     Add({SandboxPath("a.spr")});
@@ -112,7 +112,7 @@ TEST_F(ConverterWindow, AsksForFilesATargetAndAnOptionInThatOrder)
     EXPECT_EQ(ChildOf<QListWidget>(window, "lstFiles")->item(0)->text(), Q(SandboxPath("a.spr")));
 }
 
-TEST_F(ConverterWindow, ConvertsAFolderFileByFile)
+TEST_F(MultipleFileConverterWindow, ConvertsAFolderFileByFile)
 {
     const std::string walk = WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1);
     const std::string run = WriteSprite("run.s16", media::kSpriteTypeCreatures2555, 2);
@@ -140,7 +140,7 @@ TEST_F(ConverterWindow, ConvertsAFolderFileByFile)
     EXPECT_EQ(ChildOf<QListWidget>(window, "lstFiles")->count(), 3);
 }
 
-TEST_F(ConverterWindow, ASourceThatCannotBeReadStopsTheRun)
+TEST_F(MultipleFileConverterWindow, ASourceThatCannotBeReadStopsTheRun)
 {
     const std::string walk = WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1);
     const std::string damaged = testsupport::WriteSandboxFile("damaged.spr", std::string("\x09\x00\x02\x00", 4));
@@ -167,7 +167,7 @@ TEST_F(ConverterWindow, ASourceThatCannotBeReadStopsTheRun)
     }
 }
 
-TEST_F(ConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
+TEST_F(MultipleFileConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
 {
     const std::string s16 = WriteSprite("twelve.s16", media::kSpriteTypeCreatures2565, 1);
     const std::string spr = WriteSprite("twelve.spr", media::kSpriteTypeCreatures1, 2);
@@ -202,7 +202,7 @@ TEST_F(ConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Conversion completed."}));
 }
 
-TEST_F(ConverterWindow, ConvertingAFileOntoItselfRewritesIt)
+TEST_F(MultipleFileConverterWindow, ConvertingAFileOntoItselfRewritesIt)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 4);
     const std::string expected = ConvertedBytes(walk, 1);
@@ -214,7 +214,7 @@ TEST_F(ConverterWindow, ConvertingAFileOntoItselfRewritesIt)
     EXPECT_EQ(boxes.Last().text, "Conversion completed.");
 }
 
-TEST_F(ConverterWindow, AMissingOutputFolderIsCreatedOnRequest)
+TEST_F(MultipleFileConverterWindow, AMissingOutputFolderIsCreatedOnRequest)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 5);
     Add({walk});
@@ -240,7 +240,7 @@ TEST_F(ConverterWindow, AMissingOutputFolderIsCreatedOnRequest)
     EXPECT_EQ(boxes.Last().text, "Could not create folder! Make sure that the parent folder exists and try again.");
 }
 
-TEST_F(ConverterWindow, AnOutputFolderThatIsAFileIsRefusedBeforeAnythingIsRead)
+TEST_F(MultipleFileConverterWindow, AnOutputFolderThatIsAFileIsRefusedBeforeAnythingIsRead)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 6);
     const std::string file = testsupport::WriteSandboxFile("plain", "x");
@@ -253,7 +253,7 @@ TEST_F(ConverterWindow, AnOutputFolderThatIsAFileIsRefusedBeforeAnythingIsRead)
     EXPECT_EQ(ReadFileOrMissing(file), "x");
 }
 
-TEST_F(ConverterWindow, AFailedWriteStopsTheRun)
+TEST_F(MultipleFileConverterWindow, AFailedWriteStopsTheRun)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 7);
     const std::string run = WriteSprite("run.spr", media::kSpriteTypeCreatures1, 8);
@@ -269,7 +269,7 @@ TEST_F(ConverterWindow, AFailedWriteStopsTheRun)
     EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdConvert")->isEnabled());
 }
 
-TEST_F(ConverterWindow, RemoveTakesEverySelectedEntry)
+TEST_F(MultipleFileConverterWindow, RemoveTakesEverySelectedEntry)
 {
     Add({"/a.spr", "/b.spr", "/c.spr"});
     QListWidget* list = ChildOf<QListWidget>(window, "lstFiles");

@@ -89,7 +89,7 @@ TEST(GridGeometry, ScrollValueShowsTheFocusedRowWhole)
         EXPECT_EQ(grid.ScrollValueShowing(c.index, c.scroll, 250, 0, 500), c.expected) << c.index;
 }
 
-TEST(ThumbnailSize, ShrinksKeepingProportionsAndNeverEnlarges)
+TEST(GridGeometryThumbnailSize, ShrinksKeepingProportionsAndNeverEnlarges)
 {
     struct Case { int w; int h; DrawnSize expected; };
     const Case cases[] = {
@@ -100,7 +100,7 @@ TEST(ThumbnailSize, ShrinksKeepingProportionsAndNeverEnlarges)
         EXPECT_EQ(ThumbnailDrawnSize(c.w, c.h, 64), c.expected) << c.w << "x" << c.h;
 }
 
-TEST(ThumbnailSize, AFarNarrowerOrShorterImageKeepsOnePixel)
+TEST(GridGeometryThumbnailSize, AFarNarrowerOrShorterImageKeepsOnePixel)
 {
     struct Case { int w; int h; DrawnSize expected; };
     const Case cases[] = {
@@ -110,7 +110,7 @@ TEST(ThumbnailSize, AFarNarrowerOrShorterImageKeepsOnePixel)
         EXPECT_EQ(ThumbnailDrawnSize(c.w, c.h, 64), c.expected) << c.w << "x" << c.h;
 }
 
-TEST(ThumbnailPosition, RoundsHalvesToEven)
+TEST(GridGeometryThumbnailPosition, RoundsHalvesToEven)
 {
     EXPECT_EQ(RoundHalfEven(0.5), 0);
     EXPECT_EQ(RoundHalfEven(1.5), 2);

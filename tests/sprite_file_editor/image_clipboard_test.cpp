@@ -126,7 +126,7 @@ TEST_F(ImageClipboard, ABitmapWiderThanAnImageCanBeIsRefused)
     EXPECT_TRUE(pasted.images.empty());
 }
 
-TEST(PadBitmapRows, SpreadsRowsToAMultipleOfFour)
+TEST(ImageClipboardPadBitmapRows, SpreadsRowsToAMultipleOfFour)
 {
     const std::vector<uint8_t> rows{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(PadBitmapRows(rows, 1, 2), (std::vector<uint8_t>{1, 2, 3, 0, 4, 5, 6, 0}));

@@ -54,7 +54,7 @@ TEST(ImageMoveDrag, NeedsOnlyTheLeftButtonAFocusAndAPressThatHit)
     EXPECT_FALSE(drag.Dragging());
 }
 
-TEST(MovedImageIndex, OwnPlaceMovesNothing)
+TEST(ImageMoveIndex, OwnPlaceMovesNothing)
 {
     struct Case { int from; int insert; std::optional<int> to; };
     const Case cases[] = {
@@ -65,7 +65,7 @@ TEST(MovedImageIndex, OwnPlaceMovesNothing)
         EXPECT_EQ(MovedImageIndex(c.from, c.insert), c.to) << c.from << " before " << c.insert;
 }
 
-TEST(MoveSpriteImage, RotatesTheList)
+TEST(ImageMoveSpriteImage, RotatesTheList)
 {
     struct Case { int from; int insert; std::vector<int> order; };
     const Case cases[] = {
@@ -83,7 +83,7 @@ TEST(MoveSpriteImage, RotatesTheList)
     }
 }
 
-TEST(MoveSpriteImage, WorksOnAFullSprite)
+TEST(ImageMoveSpriteImage, WorksOnAFullSprite)
 {
     media::Sprite sprite;
     sprite.SetSpriteType(media::kSpriteTypeCreatures1);

@@ -81,7 +81,7 @@ TEST(ImageSelection, AMoveCarriesOnlyTheMovedFlag)
     EXPECT_EQ(s.Focused(), 2);
 }
 
-TEST(FocusAfterKey, EachKeyAtTheEdges)
+TEST(ImageSelectionFocusAfterKey, EachKeyAtTheEdges)
 {
     using K = NavigationKey;
     struct Case { K key; int focused; int count; std::optional<int> expected; };
@@ -100,7 +100,7 @@ TEST(FocusAfterKey, EachKeyAtTheEdges)
             << int(c.key) << " from " << c.focused << " of " << c.count;
 }
 
-TEST(FocusAfterKey, NothingOnAnEmptyGrid)
+TEST(ImageSelectionFocusAfterKey, NothingOnAnEmptyGrid)
 {
     for (const NavigationKey key : {NavigationKey::Home, NavigationKey::End, NavigationKey::PageUp,
                                     NavigationKey::PageDown, NavigationKey::Left, NavigationKey::Right,

@@ -86,16 +86,16 @@ struct BlockCase {
 
 void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
 
-class DecodeBlock : public testing::TestWithParam<BlockCase> {};
+class ImagesClipboardBlockDecode : public testing::TestWithParam<BlockCase> {};
 
-TEST_P(DecodeBlock, TakesOnlyWholeValidBlocks)
+TEST_P(ImagesClipboardBlockDecode, TakesOnlyWholeValidBlocks)
 {
     const auto images = DecodeImagesBlock(GetParam().block);
     EXPECT_EQ(images.has_value(), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blocks, DecodeBlock,
+    Blocks, ImagesClipboardBlockDecode,
     testing::Values(
         BlockCase{"Depth8", Block(1, {Record(8, 3, 2, 6, 6)}), true},
         BlockCase{"Depth15", Block(1, {Record(15, 2, 2, 8, 8)}), true},

@@ -90,7 +90,7 @@ TEST(SpriteFileConversion, ASourceThatCannotBeReadWritesNothing)
     EXPECT_EQ(ReadFileOrMissing(SandboxPath("out.spr")), "<missing>");
 }
 
-TEST(FindSharedTarget, PathsAreComparedAsTheFilesTheyName)
+TEST(SpriteFileConversionSharedTarget, PathsAreComparedAsTheFilesTheyName)
 {
     EXPECT_FALSE(FindSharedTarget({"/a/x.s16", "/a/y.s16"}, {"/o/x.spr", "/o/y.spr"}));
     EXPECT_FALSE(FindSharedTarget({"/a/x.s16", "/a//x.s16"}, {"/o/x.spr", "/o/x.spr"}));

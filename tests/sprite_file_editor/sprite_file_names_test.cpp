@@ -8,7 +8,7 @@ namespace {
 QString Q(const char* text) { return QString::fromUtf8(text); }
 }
 
-TEST(CommandLine, TheSwitchIsAnArgumentOfItsOwnInAnyCase)
+TEST(SpriteFileNamesCommandLine, TheSwitchIsAnArgumentOfItsOwnInAnyCase)
 {
     struct Case {
         QStringList arguments; // the program first

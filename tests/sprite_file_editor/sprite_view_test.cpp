@@ -18,7 +18,7 @@ using platform::MessageAnswer;
 
 namespace {
 
-class FramblyGrid : public FramblyWindow {
+class SpriteViewGrid : public FramblyWindow {
 protected:
     void Open(int count)
     {
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(FramblyGrid, ClicksSelectWithTheAnchor)
+TEST_F(SpriteViewGrid, ClicksSelectWithTheAnchor)
 {
     Open(8);
     ClickImage(2);
@@ -53,7 +53,7 @@ TEST_F(FramblyGrid, ClicksSelectWithTheAnchor)
     EXPECT_EQ(View()->Selection().Focused(), 6);
 }
 
-TEST_F(FramblyGrid, APressOnNoImageChangesNothingAndStartsNoDrag)
+TEST_F(SpriteViewGrid, APressOnNoImageChangesNothingAndStartsNoDrag)
 {
     Open(4);
     ClickImage(1);
@@ -71,7 +71,7 @@ TEST_F(FramblyGrid, APressOnNoImageChangesNothingAndStartsNoDrag)
     }
 }
 
-TEST_F(FramblyGrid, DraggingMovesOneImageBeforeTheMarker)
+TEST_F(SpriteViewGrid, DraggingMovesOneImageBeforeTheMarker)
 {
     Open(5);
     const QPoint start = PointInCell(0);
@@ -93,7 +93,7 @@ TEST_F(FramblyGrid, DraggingMovesOneImageBeforeTheMarker)
     EXPECT_EQ(View()->Selection().Focused(), 1);
 }
 
-TEST_F(FramblyGrid, DraggingAfterTheLastImage)
+TEST_F(SpriteViewGrid, DraggingAfterTheLastImage)
 {
     Open(5);
     const frambly::GridGeometry grid = View()->Geometry();
@@ -106,7 +106,7 @@ TEST_F(FramblyGrid, DraggingAfterTheLastImage)
     EXPECT_EQ(View()->Selection().Focused(), 4);
 }
 
-TEST_F(FramblyGrid, DroppingOnItsOwnPlaceOrOutsideMovesNothing)
+TEST_F(SpriteViewGrid, DroppingOnItsOwnPlaceOrOutsideMovesNothing)
 {
     Open(5);
     for (const QPoint to : {PointInCell(2, 0.25), PointInCell(3, 0.25)}) {
@@ -123,7 +123,7 @@ TEST_F(FramblyGrid, DroppingOnItsOwnPlaceOrOutsideMovesNothing)
     EXPECT_FALSE(View()->Dragging());
 }
 
-TEST_F(FramblyGrid, DeleteRemovesTheSelectedImages)
+TEST_F(SpriteViewGrid, DeleteRemovesTheSelectedImages)
 {
     Open(6);
     ClickImage(1);
@@ -142,7 +142,7 @@ TEST_F(FramblyGrid, DeleteRemovesTheSelectedImages)
     EXPECT_EQ(View()->Selection().CountSelected(), 0);
 }
 
-TEST_F(FramblyGrid, DeleteWithNothingSelectedOnlyMarksTheDocument)
+TEST_F(SpriteViewGrid, DeleteWithNothingSelectedOnlyMarksTheDocument)
 {
     Open(3);
     ClickImage(0, Qt::ControlModifier); // deselects image 0
@@ -152,7 +152,7 @@ TEST_F(FramblyGrid, DeleteWithNothingSelectedOnlyMarksTheDocument)
     EXPECT_TRUE(window.Document().FileChanged);
 }
 
-TEST_F(FramblyGrid, DeleteInTheZoomViewShowsTheNextOrTheNewLast)
+TEST_F(SpriteViewGrid, DeleteInTheZoomViewShowsTheNextOrTheNewLast)
 {
     Open(3);
     ClickImage(2);
@@ -164,7 +164,7 @@ TEST_F(FramblyGrid, DeleteInTheZoomViewShowsTheNextOrTheNewLast)
     EXPECT_EQ(Order(Sprite()), (std::vector<int>{0, 1}));
 }
 
-TEST_F(FramblyGrid, KeysMoveTheFocus)
+TEST_F(SpriteViewGrid, KeysMoveTheFocus)
 {
     Open(10);
     Key(Qt::Key_Right, Qt::ControlModifier);
@@ -185,7 +185,7 @@ TEST_F(FramblyGrid, KeysMoveTheFocus)
     EXPECT_EQ(View()->Selection().CountSelected(), 1);
 }
 
-TEST_F(FramblyGrid, KeysDoNothingOnAnEmptyGrid)
+TEST_F(SpriteViewGrid, KeysDoNothingOnAnEmptyGrid)
 {
     Start();
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Delete})
@@ -195,7 +195,7 @@ TEST_F(FramblyGrid, KeysDoNothingOnAnEmptyGrid)
     EXPECT_FALSE(window.Document().FileChanged);
 }
 
-TEST_F(FramblyGrid, ManyImagesScrollTheFocusIntoView)
+TEST_F(SpriteViewGrid, ManyImagesScrollTheFocusIntoView)
 {
     Open(200);
     QScrollBar* bar = View()->VerticalScrollBar();
@@ -211,7 +211,7 @@ TEST_F(FramblyGrid, ManyImagesScrollTheFocusIntoView)
     EXPECT_EQ(Selected(), (std::vector<int>{page}));
 }
 
-TEST_F(FramblyGrid, ZoomViewShowsOneImageAndThePointerPosition)
+TEST_F(SpriteViewGrid, ZoomViewShowsOneImageAndThePointerPosition)
 {
     Open(3);
     ClickImage(2);
@@ -234,7 +234,7 @@ TEST_F(FramblyGrid, ZoomViewShowsOneImageAndThePointerPosition)
     EXPECT_EQ(window.MenuItem("mnuViewZoom")->text(), QStringLiteral("Zoom to image"));
 }
 
-TEST_F(FramblyGrid, ZoomingFromAnEmptyGridStaysInTheGrid)
+TEST_F(SpriteViewGrid, ZoomingFromAnEmptyGridStaysInTheGrid)
 {
     Start();
     Trigger("mnuViewZoom");
@@ -242,7 +242,7 @@ TEST_F(FramblyGrid, ZoomingFromAnEmptyGridStaysInTheGrid)
     EXPECT_EQ(window.MenuItem("mnuViewZoom")->text(), QStringLiteral("Zoom to image"));
 }
 
-TEST_F(FramblyGrid, TheInsertMarkerIsErasedByDrawingItAgain)
+TEST_F(SpriteViewGrid, TheInsertMarkerIsErasedByDrawingItAgain)
 {
     Open(6);
     const QImage before = Picture()->Surface().copy();
@@ -254,7 +254,7 @@ TEST_F(FramblyGrid, TheInsertMarkerIsErasedByDrawingItAgain)
     EXPECT_EQ(Picture()->Surface(), before);
 }
 
-TEST_F(FramblyGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
+TEST_F(SpriteViewGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
 {
     Open(300);
     for (const char* name : {"optSPR", "optS16555", "optS16565", "lblStatus"}) {
@@ -290,7 +290,7 @@ void TurnWheel(QWidget* target, int notches, QPoint delta = QPoint(0, -120))
 
 } // namespace
 
-TEST_F(FramblyGrid, TheWheelScrollsTheGridByRows)
+TEST_F(SpriteViewGrid, TheWheelScrollsTheGridByRows)
 {
     Open(2000);
     QScrollBar* bar = View()->VerticalScrollBar();
@@ -309,7 +309,7 @@ TEST_F(FramblyGrid, TheWheelScrollsTheGridByRows)
     EXPECT_EQ(View()->Selection().Focused(), 0);
 }
 
-TEST_F(FramblyGrid, TheHorizontalBarShowsOnlyForAZoomedImageWiderThanThePicture)
+TEST_F(SpriteViewGrid, TheHorizontalBarShowsOnlyForAZoomedImageWiderThanThePicture)
 {
     const int wide = 1200;
     media::Sprite sprite = NumberedSprite(media::kSpriteTypeCreatures2565, 1);
@@ -366,7 +366,7 @@ QImage CellBand(const QImage& surface, const frambly::GridGeometry& grid, int in
 
 } // namespace
 
-TEST(CaptionThatFits, IsWholeShortenedWithAnEllipsisOrNothing)
+TEST(SpriteViewCaptionThatFits, IsWholeShortenedWithAnEllipsisOrNothing)
 {
     const QFontMetrics metrics(QApplication::font());
     const QString text = QStringLiteral("[640x480]");
@@ -385,7 +385,7 @@ TEST(CaptionThatFits, IsWholeShortenedWithAnEllipsisOrNothing)
     EXPECT_EQ(frambly::CaptionThatFits(text, metrics, 1), QString());
 }
 
-TEST_F(FramblyGrid, ASizeCaptionTooWideForItsCellIsShortenedNotCut)
+TEST_F(SpriteViewGrid, ASizeCaptionTooWideForItsCellIsShortenedNotCut)
 {
     OpenImagesOfSizes(window, {QSize(8, 8), QSize(640, 480), QSize(200, 150), QSize(41, 7)});
     window.Settings().ThumbnailSize = 32;
@@ -417,7 +417,7 @@ TEST_F(FramblyGrid, ASizeCaptionTooWideForItsCellIsShortenedNotCut)
     testsupport::SaveShotIfAsked(window.grab().toImage(), "frambly-narrow-captions.png");
 }
 
-TEST_F(FramblyGrid, AFarNarrowerOrShorterImageStillShowsInItsCell)
+TEST_F(SpriteViewGrid, AFarNarrowerOrShorterImageStillShowsInItsCell)
 {
     OpenImagesOfSizes(window, {QSize(3, 500), QSize(500, 3)});
     const frambly::GridGeometry grid = View()->Geometry();

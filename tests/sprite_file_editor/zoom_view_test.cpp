@@ -34,7 +34,7 @@ QRgb ColourOf(uint16_t word)
     return pixel.pixel(0, 0);
 }
 
-class FramblyZoom : public FramblyWindow {
+class ZoomView : public FramblyWindow {
 protected:
     // Opens a document of one 5-6-5 image of this size and zooms to it.
     void ZoomTo(int width, int height)
@@ -120,7 +120,7 @@ void TurnWheel(QWidget* target, int notches, QPoint delta)
 
 } // namespace
 
-TEST_F(FramblyZoom, AnEnlargedWindowThatFitsTheImageShowsItFromItsTopLeft)
+TEST_F(ZoomView, AnEnlargedWindowThatFitsTheImageShowsItFromItsTopLeft)
 {
     ResizeWindow(QSize(500, 450));
     ZoomTo(640, 480);
@@ -141,7 +141,7 @@ TEST_F(FramblyZoom, AnEnlargedWindowThatFitsTheImageShowsItFromItsTopLeft)
     testsupport::SaveShotIfAsked(window.grab().toImage(), "frambly-zoom-enlarged.png");
 }
 
-TEST_F(FramblyZoom, EveryResizeKeepsTheBarsThePictureAndTheStatusInStep)
+TEST_F(ZoomView, EveryResizeKeepsTheBarsThePictureAndTheStatusInStep)
 {
     ResizeWindow(QSize(500, 450));
     ZoomTo(640, 480);
@@ -162,7 +162,7 @@ TEST_F(FramblyZoom, EveryResizeKeepsTheBarsThePictureAndTheStatusInStep)
     }
 }
 
-TEST_F(FramblyZoom, TheStatusLineLeavesThePointerPositionWithTheZoomView)
+TEST_F(ZoomView, TheStatusLineLeavesThePointerPositionWithTheZoomView)
 {
     ZoomTo(40, 30);
     PointerAt(QPoint(4, 6));
@@ -178,7 +178,7 @@ TEST_F(FramblyZoom, TheStatusLineLeavesThePointerPositionWithTheZoomView)
     EXPECT_EQ(Status(), QStringLiteral("Ready..."));
 }
 
-TEST_F(FramblyZoom, DeletingTheLastZoomedImageLeavesNoPosition)
+TEST_F(ZoomView, DeletingTheLastZoomedImageLeavesNoPosition)
 {
     ZoomTo(40, 30);
     PointerAt(QPoint(1, 1));

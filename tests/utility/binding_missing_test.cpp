@@ -4,7 +4,7 @@
 
 // This program lives in a folder without libcorvisk.so: every call must fail
 // quietly instead of crashing.
-TEST(CorviskBinding, WithoutTheLibraryEveryCallFails)
+TEST(CorviskBindingMissing, WithoutTheLibraryEveryCallFails)
 {
     EXPECT_FALSE(corvisk::IsAvailable());
     EXPECT_STRNE(corvisk::LoadError(), "");

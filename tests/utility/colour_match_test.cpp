@@ -51,13 +51,13 @@ std::optional<Rgb> ColourWhereDeltaChangesSearch(int dr, int dg, int db)
 
 } // namespace
 
-TEST(MatchRGB, LibraryIsBoundBesideTheProgram)
+TEST(ColourMatchRGB, LibraryIsBoundBesideTheProgram)
 {
     EXPECT_TRUE(corvisk::IsAvailable()) << corvisk::LoadError();
     EXPECT_STREQ(corvisk::LoadError(), "");
 }
 
-TEST(MatchRGB, BlackIsZeroInAFreshProcessAndAfterOtherCalls)
+TEST(ColourMatchRGB, BlackIsZeroInAFreshProcessAndAfterOtherCalls)
 {
     EXPECT_EQ(corvisk::MatchRGB(0), 0);
     EXPECT_EQ(corvisk::MatchRGB(ColourValue({200, 10, 10})), ReferenceMatcher::Search({200, 10, 10}));
@@ -67,7 +67,7 @@ TEST(MatchRGB, BlackIsZeroInAFreshProcessAndAfterOtherCalls)
     EXPECT_EQ(corvisk::MatchRGB(0), 0);
 }
 
-TEST(MatchRGB, WhiteIs242InAFreshProcess)
+TEST(ColourMatchRGB, WhiteIs242InAFreshProcess)
 {
     // The cache lives as long as the process: a colour far from white first
     // leaves it as a fresh process has it, for white.
@@ -75,13 +75,13 @@ TEST(MatchRGB, WhiteIs242InAFreshProcess)
     EXPECT_EQ(corvisk::MatchRGB(ColourValue({255, 255, 255})), 242);
 }
 
-TEST(MatchRGB, EntryElevensOwnColourEndsTheSearchAtTheFirstEntry)
+TEST(ColourMatchRGB, EntryElevensOwnColourEndsTheSearchAtTheFirstEntry)
 {
     EXPECT_EQ(Entry(11), (Rgb{16, 8, 8}));
     EXPECT_EQ(corvisk::MatchRGB(16 + 8 * 256 + 8 * 65536), 11);
 }
 
-TEST(MatchRGB, ASummedDifferenceBelowThreeEndsTheSearchAtThatEntry)
+TEST(ColourMatchRGB, ASummedDifferenceBelowThreeEndsTheSearchAtThatEntry)
 {
     // The nearest entry by the rules but not equal to it: a difference of 2
     // in total still counts as a distance of 0.
@@ -93,7 +93,7 @@ TEST(MatchRGB, ASummedDifferenceBelowThreeEndsTheSearchAtThatEntry)
     }
 }
 
-TEST(MatchRGB, TheTopByteOfTheArgumentHasNoEffect)
+TEST(ColourMatchRGB, TheTopByteOfTheArgumentHasNoEffect)
 {
     const uint32_t colour = ColourValue({113, 165, 238});
     ASSERT_EQ(corvisk::MatchRGB(colour), 100);
@@ -103,7 +103,7 @@ TEST(MatchRGB, TheTopByteOfTheArgumentHasNoEffect)
     EXPECT_EQ(corvisk::MatchRGB(colour | 0x5A000000u), 100);
 }
 
-TEST(MatchRGB, ACloseColourGetsTheCachedIndexWithoutASearch)
+TEST(ColourMatchRGB, ACloseColourGetsTheCachedIndexWithoutASearch)
 {
     struct Case {
         int dr, dg, db;
@@ -126,7 +126,7 @@ TEST(MatchRGB, ACloseColourGetsTheCachedIndexWithoutASearch)
     }
 }
 
-TEST(MatchRGB, ACacheHitLeavesTheCachedColourWhereItWas)
+TEST(ColourMatchRGB, ACacheHitLeavesTheCachedColourWhereItWas)
 {
     // C, then C+7 (hit), then C+14: 14 from C is outside the tolerance even
     // though it is 7 from the colour matched just before.
@@ -138,7 +138,7 @@ TEST(MatchRGB, ACacheHitLeavesTheCachedColourWhereItWas)
               ReferenceMatcher::Search(Shifted(*base, 14, 0, 0)));
 }
 
-TEST(MatchRGB, ResultsNeverComeFromTheFixedEntries)
+TEST(ColourMatchRGB, ResultsNeverComeFromTheFixedEntries)
 {
     std::mt19937 random(7);
     for (int i = 0; i < 3000; ++i) {
@@ -149,7 +149,7 @@ TEST(MatchRGB, ResultsNeverComeFromTheFixedEntries)
 
 // The library remembers search results per colour; the answers must be those
 // of the plain rules, cache included, call after call.
-TEST(MatchRGB, AgreesWithThePlainRulesOnRandomSequences)
+TEST(ColourMatchRGB, AgreesWithThePlainRulesOnRandomSequences)
 {
     ReferenceMatcher reference;
     std::mt19937 random(2024);

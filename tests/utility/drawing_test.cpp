@@ -39,7 +39,7 @@ Rgb Top5(const Rgb& c)
 
 } // namespace
 
-TEST(DrawBitmapXY, EightBitPixelsShowThePaletteColoursAtTheirPlace)
+TEST(DrawingBitmapXY, EightBitPixelsShowThePaletteColoursAtTheirPlace)
 {
     // Width 3: each row padded by one byte on the way to the screen.
     const std::vector<uint8_t> indices = {0, 11, 12, 13, 100, 242};
@@ -58,7 +58,7 @@ TEST(DrawBitmapXY, EightBitPixelsShowThePaletteColoursAtTheirPlace)
     EXPECT_EQ(canvas.pixel(2, 5), kBackground);
 }
 
-TEST(DrawBitmapXY, EveryIndexDrawsItsBuiltInColour)
+TEST(DrawingBitmapXY, EveryIndexDrawsItsBuiltInColour)
 {
     std::vector<uint8_t> indices(256);
     for (int i = 0; i < 256; ++i)
@@ -72,7 +72,7 @@ TEST(DrawBitmapXY, EveryIndexDrawsItsBuiltInColour)
         EXPECT_EQ(At(canvas, i % 16, i / 16), ExpectedPalette()[i]) << i;
 }
 
-TEST(DrawBitmapXY, SixteenBitPixelsInBothLayouts)
+TEST(DrawingBitmapXY, SixteenBitPixelsInBothLayouts)
 {
     // Width 2: 4 bytes per row, a straight copy. Red, green / blue, white.
     struct Case {
@@ -95,7 +95,7 @@ TEST(DrawBitmapXY, SixteenBitPixelsInBothLayouts)
     }
 }
 
-TEST(DrawBitmapXYScale, StretchesTheWholeImageIntoTheRectangle)
+TEST(DrawingBitmapXYScale, StretchesTheWholeImageIntoTheRectangle)
 {
     // 32 x 16: four quadrants of indices 11, 12, 13, 100.
     std::vector<uint8_t> indices(32 * 16);
@@ -118,7 +118,7 @@ TEST(DrawBitmapXYScale, StretchesTheWholeImageIntoTheRectangle)
     EXPECT_EQ(canvas.pixel(72, 72), kBackground);
 }
 
-TEST(DrawBitmapXY, AFailedDrawShowsOneBoxTitledWithTheLibrarysName)
+TEST(DrawingBitmapXY, AFailedDrawShowsOneBoxTitledWithTheLibrarysName)
 {
     const std::vector<uint8_t> pixels(4, 11);
     platform::MessageRecorder recorder;
@@ -149,7 +149,7 @@ TEST(DrawBitmapXY, AFailedDrawShowsOneBoxTitledWithTheLibrarysName)
     }
 }
 
-TEST(DrawBitmapXY, AnImageOfNoKnownTypeOrNoSizeDrawsNothingAndSaysNothing)
+TEST(DrawingBitmapXY, AnImageOfNoKnownTypeOrNoSizeDrawsNothingAndSaysNothing)
 {
     const std::vector<uint8_t> pixels(64, 200);
     platform::MessageRecorder recorder;

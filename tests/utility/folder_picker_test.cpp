@@ -24,7 +24,7 @@ Buffer BufferHolding(const std::string& text)
 
 } // namespace
 
-TEST(BrowseForFolder, TheChosenFolderReplacesTheStartFolderWithoutTrailingSlash)
+TEST(FolderPickerBrowseForFolder, TheChosenFolderReplacesTheStartFolderWithoutTrailingSlash)
 {
     const std::string start = testsupport::SandboxFolder();
     const std::string chosen = testsupport::SandboxPath("Sprites");
@@ -41,7 +41,7 @@ TEST(BrowseForFolder, TheChosenFolderReplacesTheStartFolderWithoutTrailingSlash)
     EXPECT_EQ(answerer.Last().fileName, start);
 }
 
-TEST(BrowseForFolder, AMissingStartFolderPreselectsNothingAndCancelLeavesTheBuffer)
+TEST(FolderPickerBrowseForFolder, AMissingStartFolderPreselectsNothingAndCancelLeavesTheBuffer)
 {
     platform::FileDialogAnswerer answerer;
     answerer.Cancel();
@@ -54,7 +54,7 @@ TEST(BrowseForFolder, AMissingStartFolderPreselectsNothingAndCancelLeavesTheBuff
     EXPECT_EQ(answerer.Last().fileName, "");
 }
 
-TEST(BrowseForFolder, TheRootStaysAsItIs)
+TEST(FolderPickerBrowseForFolder, TheRootStaysAsItIs)
 {
     platform::FileDialogAnswerer answerer;
     answerer.Choose("/");
@@ -63,7 +63,7 @@ TEST(BrowseForFolder, TheRootStaysAsItIs)
     EXPECT_STREQ(buffer.data(), "/");
 }
 
-TEST(BrowseForFolder, APathTooLongForTheBufferLeavesTheStartFolder)
+TEST(FolderPickerBrowseForFolder, APathTooLongForTheBufferLeavesTheStartFolder)
 {
     platform::FileDialogAnswerer answerer;
     answerer.Choose("/" + std::string(corvisk::kFolderBufferSize, 'x'));
@@ -73,7 +73,7 @@ TEST(BrowseForFolder, APathTooLongForTheBufferLeavesTheStartFolder)
     EXPECT_EQ(buffer, before);
 }
 
-TEST(BrowseForFolder, AStartFolderWithoutItsZeroIsReadOnlyWithinTheBuffer)
+TEST(FolderPickerBrowseForFolder, AStartFolderWithoutItsZeroIsReadOnlyWithinTheBuffer)
 {
     platform::FileDialogAnswerer answerer;
     answerer.Cancel();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-TEST(ZlibBinding, AMissingZlibBindsNothingAndTheCopyFails)
+TEST(GzipBindingZlib, AMissingZlibBindsNothingAndTheCopyFails)
 {
     corvisk::ZlibFunctions zlib = corvisk::BindZlib("libz-not-installed.so.1");
     EXPECT_FALSE(zlib.IsBound());
@@ -18,7 +18,7 @@ TEST(ZlibBinding, AMissingZlibBindsNothingAndTheCopyFails)
     EXPECT_FALSE(std::filesystem::exists(path + ".gz"));
 }
 
-TEST(ZlibBinding, TheSystemZlibBindsAllThreeEntryPoints)
+TEST(GzipBindingZlib, TheSystemZlibBindsAllThreeEntryPoints)
 {
     corvisk::ZlibFunctions zlib = corvisk::BindZlib(corvisk::kZlibLibraryName);
     EXPECT_TRUE(zlib.IsBound());
@@ -26,7 +26,7 @@ TEST(ZlibBinding, TheSystemZlibBindsAllThreeEntryPoints)
     EXPECT_FALSE(zlib.IsBound());
 }
 
-TEST(ClipboardFormats, ANameGivesOneRegisteredIdWhateverItsCase)
+TEST(GzipBindingClipboardFormats, ANameGivesOneRegisteredIdWhateverItsCase)
 {
     const uint32_t id = corvisk::RegisterClipboardFormat("FramblyImages");
     EXPECT_GE(id, corvisk::kFirstRegisteredFormat);
@@ -37,7 +37,7 @@ TEST(ClipboardFormats, ANameGivesOneRegisteredIdWhateverItsCase)
     EXPECT_EQ(corvisk::ClipboardMimeType(id), "application/x-drovane-clipboard.framblyimages");
 }
 
-TEST(ClipboardFormats, MimeTypesStayPlainAscii)
+TEST(GzipBindingClipboardFormats, MimeTypesStayPlainAscii)
 {
     const uint32_t id = corvisk::RegisterClipboardFormat("My Format/\xE9");
     EXPECT_EQ(corvisk::ClipboardMimeType(id), "application/x-drovane-clipboard.my%20format%2F%E9");

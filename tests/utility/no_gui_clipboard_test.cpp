@@ -4,7 +4,7 @@
 
 // A process without a GUI application has no clipboard: the transfers fail
 // instead of crashing, and the block of a copy stays held for a later try.
-TEST(ClipboardWithoutGui, CopyAndPasteFail)
+TEST(NoGuiClipboard, CopyAndPasteFail)
 {
     ASSERT_TRUE(corvisk::IsAvailable()) << corvisk::LoadError();
     EXPECT_EQ(corvisk::StartClipboardCopy("FramblyImages", 0), 1);

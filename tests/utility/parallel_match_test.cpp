@@ -185,7 +185,7 @@ Outcome MatchOnePixelAtATime(PixelForm form, const std::vector<Rgb>& colours)
     return MatchOnePixelAtATime(matcher, form, colours);
 }
 
-TEST(ParallelColourMatch, EveryIndexAndTheCacheEqualMatchingOnePixelAfterAnother)
+TEST(ParallelMatchColours, EveryIndexAndTheCacheEqualMatchingOnePixelAfterAnother)
 {
     corvisk::WorkerPool pool(7);
     for (const PixelForm form : {PixelForm::Rgb555, PixelForm::Rgb565, PixelForm::Bgr24}) {
@@ -209,7 +209,7 @@ TEST(ParallelColourMatch, EveryIndexAndTheCacheEqualMatchingOnePixelAfterAnother
 
 // The runs of one call form one stream: the cache carries from run to run,
 // and empty runs change nothing.
-TEST(ParallelColourMatch, RunsOfOneCallAreOneStream)
+TEST(ParallelMatchColours, RunsOfOneCallAreOneStream)
 {
     corvisk::WorkerPool pool(7);
     const size_t count = 6 * kStretch + 5;
@@ -233,7 +233,7 @@ TEST(ParallelColourMatch, RunsOfOneCallAreOneStream)
     }
 }
 
-TEST(ParallelColourMatch, SingleColoursBetweenStreamsSeeTheCacheTheStreamsLeft)
+TEST(ParallelMatchColours, SingleColoursBetweenStreamsSeeTheCacheTheStreamsLeft)
 {
     corvisk::WorkerPool pool(7);
     const size_t count = 4 * kStretch;
@@ -247,7 +247,7 @@ TEST(ParallelColourMatch, SingleColoursBetweenStreamsSeeTheCacheTheStreamsLeft)
 
 // Each lane of every vector form follows the rule on its own colours, from its
 // own cache: a colour the rule takes is flagged, black gives 0.
-TEST(LaneMatch, EveryFormMatchesEachLaneAsTheRuleDoes)
+TEST(ParallelMatchLanes, EveryFormMatchesEachLaneAsTheRuleDoes)
 {
     constexpr size_t kLanes = corvisk::kMatchLanes;
     constexpr size_t kSteps = 300;
@@ -303,7 +303,7 @@ TEST(LaneMatch, EveryFormMatchesEachLaneAsTheRuleDoes)
     }
 }
 
-TEST(LaneMatch, ResultsAreLaidOutStretchByStretchAndFlagsBecomeBits)
+TEST(ParallelMatchLanes, ResultsAreLaidOutStretchByStretchAndFlagsBecomeBits)
 {
     constexpr size_t kLanes = corvisk::kMatchLanes;
     for (const size_t steps : {size_t{4}, size_t{16}, size_t{20}, size_t{40}}) {
@@ -330,7 +330,7 @@ TEST(LaneMatch, ResultsAreLaidOutStretchByStretchAndFlagsBecomeBits)
 
 // Flags handed over in pieces of any length: the first one set is found, and
 // every flag from it on is kept up to the limit, none after.
-TEST(FirstTakes, KeepsTheFlagsFromTheFirstOneSetUpToItsLimit)
+TEST(ParallelMatchFirstTakes, KeepsTheFlagsFromTheFirstOneSetUpToItsLimit)
 {
     constexpr size_t kKept = corvisk::FirstTakes::kKept;
     std::mt19937 random(4);
@@ -355,7 +355,7 @@ TEST(FirstTakes, KeepsTheFlagsFromTheFirstOneSetUpToItsLimit)
     }
 }
 
-TEST(PaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
+TEST(ParallelMatchPaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
 {
     for (const corvisk::PaletteSearchForm search : corvisk::PaletteSearchForms()) {
         std::mt19937 random(5);
@@ -369,7 +369,7 @@ TEST(PaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSearch)
     }
 }
 
-TEST(WorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
+TEST(ParallelMatchWorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
 {
     corvisk::WorkerPool pool(3);
     for (const size_t count : {size_t{0}, size_t{1}, size_t{4}, size_t{37}}) {
@@ -382,7 +382,7 @@ TEST(WorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
 // Threads still busy with one call, or just woken, must never run a task of
 // it under the next call's numbers: calls in quick succession, from two
 // callers, each see every one of their own tasks run once.
-TEST(WorkerPool, CallsInQuickSuccessionRunOnlyTheirOwnTasks)
+TEST(ParallelMatchWorkerPool, CallsInQuickSuccessionRunOnlyTheirOwnTasks)
 {
     corvisk::WorkerPool pool(5);
     constexpr int kCalls = 500;

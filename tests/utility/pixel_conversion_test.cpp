@@ -55,7 +55,7 @@ uint16_t Pack555(const Rgb& c)
 
 } // namespace
 
-TEST(ConvertImage, PalettedToSixteenBitTakesTheGameColours)
+TEST(PixelConversion, PalettedToSixteenBitTakesTheGameColours)
 {
     EXPECT_EQ(WordAt(Convert(1, 1, kPaletted, {11}, k565, 2), 0), 0x1041);
     EXPECT_EQ(WordAt(Convert(1, 1, kPaletted, {11}, k555, 2), 0), 0x0821);
@@ -73,7 +73,7 @@ TEST(ConvertImage, PalettedToSixteenBitTakesTheGameColours)
     EXPECT_EQ(WordAt(w565, 242), 0xFFFF);
 }
 
-TEST(ConvertImage, SixteenBitToSixteenBit)
+TEST(PixelConversion, SixteenBitToSixteenBit)
 {
     struct Case {
         int from, to;
@@ -93,7 +93,7 @@ TEST(ConvertImage, SixteenBitToSixteenBit)
             << std::hex << c.in << " " << c.from << "->" << c.to;
 }
 
-TEST(ConvertImage, SameTypeIsACopy)
+TEST(PixelConversion, SameTypeIsACopy)
 {
     const std::vector<uint8_t> indices = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(Convert(3, 2, kPaletted, indices, kPaletted, 6), indices);
@@ -102,7 +102,7 @@ TEST(ConvertImage, SameTypeIsACopy)
     EXPECT_EQ(Convert(2, 2, k565, words, k565, 8), words);
 }
 
-TEST(ConvertImage, TwentyFourBitRowsAreReadBottomUpAtTheirStride)
+TEST(PixelConversion, TwentyFourBitRowsAreReadBottomUpAtTheirStride)
 {
     // Width 1: 3 bytes per row padded to 4. Stored first (bottom): red; then blue.
     const std::vector<uint8_t> source = {0, 0, 255, 0xEE, 255, 0, 0, 0xEE};
@@ -117,7 +117,7 @@ TEST(ConvertImage, TwentyFourBitRowsAreReadBottomUpAtTheirStride)
     EXPECT_EQ(indices[1], ReferenceMatcher::Search({255, 0, 0}));
 }
 
-TEST(ConvertImage, TwentyFourBitCutsComponentsToTheirTopBits)
+TEST(PixelConversion, TwentyFourBitCutsComponentsToTheirTopBits)
 {
     // Width 2 (stride 8): one row of (b, g, r) = (7, 3, 255), (8, 4, 8).
     const std::vector<uint8_t> source = {7, 3, 255, 8, 4, 8, 0, 0};
@@ -126,7 +126,7 @@ TEST(ConvertImage, TwentyFourBitCutsComponentsToTheirTopBits)
     EXPECT_EQ(WordAt(w565, 1), (1 << 11) | (1 << 5) | 1);
 }
 
-TEST(ConvertImage, PairsWithoutAConversionLeaveTheDestinationUntouched)
+TEST(PixelConversion, PairsWithoutAConversionLeaveTheDestinationUntouched)
 {
     struct Case {
         int width, height, from, to;
@@ -142,7 +142,7 @@ TEST(ConvertImage, PairsWithoutAConversionLeaveTheDestinationUntouched)
     }
 }
 
-TEST(ConvertImage, OnlyTheLowByteOfEachTypeCounts)
+TEST(PixelConversion, OnlyTheLowByteOfEachTypeCounts)
 {
     const std::vector<uint8_t> out = Convert(1, 1, 0x100 | kPaletted, {11}, 0x7700 | k565, 2);
     EXPECT_EQ(WordAt(out, 0), 0x1041);
@@ -150,7 +150,7 @@ TEST(ConvertImage, OnlyTheLowByteOfEachTypeCounts)
 
 // Conversions to palette indices use the same matcher as MatchRGB, pixel by
 // pixel in row order, cache included.
-TEST(ConvertImage, ToIndicesAgreesWithThePlainRulesAndSharesTheCache)
+TEST(PixelConversion, ToIndicesAgreesWithThePlainRulesAndSharesTheCache)
 {
     ReferenceMatcher reference;
     std::mt19937 random(99);

@@ -31,7 +31,7 @@ std::string Exported(const COB& cob)
     return text;
 }
 
-TEST(COSExport, Creatures1DocumentText)
+TEST(COSTextExport, Creatures1DocumentText)
 {
     COB cob = NewDocument(1);
     cob.SetsCOBName("Ball");
@@ -55,7 +55,7 @@ TEST(COSExport, Creatures1DocumentText)
               "\r\n");
 }
 
-TEST(COSExport, Creatures2AgentWithRemoverScript)
+TEST(COSTextExport, Creatures2AgentWithRemoverScript)
 {
     COB cob = NewDocument(2);
     cob.SetSelectedAgent(cob.AddAgent());
@@ -76,7 +76,7 @@ TEST(COSExport, Creatures2AgentWithRemoverScript)
               "\r\n");
 }
 
-TEST(COSExport, Creatures2WithoutSelectedAgentHasHeadingsOnly)
+TEST(COSTextExport, Creatures2WithoutSelectedAgentHasHeadingsOnly)
 {
     COB cob = NewDocument(2);
     cob.AddAgent();
@@ -85,7 +85,7 @@ TEST(COSExport, Creatures2WithoutSelectedAgentHasHeadingsOnly)
               "*** Installation Script ***\r\niscr\r\nendm\r\n\r\n");
 }
 
-TEST(COSExport, FailedWriteIsReported)
+TEST(COSTextExport, FailedWriteIsReported)
 {
     platform::MessageRecorder boxes;
     EXPECT_FALSE(NewDocument(1).ExportCOS(testsupport::SandboxPath("nofolder/x.cos")));
@@ -93,7 +93,7 @@ TEST(COSExport, FailedWriteIsReported)
     EXPECT_EQ(boxes.Last().title, "Saving File...");
 }
 
-TEST(COSImport, SectionsMarkersAndLines)
+TEST(COSTextImport, SectionsMarkersAndLines)
 {
     const document::COSSections sections = document::ParseCOSText(
         "before any marker\r\n"
@@ -116,7 +116,7 @@ TEST(COSImport, SectionsMarkersAndLines)
                                         "SCRP 2 1 1 10\r\nendm\r\nlast line\r\n"}));
 }
 
-TEST(COSImport, Creatures1AddsInstallAndObjectScripts)
+TEST(COSTextImport, Creatures1AddsInstallAndObjectScripts)
 {
     COB cob = NewDocument(1);
     cob.AddObjectScript("existing");
@@ -126,7 +126,7 @@ TEST(COSImport, Creatures1AddsInstallAndObjectScripts)
               (std::vector<std::string>{"existing", "scrp 2 1 1 1\r\nendm\r\n", "scrp 2 1 1 2\r\n"}));
 }
 
-TEST(COSImport, Creatures2AppendsOnANewLine)
+TEST(COSTextImport, Creatures2AppendsOnANewLine)
 {
     COB cob = NewDocument(2);
     cob.SetSelectedAgent(cob.AddAgent());
@@ -139,7 +139,7 @@ TEST(COSImport, Creatures2AppendsOnANewLine)
     EXPECT_EQ(document::UnformatScript(*cob.sInjectionScript()), "inst,new: simp,setv va00 1,endm");
 }
 
-TEST(COSImport, Creatures2WithoutSelectedAgentChangesNothing)
+TEST(COSTextImport, Creatures2WithoutSelectedAgentChangesNothing)
 {
     COB cob = NewDocument(2);
     cob.AddAgent();
@@ -148,7 +148,7 @@ TEST(COSImport, Creatures2WithoutSelectedAgentChangesNothing)
     EXPECT_EQ(cob.Record(), before.Record());
 }
 
-TEST(COSImport, MissingFileGivesFalseWithoutAMessage)
+TEST(COSTextImport, MissingFileGivesFalseWithoutAMessage)
 {
     platform::MessageRecorder boxes;
     COB cob = NewDocument(1);
@@ -157,7 +157,7 @@ TEST(COSImport, MissingFileGivesFalseWithoutAMessage)
     EXPECT_EQ(cob.Record(), NewDocument(1).Record());
 }
 
-TEST(COSImport, ExportThenImportRepeatsEndm)
+TEST(COSTextImport, ExportThenImportRepeatsEndm)
 {
     COB source = NewDocument(1);
     source.AddInstallScript("inst\r\nnew: simp ball\r\nendm");

@@ -41,14 +41,14 @@ void PrintTo(const FormCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class UnformatScriptTable : public testing::TestWithParam<FormCase> {};
+class ScriptFormsUnformatTable : public testing::TestWithParam<FormCase> {};
 
-TEST_P(UnformatScriptTable, GivesTheOneLineForm)
+TEST_P(ScriptFormsUnformatTable, GivesTheOneLineForm)
 {
     EXPECT_EQ(UnformatScript(GetParam().multiLine), GetParam().oneLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnformatScriptTable, testing::ValuesIn(kUnformatCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptFormsUnformatTable, testing::ValuesIn(kUnformatCases),
                          [](const testing::TestParamInfo<FormCase>& info) {
                              std::string name;
                              for (const char c : std::string(info.param.name))
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnformatScriptTable, testing::ValuesIn(kUnformat
                              return name;
                          });
 
-TEST(FormatScript, TurnsEveryCommaIntoALineBreakAndNothingElse)
+TEST(ScriptFormsFormat, TurnsEveryCommaIntoALineBreakAndNothingElse)
 {
     EXPECT_EQ(FormatScript("inst,dde: gids root,endm"), "inst\r\ndde: gids root\r\nendm");
     EXPECT_EQ(FormatScript("a,,b,"), "a\r\n\r\nb\r\n");

@@ -38,7 +38,7 @@ protected:
     RegistryKey key;
 };
 
-TEST(SettingText, WholeNumbersAndBooleans)
+TEST(SettingsValuesText, WholeNumbersAndBooleans)
 {
     EXPECT_EQ(ParseInt16(" -1 "), std::optional<int16_t>(-1));
     EXPECT_EQ(ParseInt16("+12"), std::optional<int16_t>(12));

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(GetFileNameFromPath, GivesThePartAfterTheLastSeparator)
+TEST(PathRoutinesGetFileNameFromPath, GivesThePartAfterTheLastSeparator)
 {
     struct Case {
         const char* path;

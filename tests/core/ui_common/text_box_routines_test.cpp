@@ -11,7 +11,7 @@ namespace {
 
 using namespace ui_common;
 
-TEST(NumericKeyPress, KeepsDigitsAndBackspaceAndCancelsTheRest)
+TEST(TextBoxRoutinesNumericKeyPress, KeepsDigitsAndBackspaceAndCancelsTheRest)
 {
     struct Case {
         int key;
@@ -26,7 +26,7 @@ TEST(NumericKeyPress, KeepsDigitsAndBackspaceAndCancelsTheRest)
     }
 }
 
-TEST(NumericKeyPress, TheFilterLetsOnlyDigitsBeTypedAndLeavesOtherKeysAlone)
+TEST(TextBoxRoutinesNumericKeyPress, TheFilterLetsOnlyDigitsBeTypedAndLeavesOtherKeysAlone)
 {
     QLineEdit box;
     InstallNumericKeyFilter(&box);
@@ -39,7 +39,7 @@ TEST(NumericKeyPress, TheFilterLetsOnlyDigitsBeTypedAndLeavesOtherKeysAlone)
     EXPECT_EQ(enter.count(), 1);
 }
 
-TEST(NumericKeyPress, NoKeyCombinationTypesALetter)
+TEST(TextBoxRoutinesNumericKeyPress, NoKeyCombinationTypesALetter)
 {
     QLineEdit box;
     InstallNumericKeyFilter(&box);
@@ -55,7 +55,7 @@ TEST(NumericKeyPress, NoKeyCombinationTypesALetter)
     EXPECT_EQ(box.text(), QStringLiteral("7"));
 }
 
-TEST(SelectAllText, SelectsTheWholeText)
+TEST(TextBoxRoutinesSelectAllText, SelectsTheWholeText)
 {
     QLineEdit line(QStringLiteral("1200"));
     line.setCursorPosition(2);
@@ -69,7 +69,7 @@ TEST(SelectAllText, SelectsTheWholeText)
     EXPECT_EQ(box.textCursor().selectionEnd(), 9);
 }
 
-TEST(GetWordAtCursor, FindsTheWordContextHelpLooksUp)
+TEST(TextBoxRoutinesGetWordAtCursor, FindsTheWordContextHelpLooksUp)
 {
     struct Case {
         const char* text;
@@ -104,7 +104,7 @@ TEST(GetWordAtCursor, FindsTheWordContextHelpLooksUp)
             << '"' << c.text << "\" at " << c.start << " length " << c.length;
 }
 
-TEST(GetWordAtCursor, ReadsTheCaretAndSelectionOfABox)
+TEST(TextBoxRoutinesGetWordAtCursor, ReadsTheCaretAndSelectionOfABox)
 {
     QPlainTextEdit box(QStringLiteral("inst\nnew: simp 2 5 3\nendm"));
     QTextCursor cursor = box.textCursor();
@@ -124,7 +124,7 @@ TEST(GetWordAtCursor, ReadsTheCaretAndSelectionOfABox)
     EXPECT_EQ(GetWordAtCursor(&rich), QStringLiteral("wtop"));
 }
 
-TEST(SetTabStops, ATabAdvancesTheTabSizeInAverageCharacterWidths)
+TEST(TextBoxRoutinesSetTabStops, ATabAdvancesTheTabSizeInAverageCharacterWidths)
 {
     QPlainTextEdit box;
     SetTabStops(&box, 4);
@@ -134,7 +134,7 @@ TEST(SetTabStops, ATabAdvancesTheTabSizeInAverageCharacterWidths)
     EXPECT_DOUBLE_EQ(rich.tabStopDistance(), 8 * QFontMetricsF(rich.font()).averageCharWidth());
 }
 
-TEST(LineRoutines, AnswerLikeTheEditControl)
+TEST(TextBoxRoutinesLines, AnswerLikeTheEditControl)
 {
     QPlainTextEdit box(QStringLiteral("inst\n\nendm"));
     const std::pair<int, int> lineOfChar[] = {{0, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 2}, {10, 2}, {99, 2}};

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(AboutBoxTeardown, NothingReachesTheBoxOnceItsDestructorRan)
+TEST(AboutBoxWindowTeardown, NothingReachesTheBoxOnceItsDestructorRan)
 {
     testsupport::DestroyWithTheFocusOnEachChild([] {
         return std::make_unique<ui_common::frmAbout>(QStringLiteral("Zephyd"), ui_common::ProgramVersion{1, 5});
