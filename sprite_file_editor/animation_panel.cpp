@@ -17,7 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace frambly {
 namespace {
@@ -32,6 +36,30 @@ const char* StepTooFarText(int32_t animType)
     return animType == kAnimationCreature ? kCreatureStepTooFar : kObjectStepTooFar;
 }
 
+// The step box asks for the width of the longest step string, so that the
+// window's first size shows one whole; it still shrinks with a narrower window.
+class StepsBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QSize sizeHint() const override
+    {
+        const QSize some = QLineEdit::sizeHint();
+        const QFontMetrics metrics = fontMetrics();
+        int digit = 0;
+        for (char c = '0'; c <= '9'; ++c)
+            digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+        // As QLineEdit measures its text: a margin of 2 on each side, the
+        // text margins, and one pixel for the cursor after the last character.
+        const QMargins margins = textMargins();
+        const int text = digit * kLongestAnimationSequence + 2 * 2 + margins.left() + margins.right() + 1;
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QSize whole = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, some.height()), this);
+        return {std::max(some.width(), whole.width()), some.height()};
+    }
+};
+
 } // namespace
 
 AnimationPanel::AnimationPanel(frmFrambly& window) : QWidget(window.AnimationFrame()), window_(window)
@@ -45,7 +73,7 @@ AnimationPanel::AnimationPanel(frmFrambly& window) : QWidget(window.AnimationFra
     txtAnimBase_ = named(new QLineEdit(this), "txtAnimBase");
     lblAnimBase->setBuddy(txtAnimBase_);
     auto* lblAnimSequence = named(new QLabel(QStringLiteral("&Anim:"), this), "lblAnimSequence");
-    txtAnimSequence_ = named(new QLineEdit(this), "txtAnimSequence");
+    txtAnimSequence_ = named(new StepsBox(this), "txtAnimSequence");
     txtAnimSequence_->setMaxLength(kLongestAnimationSequence);
     ui_common::InstallNumericKeyFilter(txtAnimSequence_);
     lblAnimSequence->setBuddy(txtAnimSequence_);

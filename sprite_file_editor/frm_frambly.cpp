@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace frambly {
@@ -93,7 +94,9 @@ frmFrambly::frmFrambly(QWidget* parent) : QMainWindow(parent)
     new AnimationPanel(*this);
     PassFileDragsToTheWindow();
     SetTabOrder();
-    resize(QSize(kStartWidth, kStartHeight).expandedTo(minimumSizeHint()));
+    // Wider than the designer's size where the font needs it for the
+    // animation panel to show its boxes whole.
+    resize(QSize(std::max(kStartWidth, sizeHint().width()), kStartHeight).expandedTo(minimumSizeHint()));
 }
 
 frmFrambly::~frmFrambly()

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace frambly_test;
 
@@ -78,4 +79,25 @@ TEST_F(AnimationPanelWindow, PlayChecksTheBaseAndTheSteps)
     EXPECT_EQ(Panel().AnimBase(), -1);
     EXPECT_EQ(Steps(), QString());
     testsupport::SaveShotIfAsked(window.grab(), "frambly-animation-panel.png");
+}
+
+TEST_F(AnimationPanelWindow, AtTheFirstSizeBothBoxesShowAWholeStepString)
+{
+    const QString longest = QStringLiteral("00000100200300400500600700800900");
+    ASSERT_EQ(longest.size(), 32);
+    for (const char* name : {"txtAnimBase", "txtAnimSequence"}) {
+        auto* box = ChildOf<QLineEdit>(window, name);
+        box->setText(longest);
+        box->setCursorPosition(int(longest.size()));
+        box->repaint(); // the box scrolls its text to the cursor as it paints
+        const int middle = box->height() / 2;
+        EXPECT_EQ(box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, middle)), 0)
+            << name << " is " << box->width() << " wide";
+        EXPECT_EQ(box->cursorPositionAt(QPoint(box->contentsRect().right() - 1, middle)), 32) << name;
+    }
+    testsupport::SaveShotIfAsked(window.grab().toImage(), "frambly-first-size.png");
+    // The boxes do not hold the window at that width.
+    const QSize narrower(window.width() - 120, window.height());
+    window.resize(narrower);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == narrower; }));
 }
