@@ -143,9 +143,11 @@ void InstallDialog::Install()
 void InstallDialog::RunInstallation(const FolderSet& folders)
 {
     auto* progress = new ProgressWindow(package_.FileCount(), this);
-    progress->show();
+    progress->ShowOnScreen();
     OverwriteQuestion question = question_ ? question_ : [progress](const std::string& name) {
-        return OverwriteDialog::Ask(platform::FromUtf8(name), progress);
+        const int answer = OverwriteDialog::Ask(platform::FromUtf8(name), progress);
+        progress->PaintNow();
+        return answer;
     };
     FileInstaller installer(folders, question);
     const InstallProgress moved = [progress](int index) { progress->SetPosition(index); };
@@ -158,6 +160,12 @@ void InstallDialog::RunInstallation(const FolderSet& folders)
 
 void InstallDialog::closeEvent(QCloseEvent* event)
 {
+    // The window's own events run during the copy (see ProgressWindow), the
+    // close box's among them; the dialog ends when the copy does.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     reject();
 }

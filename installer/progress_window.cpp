@@ -2,10 +2,29 @@
 
 #include "dialog_units.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <QWindow>
 
 namespace installer {
+
+namespace {
+
+// Long enough for a window manager to map the window, short enough not to
+// hold up an installation when there is none.
+constexpr int kLongestWaitForScreenMs = 1000;
+
+// The windows' own events (showing, painting), never the player's keys or clicks.
+void RunWindowEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 ProgressWindow::ProgressWindow(int fileCount, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint)
@@ -24,11 +43,35 @@ ProgressWindow::ProgressWindow(int fileCount, QWidget* owner)
     units.Place(*bar_, 5, 14, 177, 9);
 }
 
+void ProgressWindow::ShowOnScreen()
+{
+    show();
+    const auto onScreen = [this] { return windowHandle() != nullptr && windowHandle()->isExposed(); };
+    QElapsedTimer waited;
+    waited.start();
+    RunWindowEvents();
+    while (!onScreen() && waited.elapsed() < kLongestWaitForScreenMs) {
+        QThread::msleep(5);
+        RunWindowEvents();
+    }
+}
+
 void ProgressWindow::SetPosition(int index)
 {
     bar_->setValue(index);
-    // No events run during the copy; paint the bar now so the player sees it move.
-    bar_->repaint();
+    RunWindowEvents();
+}
+
+void ProgressWindow::PaintNow()
+{
+    if (parentWidget() != nullptr)
+        parentWidget()->repaint();
+    repaint();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }
 
 } // namespace installer

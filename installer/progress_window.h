@@ -12,7 +12,20 @@ class ProgressWindow : public QDialog {
 public:
     ProgressWindow(int fileCount, QWidget* owner);
 
+    // Shows the window and waits, a short time at most, until it is on
+    // screen: the copy that follows runs without the event loop.
+    void ShowOnScreen();
+
     void SetPosition(int index);
+
+    // Paints this window and its owner at once, as a question that covered
+    // them closes: the copy goes on without the event loop.
+    void PaintNow();
+
+protected:
+    // It goes when the copy ends, never before.
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
 
 private:
     QProgressBar* bar_;

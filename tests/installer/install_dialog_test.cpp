@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,6 +83,37 @@ TEST_F(InstallDialogTest, InstallWritesIntoTheTypedFoldersWithOrWithoutTrailingS
     ASSERT_FALSE(boxes.Empty());
     EXPECT_EQ(boxes.Last().text, "Installation complete.");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Information);
+}
+
+// The copy runs without the event loop, so the progress window is on screen
+// before the first file is written: the question about the first file finds it
+// there; a close box pressed meanwhile does not end the dialog under the copy.
+TEST_F(InstallDialogTest, TheProgressWindowIsOnScreenAsSoonAsCopyingStarts)
+{
+    ASSERT_TRUE(platform::WriteFileAtomically(c1[CobFolder] + "/fish.cob", "old"));
+    InstallDialog dialog(package, folders);
+    bool asked = false;
+    dialog.SetOverwriteQuestion([&](const std::string&) {
+        asked = true;
+        auto* progress = dialog.findChild<QDialog*>(QStringLiteral("IDD_PROGRESS"));
+        EXPECT_NE(progress, nullptr);
+        if (progress != nullptr) {
+            EXPECT_TRUE(progress->isVisible());
+            EXPECT_TRUE(progress->windowHandle() != nullptr && progress->windowHandle()->isExposed());
+            progress->close();
+            EXPECT_TRUE(progress->isVisible()) << "the progress window has no close of its own";
+        }
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible()) << "the install dialog stays while it copies";
+        return static_cast<int>(OverwriteMode::No);
+    });
+    dialog.show();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.Install();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(dialog.Outcome(), InstallOutcome::Complete);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(c1[SoundFolder] + "/fish.wav"), "wav bytes");
 }
 
 TEST_F(InstallDialogTest, FolderThatFailsItsCheckKeepsTheDialogOpen)
