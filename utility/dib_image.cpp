@@ -41,6 +41,37 @@ void MakeOpaque(QImage& image)
     }
 }
 
+// A pixel at least this opaque keeps its colour as if it were opaque; a more
+// transparent one becomes black, which the games draw as transparent.
+constexpr int kOpaqueFrom = 128;
+
+QRgb WithoutAlpha(QRgb colour)
+{
+    return qAlpha(colour) < kOpaqueFrom ? qRgb(0, 0, 0) : (colour | 0xFF000000u);
+}
+
+// Bitmaps have no alpha: an image that has one leaves it in its colours.
+QImage OpaqueImage(const QImage& image)
+{
+    if (image.format() == QImage::Format_Indexed8) {
+        QImage opaque = image;
+        QList<QRgb> colours = opaque.colorTable();
+        for (QRgb& colour : colours)
+            colour = WithoutAlpha(colour);
+        opaque.setColorTable(colours);
+        return opaque;
+    }
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage opaque = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x)
+            line[x] = WithoutAlpha(line[x]);
+    }
+    return opaque;
+}
+
 } // namespace
 
 QImage ImageFromPackedDib(std::span<const uint8_t> block)
@@ -65,10 +96,11 @@ QImage ImageFromPackedDib(std::span<const uint8_t> block)
     return image;
 }
 
-std::optional<DibBlock> PackedDibFromImage(const QImage& image)
+std::optional<DibBlock> PackedDibFromImage(const QImage& source)
 {
-    if (image.isNull())
+    if (source.isNull())
         return std::nullopt;
+    const QImage image = OpaqueImage(source);
     if (image.format() == QImage::Format_Indexed8) {
         uint8_t table[kColourTableSize] = {};
         const QList<QRgb> colours = image.colorTable();

@@ -16,7 +16,8 @@ namespace corvisk {
 QImage ImageFromPackedDib(std::span<const uint8_t> block);
 
 // 8 bits with the image's own colour table (filled up to 256 entries) for an
-// indexed image, else 24 bits.
+// indexed image, else 24 bits. A pixel or table colour less than half opaque
+// becomes black, the games' transparent colour; the others lose their alpha.
 std::optional<DibBlock> PackedDibFromImage(const QImage& image);
 
 } // namespace corvisk

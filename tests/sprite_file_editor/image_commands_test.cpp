@@ -197,6 +197,39 @@ TEST_F(ImageCommandsWindow, OneCopiedImageComesBackWithItsExactPixels)
     EXPECT_EQ(*Sprite().SpriteImages(1), copied);
 }
 
+TEST_F(ImageCommandsWindow, TransparentPixelsPastedFromAnotherProgramBecomeTheGamesTransparentBlack)
+{
+    struct Case { int spriteType; const char* name; const char* option; std::vector<uint8_t> opaque; };
+    const Case cases[] = {
+        {media::kSpriteTypeCreatures1, "doc.spr", "-loadspr", {}},
+        {media::kSpriteTypeCreatures2555, "doc.s16", "-loads16", {0xB9, 0x00}},
+        {media::kSpriteTypeCreatures2565, "doc.s16", "-loads16", {0x79, 0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spriteType);
+        frambly::frmFrambly document;
+        document.Start({QStringLiteral("frambly"), QString::fromLatin1(c.option), Q(SavedSprite(c.name, c.spriteType, 1))});
+        QImage art(2, 1, QImage::Format_ARGB32);
+        art.setPixel(0, 0, qRgba(0, 45, 200, 0));
+        art.setPixel(1, 0, qRgba(0, 45, 200, 255));
+        QGuiApplication::clipboard()->setImage(art);
+        document.MenuItem("mnuEditPaste")->trigger();
+        const media::Sprite& sprite = document.Document().CurrentSprite;
+        ASSERT_EQ(sprite.NumberOfSpritesInFile(), 2);
+        const auto pasted = sprite.SpriteImages(sprite.SpriteImages(1)->Width() == 2 ? 1 : 2);
+        ASSERT_EQ(pasted->Width(), 2);
+        const std::vector<uint8_t>& pixels = pasted->PixelBytes();
+        const size_t bytes = pixels.size() / 2;
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + bytes), std::vector<uint8_t>(bytes, 0));
+        const std::vector<uint8_t> opaque(pixels.begin() + bytes, pixels.end());
+        if (c.opaque.empty())
+            EXPECT_NE(opaque, std::vector<uint8_t>(bytes, 0));
+        else
+            EXPECT_EQ(opaque, c.opaque);
+        document.Document().FileChanged = false;
+    }
+}
+
 TEST_F(ImageCommandsWindow, CutDeletesOnlyWhatWasCopied)
 {
     StartWithSpr(3);

@@ -267,3 +267,29 @@ TEST(ClipboardImage, BytesThatAreNoBitmapAreRefusedAsAnImage)
     EXPECT_EQ(corvisk::AddImageToClipboard(0, 2, 2, "abcd"), 0);
     EXPECT_EQ(corvisk::AddImageToClipboard(corvisk::kImagePaletted, 0, 2, "abcd"), 0);
 }
+
+TEST(ClipboardImage, PixelsLessThanHalfOpaqueFromAnotherProgramPasteAsBlack)
+{
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888}) {
+        QImage straight(2, 1, QImage::Format_ARGB32);
+        straight.setPixel(0, 0, qRgba(0, 45, 200, 0));
+        straight.setPixel(1, 0, qRgba(0, 45, 200, 255));
+        Clipboard().setImage(straight.convertToFormat(format));
+        EXPECT_EQ(PasteImage().pixels, (std::vector<uint8_t>{0, 0, 0, 200, 45, 0})) << format;
+    }
+
+    QImage halves(3, 1, QImage::Format_ARGB32);
+    halves.setPixel(0, 0, qRgba(10, 20, 30, 1));
+    halves.setPixel(1, 0, qRgba(10, 20, 30, 127));
+    halves.setPixel(2, 0, qRgba(10, 20, 30, 128));
+    Clipboard().setImage(halves);
+    EXPECT_EQ(PasteImage().pixels, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 30, 20, 10}));
+
+    QImage indexed(2, 1, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 45, 200, 0), qRgb(5, 6, 7)});
+    indexed.setPixel(0, 0, 0);
+    indexed.setPixel(1, 0, 1);
+    Clipboard().setImage(indexed);
+    EXPECT_EQ(PasteImage().pixels, (std::vector<uint8_t>{0, 0, 0, 7, 6, 5}));
+}
