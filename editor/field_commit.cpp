@@ -194,10 +194,11 @@ DocumentFields MainWindowFields(const DocumentView& v)
                            &COB::SetnQuantityAvailable));
     fields.Add(
         NumberField(v.txtInjectionDelay, kCreatures2, &COB::nInjectionDelay, &COB::SetnInjectionDelay));
-    fields.Add(NumberField(v.txtExpirationDay, kCreatures2, &COB::nExpirationDay, &COB::SetnExpirationDay));
-    fields.Add(
-        NumberField(v.txtExpirationMonth, kCreatures2, &COB::nExpirationMonth, &COB::SetnExpirationMonth));
-    fields.Add(NumberField(v.txtExpirationYear, kCreatures2, &COB::nExpirationYear, &COB::SetnExpirationYear));
+    fields.Add(NumberField(v.txtExpirationDay, kCreatures2, &COB::nAgentExpirationDay, &COB::SetnAgentExpirationDay));
+    fields.Add(NumberField(v.txtExpirationMonth, kCreatures2, &COB::nAgentExpirationMonth,
+                           &COB::SetnAgentExpirationMonth));
+    fields.Add(NumberField(v.txtExpirationYear, kCreatures2, &COB::nAgentExpirationYear,
+                           &COB::SetnAgentExpirationYear));
     return fields;
 }
 

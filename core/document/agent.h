@@ -16,9 +16,10 @@ struct Agent {
     std::int16_t InjectionAmount = -1;
     std::int32_t KeptValue1 = 0;
     std::int32_t InjectionDelay = 0; // seconds
-    std::uint8_t KeptByte1 = 0;
-    std::uint8_t KeptByte2 = 0;
-    std::int16_t KeptShort = 0;
+    // The date after which the game no longer injects the agent; 0, 0, 0 for none.
+    std::uint8_t ExpiryDay = 0;
+    std::uint8_t ExpiryMonth = 0;
+    std::int16_t ExpiryYear = 0;
     std::int32_t KeptValue2 = 0;
     std::int32_t KeptValue3 = 0;
     std::int32_t KeptValue4 = 0;

@@ -70,7 +70,7 @@ bool ChunkReader::ReadCount(std::int16_t& count)
 bool ChunkReader::ReadAgentNumbers(Agent& agent)
 {
     return (in_.ReadI16(agent.InjectionAmount) && in_.ReadI32(agent.KeptValue1) && in_.ReadI32(agent.InjectionDelay)
-               && in_.ReadU8(agent.KeptByte1) && in_.ReadU8(agent.KeptByte2) && in_.ReadI16(agent.KeptShort)
+               && in_.ReadU8(agent.ExpiryDay) && in_.ReadU8(agent.ExpiryMonth) && in_.ReadI16(agent.ExpiryYear)
                && in_.ReadI32(agent.KeptValue2) && in_.ReadI32(agent.KeptValue3) && in_.ReadI32(agent.KeptValue4))
         || Truncated();
 }
@@ -239,9 +239,9 @@ bool ChunkWriter::PutAgent(const Agent& agent)
     out_.PutI16(agent.InjectionAmount);
     out_.PutI32(agent.KeptValue1);
     out_.PutI32(agent.InjectionDelay);
-    out_.PutU8(agent.KeptByte1);
-    out_.PutU8(agent.KeptByte2);
-    out_.PutI16(agent.KeptShort);
+    out_.PutU8(agent.ExpiryDay);
+    out_.PutU8(agent.ExpiryMonth);
+    out_.PutI16(agent.ExpiryYear);
     out_.PutI32(agent.KeptValue2);
     out_.PutI32(agent.KeptValue3);
     out_.PutI32(agent.KeptValue4);

@@ -342,6 +342,43 @@ bool COB::SetSelectedAgentText(std::string Agent::*field, std::string value)
     return true;
 }
 
+template <typename Field>
+bool COB::SetSelectedAgentNumber(Field Agent::*field, std::int64_t value)
+{
+    Agent* agent = Selected();
+    return agent && StoreIfFits(agent->*field, value);
+}
+
+std::optional<std::uint8_t> COB::nAgentExpirationDay() const
+{
+    return SelectedAgentField(&Agent::ExpiryDay);
+}
+
+bool COB::SetnAgentExpirationDay(std::int64_t vNewValue)
+{
+    return SetSelectedAgentNumber(&Agent::ExpiryDay, vNewValue);
+}
+
+std::optional<std::uint8_t> COB::nAgentExpirationMonth() const
+{
+    return SelectedAgentField(&Agent::ExpiryMonth);
+}
+
+bool COB::SetnAgentExpirationMonth(std::int64_t vNewValue)
+{
+    return SetSelectedAgentNumber(&Agent::ExpiryMonth, vNewValue);
+}
+
+std::optional<std::int16_t> COB::nAgentExpirationYear() const
+{
+    return SelectedAgentField(&Agent::ExpiryYear);
+}
+
+bool COB::SetnAgentExpirationYear(std::int64_t vNewValue)
+{
+    return SetSelectedAgentNumber(&Agent::ExpiryYear, vNewValue);
+}
+
 std::optional<std::int32_t> COB::nInjectionDelay() const
 {
     return SelectedAgentField(&Agent::InjectionDelay);
@@ -349,8 +386,7 @@ std::optional<std::int32_t> COB::nInjectionDelay() const
 
 bool COB::SetnInjectionDelay(std::int64_t vNewValue)
 {
-    Agent* agent = Selected();
-    return agent && StoreIfFits(agent->InjectionDelay, vNewValue);
+    return SetSelectedAgentNumber(&Agent::InjectionDelay, vNewValue);
 }
 
 std::optional<std::string> COB::sCOBDescription() const

@@ -72,7 +72,8 @@ public:
     std::int32_t AddEmbeddedFile(const std::string& sName, std::vector<std::uint8_t> aData);
     void DeleteEmbeddedFile(std::int32_t Index);
 
-    // Creatures 1 fields, whatever COBType is.
+    // Creatures 1 fields, whatever COBType is (a Creatures 2 file does not
+    // store them; its agents keep an expiry date of their own).
     std::int16_t nCOBVersion() const { return record_.C1.nCOBVersion; }
     bool SetnCOBVersion(std::int64_t vNewValue);
     std::int32_t nQuantityUsed() const { return record_.C1.nQuantityUsed; }
@@ -110,6 +111,12 @@ public:
     std::optional<std::int16_t> nPicHeight() const;
 
     // The selected agent's fields.
+    std::optional<std::uint8_t> nAgentExpirationDay() const;
+    bool SetnAgentExpirationDay(std::int64_t vNewValue);
+    std::optional<std::uint8_t> nAgentExpirationMonth() const;
+    bool SetnAgentExpirationMonth(std::int64_t vNewValue);
+    std::optional<std::int16_t> nAgentExpirationYear() const;
+    bool SetnAgentExpirationYear(std::int64_t vNewValue);
     std::optional<std::int32_t> nInjectionDelay() const;
     bool SetnInjectionDelay(std::int64_t vNewValue);
     std::optional<std::string> sCOBDescription() const;
@@ -174,6 +181,8 @@ private:
     template <typename Field>
     std::optional<Field> SelectedAgentField(Field Agent::*field) const;
     bool SetSelectedAgentText(std::string Agent::*field, std::string value);
+    template <typename Field>
+    bool SetSelectedAgentNumber(Field Agent::*field, std::int64_t value);
     bool ReplaceBy(COBRecord fresh);
 
     COBRecord record_;

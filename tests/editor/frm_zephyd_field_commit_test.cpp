@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -54,6 +55,58 @@ TEST(FrmZephydFieldCommit, ARenamedAgentIsCommittedOnLeavingTheNameBox)
         // The next run renames the file's agent again.
         testsupport::WriteCreatures2File("rename.cob", {"First", "Second"});
     }
+}
+
+// Types text into a box as a user does, then leaves it for the description.
+void TypeInto(ZephydWindow& w, QLineEdit* box, const char* text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+    w.v().txtDescription->setFocus();
+}
+
+std::string ExpiryShown(ZephydWindow& w)
+{
+    return (w.v().txtExpirationDay->text() + QLatin1Char('/') + w.v().txtExpirationMonth->text() + QLatin1Char('/')
+            + w.v().txtExpirationYear->text())
+        .toStdString();
+}
+
+TEST(FrmZephydFieldCommit, ACreatures2AgentsExpiryIsItsOwnAndSavedWithIt)
+{
+    const std::string file = testsupport::WriteCreatures2File("expiry.cob", {"First", "Second"});
+    {
+        ZephydWindow w;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        w.Open(file);
+        EXPECT_EQ(ExpiryShown(w), "0/0/0");
+        TypeInto(w, w.v().txtExpirationDay, "31");
+        TypeInto(w, w.v().txtExpirationMonth, "12");
+        TypeInto(w, w.v().txtExpirationYear, "2025");
+        EXPECT_EQ(w.window.windowTitle().toStdString(), "Zephyd - [expiry.cob*]");
+        w.window.mnuFileSave()->trigger();
+        EXPECT_TRUE(w.messages.Empty());
+    }
+    const document::COBRecord saved = testsupport::ReadBack(file).Record();
+    EXPECT_EQ(std::tuple(saved.Agents[0].ExpiryDay, saved.Agents[0].ExpiryMonth, saved.Agents[0].ExpiryYear),
+              std::tuple(31, 12, 2025));
+    EXPECT_EQ(std::tuple(saved.Agents[1].ExpiryDay, saved.Agents[1].ExpiryMonth, saved.Agents[1].ExpiryYear),
+              std::tuple(0, 0, 0));
+    EXPECT_EQ(std::tuple(saved.C1.nExpirationDay, saved.C1.nExpirationMonth, saved.C1.nExpirationYear),
+              std::tuple(0, 0, 0));
+
+    ZephydWindow w;
+    w.Open(file);
+    EXPECT_EQ(ExpiryShown(w), "31/12/2025");
+    w.v().cboAgentName->setCurrentIndex(1);
+    emit w.v().cboAgentName->activated(1);
+    EXPECT_EQ(ExpiryShown(w), "0/0/0");
+    // Read and saved unchanged, the file keeps its bytes.
+    const std::string bytes = testsupport::ReadFileOrMissing(file);
+    w.cob().SetbChanged(true);
+    w.window.mnuFileSave()->trigger();
+    EXPECT_EQ(testsupport::ReadFileOrMissing(file), bytes);
 }
 
 QString TextOf(QWidget* field)

@@ -311,8 +311,10 @@ TEST(FrmZephyd, BothGamesFilesRoundTripInEveryForm)
             ASSERT_TRUE(w.window.SaveCOB(path));
             EXPECT_FALSE(w.cob().bChanged());
             w.window.LoadCOB(path);
-            if (game == 1) { // a Creatures 2 file keeps no expiry
+            if (game == 1) {
                 EXPECT_EQ(w.cob().Record().C1.nExpirationYear, edited.C1.nExpirationYear);
+            } else { // the agent's own expiry
+                EXPECT_EQ(w.cob().nAgentExpirationYear(), std::optional<std::int16_t>(1999));
             }
             EXPECT_EQ(w.cob().sCOBName(), game == 1 ? std::optional<std::string>("Ball") : w.cob().sCOBName());
             if (game == 2) {

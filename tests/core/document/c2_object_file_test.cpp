@@ -42,9 +42,9 @@ COBRecord FullDocument()
     agent.InjectionAmount = 3;
     agent.KeptValue1 = 0x11223344;
     agent.InjectionDelay = 60;
-    agent.KeptByte1 = 0xAB;
-    agent.KeptByte2 = 0xCD;
-    agent.KeptShort = -2;
+    agent.ExpiryDay = 31;
+    agent.ExpiryMonth = 12;
+    agent.ExpiryYear = 2025;
     agent.KeptValue2 = 5;
     agent.KeptValue3 = 6;
     agent.KeptValue4 = -7;
@@ -65,7 +65,7 @@ COBRecord FullDocument()
     return record;
 }
 
-const std::string kFullAgentPayload = LE16(3) + LE32(0x11223344) + LE32(60) + U8(0xAB) + U8(0xCD) + LE16(-2)
+const std::string kFullAgentPayload = LE16(3) + LE32(0x11223344) + LE32(60) + U8(31) + U8(12) + LE16(2025)
     + LE32(5) + LE32(6) + LE32(-7) + Z("Hum") + Z("A humming box") + Z("inst,new: simp hum 1 0 0,endm")
     + Z("inst,kill targ,endm") + LE16(1) + Z("scrp 2 21 1 1,sndc hum1,endm") + LE16(2) + LE16(1) + Z("hum1.wav")
     + LE16(0) + Z("hum.s16") + LE16(2) + LE16(1) + std::string("\x1F\x00\x00\xF8", 4);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using document::COB;
@@ -48,6 +50,9 @@ TEST(COBModel, WithoutSelectedAgentAgentMembersHaveNoValueAndChangeNothing)
     EXPECT_FALSE(cob.sCOBName());
     EXPECT_FALSE(cob.nQuantityAvailable());
     EXPECT_FALSE(cob.nInjectionDelay());
+    EXPECT_FALSE(cob.nAgentExpirationDay());
+    EXPECT_FALSE(cob.nAgentExpirationMonth());
+    EXPECT_FALSE(cob.nAgentExpirationYear());
     EXPECT_FALSE(cob.sCOBDescription());
     EXPECT_FALSE(cob.sInjectionScript());
     EXPECT_FALSE(cob.sRemoverScript());
@@ -61,6 +66,9 @@ TEST(COBModel, WithoutSelectedAgentAgentMembersHaveNoValueAndChangeNothing)
     EXPECT_FALSE(cob.SetsCOBName("x"));
     EXPECT_FALSE(cob.SetnQuantityAvailable(3));
     EXPECT_FALSE(cob.SetnInjectionDelay(3));
+    EXPECT_FALSE(cob.SetnAgentExpirationDay(3));
+    EXPECT_FALSE(cob.SetnAgentExpirationMonth(3));
+    EXPECT_FALSE(cob.SetnAgentExpirationYear(3));
     EXPECT_FALSE(cob.SetsCOBDescription("x"));
     EXPECT_FALSE(cob.SetsInjectionScript("x"));
     EXPECT_FALSE(cob.SetsRemoverScript("x"));
@@ -212,11 +220,26 @@ TEST(COBModel, DeletingMovesLaterElementsDown)
     EXPECT_EQ(c2.NumberOfRequiredFiles(), 0);
 }
 
-TEST(COBModel, ExpiryDaySetInCreatures2IsTheCreatures1Field)
+TEST(COBModel, EachAgentHasAnExpiryOfItsOwnBesideTheCreatures1Fields)
 {
     COB cob = NewDocument(2);
+    cob.AddAgent();
+    cob.SetSelectedAgent(cob.AddAgent());
+    EXPECT_TRUE(cob.SetnAgentExpirationDay(31));
+    EXPECT_TRUE(cob.SetnAgentExpirationMonth(12));
+    EXPECT_TRUE(cob.SetnAgentExpirationYear(2025));
     EXPECT_TRUE(cob.SetnExpirationDay(12));
+    const document::Agent& second = cob.Record().Agents[1];
+    EXPECT_EQ(std::tuple(second.ExpiryDay, second.ExpiryMonth, second.ExpiryYear), std::tuple(31, 12, 2025));
     EXPECT_EQ(cob.Record().C1.nExpirationDay, 12);
+    cob.SetSelectedAgent(0);
+    EXPECT_EQ(cob.nAgentExpirationDay(), 0);
+    EXPECT_EQ(cob.nAgentExpirationYear(), 0);
+    // Day and month are bytes, the year 16 bits.
+    EXPECT_FALSE(cob.SetnAgentExpirationDay(256));
+    EXPECT_FALSE(cob.SetnAgentExpirationMonth(-1));
+    EXPECT_FALSE(cob.SetnAgentExpirationYear(32768));
+    EXPECT_EQ(cob.Record().Agents[0], document::Agent{});
 }
 
 TEST(COBModel, PictureIsTheDocumentsOwn)
