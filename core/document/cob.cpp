@@ -183,6 +183,12 @@ bool COB::SetnPicUnknown(std::int64_t vNewValue)
     return StoreIfFits(record_.C1.nPicUnknown, vNewValue);
 }
 
+void COB::SetCreatures1Picture(media::Bitmap picture)
+{
+    record_.C1.Picture = std::move(picture);
+    record_.C1.nPicUnknown = record_.C1.Picture.Width();
+}
+
 void COB::DeleteInstallScript(std::int32_t nIndex)
 {
     RemoveAt(record_.C1.InstallScripts, nIndex);

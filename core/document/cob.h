@@ -175,6 +175,9 @@ private:
     static void InitialiseAgent(Agent& agent);
     void ConvertToC2();
     void ConvertToC1();
+    // A new Creatures 1 picture; the value after its size in the file is its
+    // width, as in the games' own files.
+    void SetCreatures1Picture(media::Bitmap picture);
 
     Agent* Selected();
     const Agent* Selected() const;

@@ -154,7 +154,7 @@ void COB::ConvertToC1()
     c1.nQuantityAvailable = amount == -1 || amount >= 256 ? std::int16_t(255) : amount;
     c1.InstallScripts = {agent->InstallScript};
     c1.ObjectScripts = agent->EventScripts;
-    c1.Picture = ConvertedPicture(agent->Picture, media::kImageTypeIndexed8);
+    SetCreatures1Picture(ConvertedPicture(agent->Picture, media::kImageTypeIndexed8));
     ResetC2Data();
 }
 

@@ -67,7 +67,10 @@ bool COB::ImportPicture(const std::string& sFilename)
         platform::ShowMessageBox("The picture in '" + sFilename + "' could not be converted.", "Zephyd");
         return false;
     }
-    *picture = std::move(*image);
+    if (COBType() == 1)
+        SetCreatures1Picture(std::move(*image));
+    else
+        *picture = std::move(*image);
     return true;
 }
 

@@ -23,7 +23,7 @@ struct C1Data {
     std::int32_t nExpirationYear = 0;
     std::vector<std::string> ObjectScripts;
     std::vector<std::string> InstallScripts;
-    std::int16_t nPicUnknown = 0; // the value after the picture size, kept unchanged
+    std::int16_t nPicUnknown = 0; // the value after the picture size: its width in the games' files, kept as read
     std::string sCOBName;
     media::Bitmap Picture; // 8-bit palette indices once it holds pixels
 

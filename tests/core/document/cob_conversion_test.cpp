@@ -176,6 +176,12 @@ TEST(COBConversion, PicturesChangeDepthAndKeepTheirSize)
     EXPECT_EQ(cob.Picture()->BitsPerPixel(), 8);
     EXPECT_EQ(cob.nPicWidth(), 3);
     EXPECT_EQ(cob.Picture()->PixelBytes().size(), 6u);
+    EXPECT_EQ(cob.nPicUnknown(), 3) << "the value after the picture size is the new picture's width";
+
+    COB withoutPicture = NewDocument(2);
+    withoutPicture.SetSelectedAgent(withoutPicture.AddAgent());
+    withoutPicture.SetCOBType(1);
+    EXPECT_EQ(withoutPicture.nPicUnknown(), 0);
 }
 
 } // namespace
@@ -201,6 +207,7 @@ TEST(COBConversion, Creatures1ToCreatures2AndBackKeepsNameScriptsAndPicture)
     cob.SetCOBType(1);
     document::C1Data expected = before.Record().C1;
     expected.nExpirationYear = 0; // dropped on the way, as the quantity used and the version would be
+    expected.nPicUnknown = 3;     // the converted picture's width
     EXPECT_EQ(cob.Record().C1, expected);
 }
 

@@ -60,11 +60,19 @@ TEST(COBPicture, ThreeImageS16IntoCreatures1GivesTheFirstImageIn8Bits)
     const std::string path = WriteS16({Image(16, 3, 2, std::string(12, '\x1F')), Image(16, 5, 5, std::string(50, '\0')),
                                        Image(16, 1, 1, std::string("\x00\xF8", 2))});
     COB cob = NewDocument(1);
+    cob.SetnPicUnknown(7);
     ASSERT_TRUE(cob.ImportPicture(path));
     EXPECT_EQ(cob.Picture()->BitsPerPixel(), 8);
     EXPECT_EQ(cob.nPicWidth(), 3);
     EXPECT_EQ(cob.nPicHeight(), 2);
     EXPECT_EQ(cob.Picture()->PixelBytes().size(), 6u);
+    // The games' files hold the picture's width again after its size.
+    EXPECT_EQ(cob.nPicUnknown(), 3);
+    const std::string saved = testsupport::SandboxPath("imported.cob");
+    ASSERT_TRUE(cob.Save(saved));
+    COB back;
+    ASSERT_TRUE(back.LoadCOBFile(saved));
+    EXPECT_EQ(back.nPicUnknown(), 3);
 }
 
 TEST(COBPicture, TwentyFourBitBitmapIntoCreatures2Gives565)
