@@ -1,6 +1,6 @@
 #include "macro_game.h"
 
-#include "standin_queries.h"
+#include "tools/standin_game/standin_queries.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standin_world.h"
+#include "tools/standin_game/standin_world.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "dde_macro_server.h"
 #include "macro_game.h"
 
-#include "standin_world.h"
+#include "tools/standin_game/standin_world.h"
 
 #include <windows.h>
 #include <objbase.h>

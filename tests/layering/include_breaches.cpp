@@ -1,0 +1,172 @@
+#include "include_breaches.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace layering {
+namespace {
+
+struct Include {
+    int line = 0;
+    std::string name;   // as written between the quotes or brackets
+    bool angled = false;
+
+    std::string Written() const { return angled ? "<" + name + ">" : "\"" + name + "\""; }
+};
+
+bool IsSourceFile(const fs::path& path)
+{
+    static const std::vector<std::string> endings{".h", ".hpp", ".c", ".cc", ".cpp"};
+    return std::find(endings.begin(), endings.end(), path.extension().string()) != endings.end();
+}
+
+// A folder CMake builds into holds generated files, not sources.
+bool IsSkippedFolder(const fs::path& folder)
+{
+    return folder.filename().string().starts_with(".") || fs::exists(folder / "CMakeCache.txt");
+}
+
+// Every source file under the root, relative to it, sorted.
+std::vector<std::string> SourceFiles(const fs::path& root)
+{
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_directory() && IsSkippedFolder(it->path())) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file() && IsSourceFile(it->path()))
+            files.push_back(it->path().lexically_relative(root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<Include> IncludesOf(const fs::path& file)
+{
+    static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> includes;
+    std::ifstream in(file);
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::smatch match;
+        if (std::regex_search(text, match, directive))
+            includes.push_back({line, match[2].str(), match[1].str() == "<"});
+    }
+    return includes;
+}
+
+std::optional<std::string> InsideTree(const fs::path& root, const fs::path& candidate)
+{
+    if (!fs::is_regular_file(candidate))
+        return std::nullopt;
+    const std::string relative = candidate.lexically_normal().lexically_relative(root).generic_string();
+    if (relative.empty() || relative.starts_with(".."))
+        return std::nullopt;
+    return relative;
+}
+
+// The tree's file an include names, relative to the root: a quoted name beside
+// the including file first, then from the root (the include path the build
+// gives every target); an angled one only from the root.
+std::optional<std::string> Resolve(const fs::path& root, const std::string& file, const Include& include)
+{
+    if (!include.angled)
+        if (auto beside = InsideTree(root, (root / file).parent_path() / include.name))
+            return beside;
+    return InsideTree(root, root / include.name);
+}
+
+bool GeneratedBy(const fs::path& buildRoot, const FloorRow& folder, const Include& include)
+{
+    const fs::path built = buildRoot / folder.folder;
+    if (buildRoot.empty() || !fs::is_directory(built))
+        return false;
+    const fs::path name = fs::path(include.name).filename();
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built))
+        if (entry.is_regular_file() && entry.path().filename() == name)
+            return true;
+    return false;
+}
+
+std::string Where(const std::string& file, const Include& include)
+{
+    return file + ":" + std::to_string(include.line) + " includes " + include.Written() + ": ";
+}
+
+std::string Floor(const FloorRow& row)
+{
+    return row.folder + "/ (floor " + std::to_string(row.floor) + ")";
+}
+
+std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to)
+{
+    if (&from == &to || from.usesEverything)
+        return std::nullopt;
+    if (to.folder == "platform")
+        return from.usesPlatform ? std::nullopt : std::optional<std::string>(Floor(from) + " uses nothing at all");
+    if (RowNames(from, to.folder))
+        return std::nullopt;
+    return Floor(to) + " is not among the folders " + Floor(from) + " uses";
+}
+
+bool IsQtHeader(const Include& include)
+{
+    return include.angled && include.name.starts_with("Q");
+}
+
+} // namespace
+
+std::vector<std::string> FloorBreaches(const fs::path& root, const FloorTable& table, const fs::path& buildRoot)
+{
+    std::vector<std::string> breaches;
+    for (const std::string& file : SourceFiles(root)) {
+        const FloorRow* from = RowOf(table, file);
+        if (from == nullptr || from->usesEverything)
+            continue;
+        for (const Include& include : IncludesOf(root / file)) {
+            const std::optional<std::string> target = Resolve(root, file, include);
+            if (!target) {
+                if (!include.angled && !GeneratedBy(buildRoot, *from, include))
+                    breaches.push_back(Where(file, include) + "no such file in the source tree");
+                continue;
+            }
+            const FloorRow* to = RowOf(table, *target);
+            if (to == nullptr)
+                breaches.push_back(Where(file, include) + *target + " lies in no folder of the floor table");
+            else if (auto why = WhyRefused(*from, *to))
+                breaches.push_back(Where(file, include) + *why);
+        }
+    }
+    return breaches;
+}
+
+std::vector<std::string> QtBreaches(const fs::path& root, const std::vector<std::string>& plainFolders)
+{
+    std::vector<std::string> breaches;
+    for (const std::string& file : SourceFiles(root)) {
+        const bool plain = std::any_of(plainFolders.begin(), plainFolders.end(),
+                                       [&](const std::string& folder) { return file.starts_with(folder + "/"); });
+        if (!plain)
+            continue;
+        for (const Include& include : IncludesOf(root / file))
+            if (IsQtHeader(include))
+                breaches.push_back(Where(file, include) + "this part of core/ is plain C++, without Qt");
+    }
+    return breaches;
+}
+
+std::vector<std::string> FilesOutsideTheTable(const fs::path& root, const FloorTable& table)
+{
+    std::vector<std::string> outside;
+    for (const std::string& file : SourceFiles(root))
+        if (RowOf(table, file) == nullptr)
+            outside.push_back(file);
+    return outside;
+}
+
+} // namespace layering

@@ -1,0 +1,23 @@
+#pragma once
+
+// Reads the includes of every C and C++ source file of a tree and names those
+// that break the floor table or bring Qt into a part that must stay plain C++.
+#include "floor_table.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace layering {
+
+// Each breach is one line: "<file>:<line> includes <include>: <why>". A file
+// that a folder's build generates is looked for in that folder's part of the
+// build tree, when one is given.
+std::vector<std::string> FloorBreaches(const std::filesystem::path& root, const FloorTable& table,
+                                       const std::filesystem::path& buildRoot = {});
+std::vector<std::string> QtBreaches(const std::filesystem::path& root, const std::vector<std::string>& plainFolders);
+
+// Source files that lie in no folder of the table, so that no floor rule reaches them.
+std::vector<std::string> FilesOutsideTheTable(const std::filesystem::path& root, const FloorTable& table);
+
+} // namespace layering
