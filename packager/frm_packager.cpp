@@ -368,19 +368,27 @@ void frmPackager::OpenFileByExtension(const std::string& path)
     if (!AskToSave("Save changes to this package definition?"))
         return;
     const std::string ending = LastThreeLower(path);
+    // A definition whose lines disagree is read as well as it can be; saved, it is whole again.
+    bool mended = false;
     if (ending == "pkd") {
         PackageDefinition read;
-        if (ReadPackageDefinition(path, read)) {
+        std::string problem;
+        if (ReadPackageDefinition(path, read, &problem)) {
             definition_ = std::move(read);
             packageFileOfEntry_.assign(definition_.Files.size(), -1);
             definitionPath_ = path;
             DisplayPackageDefinition();
             AddRecentFile(path);
+            mended = !problem.empty();
+            if (mended)
+                Say(path + " does not hold together: " + problem +
+                        ".\n\nEvery file it lists is kept. Save the definition to write it whole again.",
+                    MessageButtons::OK, MessageIcon::Exclamation);
         }
     } else if (ending == "pkg" || ending == "exe") {
         OpenPackage(path, ending == "exe");
     }
-    definition_.Modified = false;
+    definition_.Modified = mended;
 }
 
 bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)

@@ -1,10 +1,11 @@
 #include "package_definition.h"
 
-#include "package.h"
 #include "platform/file_io.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace packager {
 
@@ -69,12 +70,21 @@ std::optional<KeyValue> SplitAtEquals(std::string_view line, std::size_t leastKe
     return KeyValue{Lower(TrimSpaces(line.substr(0, equals))), TrimSpaces(line.substr(equals + 1))};
 }
 
-bool TakePackageLine(std::string_view line, PackageDefinition& definition)
+// What the lines say, before it is put together: the FileCount line as it
+// stands, and every File line with its number, in the file's order.
+struct DefinitionLines {
+    PackageDefinition definition;
+    std::optional<std::string> statedCount;
+    std::vector<std::pair<long long, std::string>> files;
+};
+
+bool TakePackageLine(std::string_view line, DefinitionLines& read)
 {
     const auto pair = SplitAtEquals(line, 1);
     if (!pair)
         return false;
     const auto& [key, value] = *pair;
+    PackageDefinition& definition = read.definition;
     if (key == "packagefilename") {
         definition.PackageFilename.assign(value);
     } else if (key == "title") {
@@ -85,38 +95,59 @@ bool TakePackageLine(std::string_view line, PackageDefinition& definition)
             return false;
         (key == "compressfiles" ? definition.CompressFiles : definition.Creatures2) = *flag;
     } else if (key == "filecount") {
-        const auto count = WholeNumber(value, false);
-        if (!count || *count > static_cast<long long>(kMaxFileCount))
-            return false;
-        definition.Files.assign(static_cast<std::size_t>(*count), std::string());
+        read.statedCount.emplace(value);
     } else {
         return false;
     }
     return true;
 }
 
-bool TakeFileLine(std::string_view line, PackageDefinition& definition)
+bool TakeFileLine(std::string_view line, DefinitionLines& read)
 {
     const auto pair = SplitAtEquals(line, 5);
     if (!pair || pair->key.rfind("file", 0) != 0)
         return false;
     const auto index = WholeNumber(std::string_view(pair->key).substr(4), false);
-    if (!index || *index >= static_cast<long long>(definition.Files.size()))
+    if (!index)
         return false;
-    definition.Files[static_cast<std::size_t>(*index)].assign(pair->value);
+    read.files.emplace_back(*index, std::string(pair->value));
     return true;
 }
 
-void TakeLine(std::string_view line, std::string& section, PackageDefinition& definition)
+void TakeLine(std::string_view line, std::string& section, DefinitionLines& read)
 {
     line = TrimSpaces(line);
     bool taken = false;
     if (section == "package")
-        taken = TakePackageLine(line, definition);
+        taken = TakePackageLine(line, read);
     else if (section == "files")
-        taken = TakeFileLine(line, definition);
+        taken = TakeFileLine(line, read);
     if (!taken && line.size() >= 2 && line.front() == '[' && line.back() == ']')
         section = Lower(TrimSpaces(line.substr(1, line.size() - 2)));
+}
+
+std::string Files(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+// Where the FileCount and the File lines disagree, in words; empty when they
+// make the list the writer would have written.
+std::string CountProblem(const DefinitionLines& read)
+{
+    const std::size_t listed = read.files.size();
+    if (!read.statedCount)
+        return listed == 0 ? std::string() : "it gives no FileCount, but lists " + Files(listed);
+    const auto count = WholeNumber(*read.statedCount, false);
+    if (!count)
+        return "its FileCount \"" + *read.statedCount + "\" is no number of files, and it lists " + Files(listed);
+    if (static_cast<std::size_t>(*count) != listed)
+        return "its FileCount is " + std::to_string(*count) + ", but it lists " + Files(listed);
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (read.files[i].first != static_cast<long long>(i))
+            return "its File lines are not numbered 0 to " + std::to_string(listed - 1) + ", one each";
+    }
+    return {};
 }
 
 bool HoldsLineBreak(std::string_view text)
@@ -152,19 +183,26 @@ std::string PackageDefinitionText(const PackageDefinition& definition)
     return text;
 }
 
-PackageDefinition ParsePackageDefinition(std::string_view text)
+PackageDefinition ParsePackageDefinition(std::string_view text, std::string* problem)
 {
-    PackageDefinition definition;
+    DefinitionLines read;
     std::string section;
     while (!text.empty()) {
         const auto end = text.find_first_of("\r\n");
-        TakeLine(text.substr(0, end), section, definition);
+        TakeLine(text.substr(0, end), section, read);
         if (end == std::string_view::npos)
             break;
         const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         text.remove_prefix(end + (crlf ? 2 : 1));
     }
-    return definition;
+    // Every File line is kept, in the order of its number, whatever the count says.
+    std::stable_sort(read.files.begin(), read.files.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (problem != nullptr)
+        *problem = CountProblem(read);
+    for (auto& file : read.files)
+        read.definition.Files.push_back(std::move(file.second));
+    return std::move(read.definition);
 }
 
 std::string PackageDefinitionProblem(const PackageDefinition& definition)
@@ -190,12 +228,12 @@ bool WritePackageDefinition(const std::string& path, const PackageDefinition& de
     return platform::WriteFileAtomically(path, PackageDefinitionText(definition), error);
 }
 
-bool ReadPackageDefinition(const std::string& path, PackageDefinition& definition)
+bool ReadPackageDefinition(const std::string& path, PackageDefinition& definition, std::string* problem)
 {
     std::string text;
     if (!platform::ReadWholeFile(path, text))
         return false;
-    definition = ParsePackageDefinition(text);
+    definition = ParsePackageDefinition(text, problem);
     return true;
 }
 

@@ -26,9 +26,11 @@ PackageDefinition NewPackageDefinition();
 std::string PackageDefinitionText(const PackageDefinition& definition);
 
 // Reads ".pkd" text into an all-empty definition. Lines may end in CR LF, LF
-// or a lone CR. Lines that make no sense (a bad number, a file index outside
-// the count) are skipped like unknown keys.
-PackageDefinition ParsePackageDefinition(std::string_view text);
+// or a lone CR. Lines that make no sense (a bad Boolean, a File line without
+// a number) are skipped like unknown keys. Every File line is kept, in the
+// order of its number, whatever FileCount says; where the two disagree,
+// problem (when given) tells how, else it is emptied.
+PackageDefinition ParsePackageDefinition(std::string_view text, std::string* problem = nullptr);
 
 // Why the definition cannot be written as ".pkd" lines (a line break inside
 // a value), or empty.
@@ -40,7 +42,8 @@ bool WritePackageDefinition(const std::string& path, const PackageDefinition& de
                             std::string* error = nullptr);
 
 // False when the file cannot be read; the definition is then unchanged.
-bool ReadPackageDefinition(const std::string& path, PackageDefinition& definition);
+// problem as for ParsePackageDefinition.
+bool ReadPackageDefinition(const std::string& path, PackageDefinition& definition, std::string* problem = nullptr);
 
 // Removes entry index; the later entries move down one place.
 void RemoveDefinitionFile(PackageDefinition& definition, int index);

@@ -1,9 +1,10 @@
 // Feeds arbitrary text to the ".pkd" reader. What it reads must write out as
-// lines that read back as the same definition.
+// lines that read back as the same definition, with nothing to tell.
 #include "packager/format/package_definition.h"
 #include "platform/message_box.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -15,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto definition = packager::ParsePackageDefinition(text);
     if (!packager::PackageDefinitionProblem(definition).empty())
         __builtin_trap(); // a read value can never hold a line break
-    const auto again = packager::ParsePackageDefinition(packager::PackageDefinitionText(definition));
+    std::string problem;
+    const auto again = packager::ParsePackageDefinition(packager::PackageDefinitionText(definition), &problem);
     if (again.Title != definition.Title || again.PackageFilename != definition.PackageFilename ||
         again.CompressFiles != definition.CompressFiles || again.Creatures2 != definition.Creatures2 ||
-        again.Files != definition.Files)
+        again.Files != definition.Files || !problem.empty())
         __builtin_trap();
     return 0;
 }

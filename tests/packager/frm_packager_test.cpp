@@ -592,3 +592,37 @@ TEST_F(PackagerWindow, TwoWindowsKeepEachOthersRecentFiles)
     EXPECT_EQ(ChildOf<QAction>(later, "mnuFileMRUFile1")->text(),
               QStringLiteral("&2 ") + QString::fromStdString(second));
 }
+
+// A hand-edited FileCount that lies: the definition opens with every File line
+// it holds, says what was wrong and counts as changed, so that saving writes
+// every file.
+TEST_F(PackagerWindow, ADefinitionWhoseCountLiesOpensWithEveryFileAndSaysSo)
+{
+    const std::pair<const char*, const char*> counts[] = {
+        {"99999", "its FileCount is 99999, but it lists 3 files"},
+        {"-3", "its FileCount \"-3\" is no number of files, and it lists 3 files"},
+        {"2", "its FileCount is 2, but it lists 3 files"}};
+    const std::string path = testsupport::SandboxPath("lying.pkd");
+    for (const auto& [count, problem] : counts) {
+        boxes.Clear();
+        ASSERT_TRUE(platform::WriteFileAtomically(path, std::string("[Package]\r\nTitle=Fish\r\nFileCount=") + count +
+                                                            "\r\n[Files]\r\nFile0=/x/a.cob\r\nFile1=/x/b.spr\r\n"
+                                                            "File2=/x/c.wav\r\n"));
+        window.OpenFileByExtension(path);
+        EXPECT_EQ(ListTexts(), (QStringList{QStringLiteral("/x/a.cob"), QStringLiteral("/x/b.spr"),
+                                            QStringLiteral("/x/c.wav")}))
+            << count;
+        ASSERT_EQ(boxes.Messages().size(), 1u) << count;
+        EXPECT_EQ(boxes.Last().text, path + " does not hold together: " + problem +
+                                         ".\n\nEvery file it lists is kept. Save the definition to write it whole again.");
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+        EXPECT_TRUE(window.Definition().Modified) << count;
+
+        ChildOf<QAction>(window, "mnuFileSave")->trigger();
+        EXPECT_FALSE(window.Definition().Modified) << count;
+        EXPECT_EQ(testsupport::ReadFileOrMissing(path), "[Package]\r\nTitle=Fish\r\nCompressFiles=False\r\n"
+                                                        "Creatures2=False\r\nFileCount=3\r\n\r\n[Files]\r\n"
+                                                        "File0=/x/a.cob\r\nFile1=/x/b.spr\r\nFile2=/x/c.wav\r\n")
+            << count;
+    }
+}

@@ -98,31 +98,66 @@ TEST(PackageDefinitionText, MissingKeysStayEmpty)
 TEST(PackageDefinitionText, LinesThatDoNotFitAreSkipped)
 {
     const std::string text = "Title=before any section\r\n"
-                             "[Files]\r\nFile0=lost\r\n"
                              "[Package]\r\n"
                              "Title=a=b = c\r\n"
                              "CompressFiles=maybe\r\n"
                              "Creatures2=-1\r\n"
-                             "FileCount=-3\r\n"
-                             "FileCount=99999\r\n"
-                             "FileCount=two\r\n"
                              "Unknown=1\r\n"
                              "=no key\r\n"
-                             "[Other]\r\nFileCount=5\r\nTitle=other\r\n"
+                             "FileCount=1\r\n"
+                             "[Other]\r\nFileCount=5\r\nTitle=other\r\nFile1=/other.cob\r\n"
                              "[Files]\r\n"
-                             "File0=early\r\n"
-                             "[Package]\r\nFileCount=2\r\n"
-                             "[Files]\r\n"
-                             "File1=/b.spr\r\n"
-                             "File2=/outside.cob\r\n"
+                             "File0=/b.spr\r\n"
                              "File-1=/negative.cob\r\n"
                              "Filex=/word.cob\r\n"
                              "File=/none.cob\r\n";
-    const auto definition = ParsePackageDefinition(text);
+    std::string problem = "stale";
+    const auto definition = ParsePackageDefinition(text, &problem);
     EXPECT_EQ(definition.Title, "a=b = c");
     EXPECT_FALSE(definition.CompressFiles);
     EXPECT_TRUE(definition.Creatures2);
-    EXPECT_EQ(definition.Files, (std::vector<std::string>{"", "/b.spr"}));
+    EXPECT_EQ(definition.Files, (std::vector<std::string>{"/b.spr"}));
+    EXPECT_EQ(problem, "");
+}
+
+// A hand-edited FileCount loses no File line: the list is every File line in
+// the order of its number, and the disagreement is told.
+TEST(PackageDefinitionText, EveryFileLineIsKeptWhateverTheCountSays)
+{
+    struct Case {
+        const char* lines;
+        std::vector<std::string> files;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[Package]\nFileCount=99999\n[Files]\nFile0=/a.cob\nFile1=/b.spr\n", {"/a.cob", "/b.spr"},
+         "its FileCount is 99999, but it lists 2 files"},
+        {"[Package]\nFileCount=-3\n[Files]\nFile0=/a.cob\n", {"/a.cob"},
+         "its FileCount \"-3\" is no number of files, and it lists 1 file"},
+        {"[Package]\nFileCount=2\n[Files]\nFile0=/a.cob\nFile1=/b.spr\nFile2=/c.wav\n", {"/a.cob", "/b.spr", "/c.wav"},
+         "its FileCount is 2, but it lists 3 files"},
+        {"[Package]\nFileCount=5\n[Files]\nFile0=/a.cob\nFile1=/b.spr\n", {"/a.cob", "/b.spr"},
+         "its FileCount is 5, but it lists 2 files"},
+        {"[Package]\nTitle=Fish\n[Files]\nFile0=/a.cob\n", {"/a.cob"}, "it gives no FileCount, but lists 1 file"},
+        {"[Package]\nFileCount=2\n[Files]\nFile0=/a.cob\nFile7=/b.spr\n", {"/a.cob", "/b.spr"},
+         "its File lines are not numbered 0 to 1, one each"},
+        {"[Package]\nFileCount=2\n[Files]\nFile0=/a.cob\nFile0=/b.spr\n", {"/a.cob", "/b.spr"},
+         "its File lines are not numbered 0 to 1, one each"},
+        {"[Package]\nFileCount=2\n[Files]\nFile1=/b.spr\nFile0=/a.cob\n", {"/a.cob", "/b.spr"}, ""},
+        {"[Files]\nFile0=/a.cob\n[Package]\nFileCount=1\n", {"/a.cob"}, ""},
+        {"[Package]\nFileCount=0\n[Files]\n", {}, ""},
+        {"[Package]\nTitle=Fish\n", {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto definition = ParsePackageDefinition(c.lines, &problem);
+        EXPECT_EQ(definition.Files, c.files) << c.lines;
+        EXPECT_EQ(problem, c.problem) << c.lines;
+        // Written again, the definition holds together.
+        std::string again = "stale";
+        EXPECT_EQ(ParsePackageDefinition(PackageDefinitionText(definition), &again).Files, c.files) << c.lines;
+        EXPECT_EQ(again, "") << c.lines;
+    }
 }
 
 TEST(PackageDefinitionFile, WritesAndReadsThroughTheDisk)
