@@ -529,8 +529,9 @@ void frmZephyd::NewCOB()
         cob_->SetCOBType(settings_.UseCreaturesVersion);
 }
 
-void frmZephyd::LoadCOB(const QString& path)
+void frmZephyd::LoadCOB(const QString& given)
 {
+    const QString path = ui_common::DocumentPath(given);
     SetStatus(QStringLiteral("Loading ") + path + QStringLiteral("..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
@@ -553,10 +554,11 @@ void frmZephyd::LoadCOB(const QString& path)
     QApplication::restoreOverrideCursor();
 }
 
-bool frmZephyd::SaveCOB(const QString& path)
+bool frmZephyd::SaveCOB(const QString& given)
 {
-    if (path.isEmpty())
+    if (given.isEmpty())
         return SaveCOBAs();
+    const QString path = ui_common::DocumentPath(given);
     if (IsCompressedCopyPath(path))
         return SaveCompressedCopy(*cob_, path);
     if (!cob_->Save(Utf8(path)))

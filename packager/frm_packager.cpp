@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -363,10 +364,11 @@ void frmPackager::Open()
         OpenFileByExtension(result.Path());
 }
 
-void frmPackager::OpenFileByExtension(const std::string& path)
+void frmPackager::OpenFileByExtension(const std::string& given)
 {
     if (!AskToSave("Save changes to this package definition?"))
         return;
+    const std::string path = ui_common::DocumentPath(given);
     const std::string ending = LastThreeLower(path);
     // A definition whose lines disagree is read as well as it can be; saved, it is whole again.
     bool mended = false;
@@ -401,7 +403,7 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
     const auto result = OpenPackageFile(path, selfExtracting, *zlib, read, file);
     switch (result.status) {
     case PackageReadStatus::Ok:
-        TakeOpenedPackage(std::move(read), std::move(file));
+        TakeOpenedPackage(std::move(read), std::move(file), path);
         AddRecentFile(path);
         return true;
     case PackageReadStatus::DecompressionFailed:
@@ -421,13 +423,17 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
     return false;
 }
 
-void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file)
+void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file,
+                                    const std::string& packagePath)
 {
     package_ = std::move(package);
     packageFile_ = std::move(file);
-    // The title names the definition only when it makes a plain file name.
+    // The title names the definition only when it makes a plain file name; it
+    // lies beside the package, wherever the dialogs move the current folder.
     const std::string name = platform::Cp1252ToUtf8(package_.Title) + ".pkd";
-    definitionPath_ = platform::IsPlainFileName(name) ? name : std::string();
+    definitionPath_ = platform::IsPlainFileName(name)
+                          ? std::filesystem::path(packagePath).replace_filename(name).string()
+                          : std::string();
     definition_.Title = package_.Title;
     definition_.CompressFiles = package_.IsCompressed();
     definition_.Creatures2 = package_.IsForCreatures2();
@@ -465,7 +471,7 @@ bool frmPackager::SaveDefinitionAs()
     const auto result = platform::ShowFileDialog(SaveDefinitionAsRequest());
     if (!result.accepted || result.paths.empty())
         return false;
-    definitionPath_ = result.Path();
+    definitionPath_ = ui_common::DocumentPath(result.Path());
     // Refresh from the definition so that the caption names the new file.
     UpdatePackageDefinition();
     DisplayPackageDefinition();

@@ -75,7 +75,7 @@ private:
     void AddFile(const std::string& path);
     bool AskToSave(const char* question);
     bool OpenPackage(const std::string& path, bool selfExtracting);
-    void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file);
+    void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file, const std::string& packagePath);
     void SetStatus(const QString& text);
     struct Extraction;
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);

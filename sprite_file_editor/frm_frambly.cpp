@@ -371,8 +371,9 @@ void frmFrambly::SetStatus(const QString& text)
     lblStatus_->setText(text);
 }
 
-void frmFrambly::OpenSpriteFile(const QString& sFilename)
+void frmFrambly::OpenSpriteFile(const QString& given)
 {
+    const QString sFilename = ui_common::DocumentPath(given);
     BeginBusy(QStringLiteral("Loading ") + sFilename + QStringLiteral("..."));
     const SpriteFileKind kind = SpriteFileKindOf(sFilename);
     media::Sprite sprite;
@@ -513,7 +514,7 @@ bool frmFrambly::SaveFileAs()
     const platform::FileDialogResult answer = platform::ShowFileDialog(request);
     if (!answer.accepted || answer.paths.empty())
         return false;
-    const QString chosen = WithTypeExtension(platform::FromUtf8(answer.Path()), type);
+    const QString chosen = ui_common::DocumentPath(WithTypeExtension(platform::FromUtf8(answer.Path()), type));
     RememberDialogFolder(DocumentDialog::SaveAs, platform::ToUtf8(QFileInfo(chosen).absolutePath()));
     const bool saved = SaveTo(chosen);
     if (saved) {

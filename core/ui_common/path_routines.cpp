@@ -1,5 +1,7 @@
 #include "path_routines.h"
 
+#include <QFileInfo>
+
 namespace ui_common {
 
 QString GetFileNameFromPath(const QString& sPath)
@@ -10,6 +12,16 @@ QString GetFileNameFromPath(const QString& sPath)
             return sPath.mid(i + 1);
     }
     return sPath;
+}
+
+QString DocumentPath(const QString& path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+std::string DocumentPath(const std::string& path)
+{
+    return DocumentPath(QString::fromStdString(path)).toStdString();
 }
 
 std::optional<QString> PathAfterSwitch(const QStringList& arguments, QLatin1String option)

@@ -4,9 +4,12 @@
 
 #include "editor/document_commands_wiring.h"
 #include "core/document/cos_text.h"
+#include "core/settings/registry_key.h"
+#include "folder_changing_dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -185,6 +188,57 @@ TEST(FrmZephydFileCommands, ADamagedFileGivesOneBoxWithTheReason)
     w.Open(testsupport::WriteSandboxFile("neither.cob", std::string("\x07\0junk", 6)));
     ASSERT_EQ(w.messages.Messages().size(), 1u);
     EXPECT_EQ(w.messages.Last().text, "An error occurred while trying to load " + testsupport::SandboxPath("neither.cob") + ".");
+}
+
+// A document opened by a path relative to the folder the program started in
+// is saved to that file, after any dialog moved the current folder elsewhere,
+// and only its full path reaches the recent files.
+TEST(FrmZephydFileCommands, SaveWritesTheFileThatWasOpenedWhereverTheDialogsWent)
+{
+    testsupport::MakeSandboxFolder("work/odd");
+    testsupport::MakeSandboxFolder("work/out/odd");
+    const std::string opened = testsupport::WriteCreatures1File("work/odd/ball.cob", "Ball");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool fromRecentFiles;
+    };
+    const Case cases[] = {{"-loadcob with a relative path", {QStringLiteral("-loadcob"), QStringLiteral("odd/ball.cob")}, false},
+                          {"a relative recent file an older version stored", {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(testsupport::SandboxPath("work"))));
+        settings::RegistryKey key;
+        ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Zephyd\\1.x", true));
+        if (c.fromRecentFiles)
+            ASSERT_TRUE(key.SetKeyValue("MRUFile0", settings::REG_SZ, std::string("odd/ball.cob")));
+        else
+            key.DeleteKeyValue("MRUFile0");
+        ZephydWindow w(c.arguments);
+        const testsupport::FolderChangingDialogs dialogsMoveTheFolder;
+        if (c.fromRecentFiles) {
+            EXPECT_EQ(w.window.mnuFileMRUFile(0)->text().toStdString(), "&1 " + opened);
+            w.dialogs.Choose(testsupport::SandboxPath("work/out/first.cos"));
+            w.window.mnuFileExportCOS()->trigger();
+            w.window.mnuFileMRUFile(0)->trigger();
+        }
+        ASSERT_EQ(w.window.CurrentCOBFileName().toStdString(), opened);
+        EXPECT_EQ(w.window.Settings().RecentFiles.Item(0), opened);
+
+        w.dialogs.Choose(testsupport::SandboxPath("work/out/ball.cos"));
+        w.window.mnuFileExportCOS()->trigger();
+        ASSERT_EQ(QDir::currentPath().toStdString(), testsupport::SandboxPath("work/out"));
+        w.v().txtCOBName->setText(QStringLiteral("Saved Ball"));
+        w.window.StoreControlValue(w.v().txtCOBName);
+        w.window.mnuFileSave()->trigger();
+
+        EXPECT_EQ(testsupport::ReadBack(opened).sCOBName(), "Saved Ball");
+        EXPECT_TRUE(testsupport::NamesInFolder(testsupport::SandboxPath("work/out/odd")).empty());
+        EXPECT_FALSE(w.cob().bChanged());
+        EXPECT_EQ(w.window.Settings().RecentFiles.Item(0), opened);
+        EXPECT_TRUE(w.messages.Empty());
+        testsupport::WriteCreatures1File("work/odd/ball.cob", "Ball");
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "packager/frm_packager.h"
 
+#include "core/settings/registry_key.h"
+#include "packager/format/package_definition.h"
 #include "packager/format/package_files.h"
 #include "packager/installer_stub.h"
 #include "platform/file_dialog_answerer.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +232,52 @@ TEST_F(PackagerWindow, RecentFilesOutliveTheWindowAndOpenAgain)
     EXPECT_EQ(later.Definition().Files, (std::vector<std::string>{"/x/fish.cob"}));
 }
 
+// A file dialog leaves the process in the chosen file's folder. A definition
+// opened by a recent path that an older version stored relative to the start
+// folder, and the definition a package becomes, are saved where they belong.
+TEST_F(PackagerWindow, SaveWritesTheDefinitionThatWasOpenedWhereverTheCurrentFolderWent)
+{
+    testsupport::MakeSandboxFolder("work/odd");
+    testsupport::MakeSandboxFolder("work/out/odd");
+    const std::string definition = testsupport::SandboxPath("work/odd/fish.pkd");
+    PackageDefinition stored = NewPackageDefinition();
+    stored.Title = "Fish";
+    ASSERT_TRUE(WritePackageDefinition(definition, stored));
+    const std::string package = SavedPackage("work/odd/fish.pkg", {{"fish.cob", "cob"}});
+    settings::RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Parcelon\\1.x", true));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile0", settings::REG_SZ, std::string("odd/fish.pkd")));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile1", settings::REG_SZ, std::string("odd/fish.pkg")));
+    ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("work"))));
+    frmPackager later;
+    ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("work/out"))));
+    const auto recent = [&later](int n) {
+        return ChildOf<QAction>(later, ("mnuFileMRUFile" + std::to_string(n)).c_str());
+    };
+    EXPECT_EQ(recent(0)->text(), QStringLiteral("&1 ") + Q(definition));
+    EXPECT_EQ(recent(1)->text(), QStringLiteral("&2 ") + Q(package));
+
+    recent(0)->trigger();
+    ASSERT_EQ(later.DefinitionPath(), definition);
+    later.DropFiles({"/x/new.cob"});
+    ASSERT_TRUE(later.SaveDefinition());
+    PackageDefinition saved;
+    ASSERT_TRUE(ReadPackageDefinition(definition, saved));
+    EXPECT_EQ(saved.Files, (std::vector<std::string>{"/x/new.cob"}));
+
+    recent(1)->trigger();
+    const std::string besideThePackage = testsupport::SandboxPath("work/odd/Fish.pkd");
+    ASSERT_EQ(later.DefinitionPath(), besideThePackage);
+    ASSERT_TRUE(later.SaveDefinition());
+    ASSERT_TRUE(ReadPackageDefinition(besideThePackage, saved));
+    EXPECT_EQ(saved.Files, (std::vector<std::string>{"fish.cob"}));
+
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("work/out")), (std::vector<std::string>{"odd"}));
+    EXPECT_TRUE(testsupport::NamesInFolder(testsupport::SandboxPath("work/out/odd")).empty());
+    EXPECT_EQ(recent(0)->text(), QStringLiteral("&1 ") + Q(besideThePackage));
+    EXPECT_TRUE(boxes.Empty());
+}
+
 TEST_F(PackagerWindow, AboutShowsTheSharedAboutBox)
 {
     QString shown;
@@ -322,7 +371,7 @@ TEST_F(PackagerWindow, OpeningAPackageTurnsItIntoADefinition)
     EXPECT_FALSE(ChildOf<QCheckBox>(window, "chkCompress")->isChecked());
     EXPECT_TRUE(ChildOf<QCheckBox>(window, "chkCreatures2")->isChecked());
     EXPECT_FALSE(window.Definition().Modified);
-    EXPECT_EQ(window.DefinitionPath(), "Fish.pkd");
+    EXPECT_EQ(window.DefinitionPath(), testsupport::SandboxPath("Fish.pkd")) << "beside the package";
 }
 
 TEST_F(PackagerWindow, DecompressionErrorFailsTheOpenWithZlibsCode)

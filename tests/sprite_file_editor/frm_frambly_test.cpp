@@ -1,5 +1,6 @@
 #include "frambly_window_fixture.h"
 
+#include "core/settings/registry_key.h"
 #include "test_sandbox.h"
 
 #include <QAction>
@@ -254,6 +255,54 @@ TEST_F(FramblyWindow, RecentFilesReopenAndListTheNewestFirst)
     Trigger("mnuFileMRUFile1");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [first.spr]"));
     EXPECT_EQ(Sprite().NumberOfSpritesInFile(), 1);
+}
+
+// A file dialog leaves the process in the chosen file's folder; a file opened
+// by a path relative to the start folder is still the one Save writes, and
+// only its full path is listed.
+TEST_F(FramblyWindow, SaveWritesTheFileThatWasOpenedWhereverTheCurrentFolderWent)
+{
+    testsupport::MakeSandboxFolder("work/odd");
+    testsupport::MakeSandboxFolder("work/out/odd");
+    const std::string spr = SavedSprite("work/odd/fish.spr", media::kSpriteTypeCreatures1, 2);
+    const std::string s16 = SavedSprite("work/odd/fish.s16", media::kSpriteTypeCreatures2555, 2);
+    settings::RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Frambly\\1.x", true));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile0", settings::REG_SZ, std::string("odd/fish.s16")));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::string opened;
+        int spriteType;
+    };
+    const Case cases[] = {
+        {"a relative recent file an older version stored", {}, s16, media::kSpriteTypeCreatures2555},
+        {"-loadspr", {QStringLiteral("-loadspr"), QStringLiteral("odd/fish.spr")}, spr, media::kSpriteTypeCreatures1},
+        {"-loads16", {QStringLiteral("-loads16"), QStringLiteral("odd/fish.s16")}, s16, media::kSpriteTypeCreatures2555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("work"))));
+        Start(c.arguments);
+        ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("work/out"))));
+        if (c.arguments.isEmpty()) {
+            EXPECT_EQ(window.MenuItem("mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(s16));
+            Trigger("mnuFileMRUFile0");
+        }
+        ASSERT_EQ(window.Document().CurrentSpriteFileName, Q(c.opened));
+        EXPECT_EQ(window.Settings().RecentFiles.Item(0), c.opened);
+
+        window.Document().CurrentSprite = NumberedSprite(c.spriteType, 5);
+        window.MarkChanged();
+        Trigger("mnuFileSave");
+        media::Sprite saved;
+        ASSERT_TRUE(c.spriteType == media::kSpriteTypeCreatures1 ? saved.LoadSpriteFile(c.opened)
+                                                                 : saved.LoadS16File(c.opened));
+        EXPECT_EQ(saved.NumberOfSpritesInFile(), 5);
+        EXPECT_TRUE(testsupport::NamesInFolder(testsupport::SandboxPath("work/out/odd")).empty());
+        EXPECT_TRUE(boxes.Empty());
+        EXPECT_TRUE(NumberedSprite(c.spriteType, 2).Save(c.opened));
+    }
 }
 
 TEST_F(FramblyWindow, ClipboardKeysOfTheGridReachTheEditMenu)

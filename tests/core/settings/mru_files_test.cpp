@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "test_sandbox.h"
+
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -37,12 +40,12 @@ TEST(MRUFiles, AddPutsThePathFirst)
     };
     const Case cases[] = {
         {{}, "/objects/ball.cob", {"/objects/ball.cob", "", "", ""}},
-        {{"d", "c", "b", "a"}, "b", {"b", "a", "c", "d"}},
-        {{"d", "c", "b", "a"}, "e", {"e", "a", "b", "c"}},
-        {{"d", "c", "b", "a"}, "a", {"a", "b", "c", "d"}},
-        {{"d", "c", "b", "a"}, "d", {"d", "a", "b", "c"}},
-        {{"a"}, "A", {"A", "a", "", ""}},
-        {{"x", "y"}, "x", {"x", "y", "", ""}},
+        {{"/d", "/c", "/b", "/a"}, "/b", {"/b", "/a", "/c", "/d"}},
+        {{"/d", "/c", "/b", "/a"}, "/e", {"/e", "/a", "/b", "/c"}},
+        {{"/d", "/c", "/b", "/a"}, "/a", {"/a", "/b", "/c", "/d"}},
+        {{"/d", "/c", "/b", "/a"}, "/d", {"/d", "/a", "/b", "/c"}},
+        {{"/a"}, "/A", {"/A", "/a", "", ""}},
+        {{"/x", "/y"}, "/x", {"/x", "/y", "", ""}},
     };
     for (const Case& c : cases) {
         MRUFiles files = ListOf(c.before);
@@ -62,7 +65,7 @@ TEST(MRUFiles, WriteStoresFilledPositionsAndDeletesEmptyOnes)
 {
     RegistryKey key;
     ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Frambly\\1.x", true));
-    ListOf({"d", "c", "b", "a"}).WriteToRegistry(key);
+    ListOf({"/d", "/c", "/b", "/a"}).WriteToRegistry(key);
     ListOf({"/sprites/x.s16"}).WriteToRegistry(key);
 
     std::string value;
@@ -79,7 +82,7 @@ TEST(MRUFiles, ReadFillsEveryPositionAndMissingValuesAreEmpty)
     ASSERT_TRUE(key.SetKeyValue("MRUFile0", settings::REG_SZ, std::string("/p/one.pkd")));
     ASSERT_TRUE(key.SetKeyValue("mrufile2", settings::REG_SZ, std::string("/p/three.pkd")));
 
-    MRUFiles files = ListOf({"old3", "old2", "old1", "old0"});
+    MRUFiles files = ListOf({"/old3", "/old2", "/old1", "/old0"});
     files.ReadFromRegistry(key);
     EXPECT_EQ(Items(files), (List{"/p/one.pkd", "", "/p/three.pkd", ""}));
 
@@ -117,6 +120,33 @@ TEST(MRUFiles, StoringAdditionsKeepsWhatAnotherWindowStoredMeanwhile)
     first.StoreAdditions(key);
     stored.ReadFromRegistry(key);
     EXPECT_EQ(stored.Item(0), "/elsewhere.spr");
+}
+
+// Only full paths are listed: the current folder moves with every file dialog.
+TEST(MRUFiles, RelativePathsAreTakenInTheFolderTheyWereMeantIn)
+{
+    const std::string start = std::filesystem::current_path().string();
+    RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Zephyd\\1.x", true));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile0", settings::REG_SZ, std::string("odd/ball.cob")));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile1", settings::REG_SZ, std::string("./here.cob")));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile2", settings::REG_SZ, std::string("/full/path.cob")));
+    MRUFiles files;
+    files.ReadFromRegistry(key);
+    EXPECT_EQ(Items(files), (List{start + "/odd/ball.cob", start + "/here.cob", "/full/path.cob", ""}));
+
+    // A dialog moved the current folder: what is read again (as at exit) is
+    // still taken in the start folder, and what is added in the new one.
+    const std::string moved = testsupport::MakeSandboxFolder("moved");
+    std::filesystem::current_path(moved);
+    files.Add("saved.cob");
+    key.DeleteKeyValue("MRUFile1");
+    files.StoreAdditions(key);
+    EXPECT_EQ(Items(files), (List{moved + "/saved.cob", start + "/odd/ball.cob", "", "/full/path.cob"}));
+    std::string stored;
+    ASSERT_TRUE(key.GetKeyValue("MRUFile1", stored, false));
+    EXPECT_EQ(stored, start + "/odd/ball.cob");
+    std::filesystem::current_path(start);
 }
 
 } // namespace

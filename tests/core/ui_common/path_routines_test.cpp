@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(PathRoutinesGetFileNameFromPath, GivesThePartAfterTheLastSeparator)
@@ -24,6 +26,26 @@ TEST(PathRoutinesGetFileNameFromPath, GivesThePartAfterTheLastSeparator)
     for (const Case& c : cases)
         EXPECT_EQ(ui_common::GetFileNameFromPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.name))
             << c.path;
+}
+
+TEST(DocumentPath, IsTheFullPathInTheCurrentFolder)
+{
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string given;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"odd/ball.cob", here + "/odd/ball.cob"},
+        {"./ball.cob", here + "/ball.cob"},
+        {"ball.cob", here + "/ball.cob"},
+        {"/objects/ball.cob", "/objects/ball.cob"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui_common::DocumentPath(c.given), c.kept) << c.given;
+        EXPECT_EQ(ui_common::DocumentPath(QString::fromStdString(c.given)).toStdString(), c.kept) << c.given;
+    }
 }
 
 } // namespace
