@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -85,6 +86,16 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 }
 
 } // namespace
+
+void TurnWheel(QWidget* target, int notches, QPoint delta)
+{
+    for (int i = 0; i < notches; ++i) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+}
 
 void FramblyWindow::Press(QPoint at)
 {

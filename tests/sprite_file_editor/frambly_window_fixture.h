@@ -23,6 +23,9 @@ using testsupport::ChildOf;
 
 QString Q(const std::string& text);
 
+// Turns the wheel over a control by whole notches (downward by default).
+void TurnWheel(QWidget* target, int notches, QPoint delta = QPoint(0, -120));
+
 // A sprite of the given type whose images are told apart by their widths
 // 1, 2, 3, ... (each 3 pixels high, every pixel of image i the value i + 1).
 media::Sprite NumberedSprite(int spriteType, int count);

@@ -276,20 +276,6 @@ TEST_F(SpriteViewGrid, CaptionsFitWithASelectionTheMarkerAndTheZoomView)
     testsupport::SaveShotIfAsked(zoom, "frambly-zoom.png");
 }
 
-namespace {
-
-void TurnWheel(QWidget* target, int notches, QPoint delta = QPoint(0, -120))
-{
-    for (int i = 0; i < notches; ++i) {
-        const QPointF at(target->width() / 2.0, target->height() / 2.0);
-        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
-    }
-}
-
-} // namespace
-
 TEST_F(SpriteViewGrid, TheWheelScrollsTheGridByRows)
 {
     Open(2000);

@@ -104,19 +104,15 @@ protected:
         EXPECT_EQ(Status(), QStringLiteral("(%1, %2)").arg(pointer.x() + across).arg(pointer.y() + down));
     }
 
+    void ScrollDownAndRight(int notches)
+    {
+        TurnWheel(Picture(), notches, QPoint(0, -120));
+        TurnWheel(Picture(), notches, QPoint(-120, 0));
+    }
+
     int imageWidth = 0;
     int imageHeight = 0;
 };
-
-void TurnWheel(QWidget* target, int notches, QPoint delta)
-{
-    for (int i = 0; i < notches; ++i) {
-        const QPointF at(target->width() / 2.0, target->height() / 2.0);
-        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
-    }
-}
 
 } // namespace
 
@@ -126,8 +122,7 @@ TEST_F(ZoomView, AnEnlargedWindowThatFitsTheImageShowsItFromItsTopLeft)
     ZoomTo(640, 480);
     const QPoint pointer(7, 5);
     PointerAt(pointer);
-    TurnWheel(Picture(), 8, QPoint(0, -120));
-    TurnWheel(Picture(), 8, QPoint(-120, 0));
+    ScrollDownAndRight(8);
     ASSERT_GT(View()->VerticalScrollBar()->value(), 0);
     ASSERT_GT(View()->HorizontalScrollBar()->value(), 0);
     ExpectViewAgrees(pointer);
@@ -147,8 +142,7 @@ TEST_F(ZoomView, EveryResizeKeepsTheBarsThePictureAndTheStatusInStep)
     ZoomTo(640, 480);
     const QPoint pointer(3, 2);
     PointerAt(pointer);
-    TurnWheel(Picture(), 20, QPoint(0, -120));
-    TurnWheel(Picture(), 20, QPoint(-120, 0));
+    ScrollDownAndRight(20);
     // Each axis on its own and both together, larger and smaller.
     const QSize sizes[] = {{500, 800}, {500, 450}, {900, 450}, {500, 450}, {900, 800},
                            {420, 380}, {700, 450}, {700, 800}, {560, 600}};
@@ -156,8 +150,7 @@ TEST_F(ZoomView, EveryResizeKeepsTheBarsThePictureAndTheStatusInStep)
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ResizeWindow(size);
         ExpectViewAgrees(pointer);
-        TurnWheel(Picture(), 20, QPoint(0, -120));
-        TurnWheel(Picture(), 20, QPoint(-120, 0));
+        ScrollDownAndRight(20);
         ExpectViewAgrees(pointer);
     }
 }
