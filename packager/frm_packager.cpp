@@ -76,6 +76,21 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// A title of nothing but spaces names no file either.
+bool HasTitle(const std::string& title)
+{
+    return title.find_first_not_of(' ') != std::string::npos;
+}
+
+// The Build dialog's proposal: the last package built, else the title as a
+// self-extracting package, else no name at all.
+std::string ProposedPackageName(const PackageDefinition& definition)
+{
+    if (!definition.PackageFilename.empty())
+        return platform::Cp1252ToUtf8(definition.PackageFilename);
+    return HasTitle(definition.Title) ? platform::Cp1252ToUtf8(definition.Title) + ".exe" : std::string();
+}
+
 // zlib is loaded by name when a package is first built or opened.
 const ZlibApi* Zlib()
 {
@@ -428,10 +443,11 @@ void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPack
 {
     package_ = std::move(package);
     packageFile_ = std::move(file);
-    // The title names the definition only when it makes a plain file name; it
-    // lies beside the package, wherever the dialogs move the current folder.
+    // The title names the definition only when there is one and it makes a
+    // plain file name; it lies beside the package, wherever the dialogs move
+    // the current folder. Else the definition is untitled, and Save asks for a name.
     const std::string name = platform::Cp1252ToUtf8(package_.Title) + ".pkd";
-    definitionPath_ = platform::IsPlainFileName(name)
+    definitionPath_ = HasTitle(package_.Title) && platform::IsPlainFileName(name)
                           ? std::filesystem::path(packagePath).replace_filename(name).string()
                           : std::string();
     definition_.Title = package_.Title;
@@ -488,10 +504,7 @@ void frmPackager::SetStatus(const QString& text)
 bool frmPackager::BuildPackage()
 {
     UpdatePackageDefinition();
-    const std::string proposed = definition_.PackageFilename.empty()
-                                     ? platform::Cp1252ToUtf8(definition_.Title) + ".exe"
-                                     : platform::Cp1252ToUtf8(definition_.PackageFilename);
-    const auto chosen = platform::ShowFileDialog(BuildRequest(proposed));
+    const auto chosen = platform::ShowFileDialog(BuildRequest(ProposedPackageName(definition_)));
     if (!chosen.accepted || chosen.paths.empty())
         return false;
     const std::string path = chosen.Path();

@@ -675,3 +675,38 @@ TEST_F(PackagerWindow, ADefinitionWhoseCountLiesOpensWithEveryFileAndSaysSo)
             << count;
     }
 }
+
+// With no title there is no name to give the definition or the package: the
+// definition stays untitled, Save asks for a name and Build proposes none.
+TEST_F(PackagerWindow, APackageWithoutATitleOpensUntitledAndSaveAsksForAName)
+{
+    for (const char* title : {"", "   "}) {
+        Package package;
+        package.Flags = FlagCompressed;
+        package.Title = title;
+        package.Files = {{"fish.cob", "cob"}};
+        const std::string path = testsupport::SandboxPath("untitled.pkg");
+        ASSERT_TRUE(SavePackageFile(path, package, LinkedZlib()));
+        window.OpenFileByExtension(path);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon")) << '"' << title << '"';
+        EXPECT_EQ(window.DefinitionPath(), "");
+
+        dialogs.Cancel();
+        ChildOf<QAction>(window, "mnuFileBuild")->trigger();
+        EXPECT_EQ(dialogs.Last().title, "Build Package...");
+        EXPECT_EQ(dialogs.Last().fileName, "") << '"' << title << '"';
+
+        const std::string chosen = testsupport::SandboxPath("chosen.pkd");
+        dialogs.Choose(chosen);
+        ChildOf<QAction>(window, "mnuFileSave")->trigger();
+        EXPECT_EQ(dialogs.Last().title, "Save Package Definition As...");
+        EXPECT_EQ(testsupport::ReadFileOrMissing(chosen), PackageDefinitionText(window.Definition()));
+        EXPECT_FALSE(window.Definition().Modified);
+        for (const std::string& hidden : {std::string(title) + ".pkd", testsupport::SandboxPath(std::string(title) + ".pkd")})
+            EXPECT_FALSE(std::filesystem::exists(hidden)) << hidden;
+        window.New();
+    }
+    dialogs.Cancel();
+    window.BuildPackage();
+    EXPECT_EQ(dialogs.Last().fileName, "") << "a new definition has no title either";
+}
