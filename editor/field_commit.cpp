@@ -144,9 +144,9 @@ struct StoredNumber<std::optional<T>> {
 
 // A numeric value at its own width, which the getter's type gives: an empty
 // text and one equal to the stored value store nothing; a text that is no
-// whole number of that width is refused.
+// whole number of that width is refused, saying so under the box's name.
 template <typename Stored>
-Field NumberField(QWidget* box, int game, Stored (COB::*get)() const,
+Field NumberField(QWidget* box, int game, const char* name, Stored (COB::*get)() const,
                   bool (COB::*set)(std::int64_t))
 {
     using Number = typename StoredNumber<Stored>::Type;
@@ -158,13 +158,14 @@ Field NumberField(QWidget* box, int game, Stored (COB::*get)() const,
         const std::optional<Number> stored = StoredNumber<Stored>::Of((cob.*get)());
         return stored ? QString::number(*stored) : QString();
     };
-    field.commit = [get, set](COB& cob, const QString& text) {
+    field.commit = [get, set, name](COB& cob, const QString& text) {
         const std::optional<Number> stored = StoredNumber<Stored>::Of((cob.*get)());
         if (!stored || text.trimmed().isEmpty())
             return CommitResult{};
         const std::optional<long long> number = ParseFieldNumber(text, minimum, maximum);
         if (!number)
-            return CommitResult{};
+            return CommitResult{false, std::string(name) + " must be a whole number from " + std::to_string(minimum)
+                                           + " to " + std::to_string(maximum) + "."};
         if (*stored == *number)
             return CommitResult{};
         return CommitResult{(cob.*set)(*number), std::nullopt};
@@ -181,23 +182,23 @@ DocumentFields MainWindowFields(const DocumentView& v)
 {
     DocumentFields fields;
     fields.Add(TextField(v.txtCOBName, kCreatures1, &COB::sCOBName, &COB::SetsCOBName));
-    fields.Add(NumberField(v.txtQuantityAvailable, kCreatures1, &COB::nQuantityAvailable,
+    fields.Add(NumberField(v.txtQuantityAvailable, kCreatures1, "Available", &COB::nQuantityAvailable,
                            &COB::SetnQuantityAvailable));
-    fields.Add(NumberField(v.txtQuantityUsed, kCreatures1, &COB::nQuantityUsed, &COB::SetnQuantityUsed));
-    fields.Add(NumberField(v.txtExpirationDay, kCreatures1, &COB::nExpirationDay, &COB::SetnExpirationDay));
+    fields.Add(NumberField(v.txtQuantityUsed, kCreatures1, "Used", &COB::nQuantityUsed, &COB::SetnQuantityUsed));
+    fields.Add(NumberField(v.txtExpirationDay, kCreatures1, "Day", &COB::nExpirationDay, &COB::SetnExpirationDay));
     fields.Add(
-        NumberField(v.txtExpirationMonth, kCreatures1, &COB::nExpirationMonth, &COB::SetnExpirationMonth));
-    fields.Add(NumberField(v.txtExpirationYear, kCreatures1, &COB::nExpirationYear, &COB::SetnExpirationYear));
+        NumberField(v.txtExpirationMonth, kCreatures1, "Month", &COB::nExpirationMonth, &COB::SetnExpirationMonth));
+    fields.Add(NumberField(v.txtExpirationYear, kCreatures1, "Year", &COB::nExpirationYear, &COB::SetnExpirationYear));
 
     fields.Add(TextField(v.txtDescription, kCreatures2, &COB::sCOBDescription, &COB::SetsCOBDescription));
-    fields.Add(NumberField(v.txtInjectionAmount, kCreatures2, &COB::nQuantityAvailable,
+    fields.Add(NumberField(v.txtInjectionAmount, kCreatures2, "Amount", &COB::nQuantityAvailable,
                            &COB::SetnQuantityAvailable));
+    fields.Add(NumberField(v.txtInjectionDelay, kCreatures2, "Delay", &COB::nInjectionDelay, &COB::SetnInjectionDelay));
     fields.Add(
-        NumberField(v.txtInjectionDelay, kCreatures2, &COB::nInjectionDelay, &COB::SetnInjectionDelay));
-    fields.Add(NumberField(v.txtExpirationDay, kCreatures2, &COB::nAgentExpirationDay, &COB::SetnAgentExpirationDay));
-    fields.Add(NumberField(v.txtExpirationMonth, kCreatures2, &COB::nAgentExpirationMonth,
+        NumberField(v.txtExpirationDay, kCreatures2, "Day", &COB::nAgentExpirationDay, &COB::SetnAgentExpirationDay));
+    fields.Add(NumberField(v.txtExpirationMonth, kCreatures2, "Month", &COB::nAgentExpirationMonth,
                            &COB::SetnAgentExpirationMonth));
-    fields.Add(NumberField(v.txtExpirationYear, kCreatures2, &COB::nAgentExpirationYear,
+    fields.Add(NumberField(v.txtExpirationYear, kCreatures2, "Year", &COB::nAgentExpirationYear,
                            &COB::SetnAgentExpirationYear));
     return fields;
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace editor {
@@ -206,13 +207,17 @@ void frmAuthorInformation::Refuse(const char* message, QLineEdit* box)
     box->setFocus();
 }
 
-std::optional<int> frmAuthorInformation::EnteredByte(QLineEdit* box, const char* message)
+std::optional<int> frmAuthorInformation::EnteredByte(QLineEdit* box, const std::string& name)
 {
+    const QString text = box->text().trimmed();
     bool read = false;
-    const uint value = box->text().trimmed().toUInt(&read);
+    const uint value = text.toUInt(&read);
     if (read && value <= 255)
         return static_cast<int>(value);
-    Refuse(message, box);
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    const std::string why = wholeNumber.match(text).hasMatch() ? " must be a number from 0 to 255."
+                                                                : " must be a valid number.";
+    Refuse((name + why).c_str(), box);
     return std::nullopt;
 }
 
@@ -264,10 +269,10 @@ void frmAuthorInformation::cmdOK_Click()
         Refuse("Date must be a valid date.", txtDay_);
         return;
     }
-    const std::optional<int> version = EnteredByte(txtVersion_, "Version must be a valid number.");
+    const std::optional<int> version = EnteredByte(txtVersion_, "Version");
     if (!version)
         return;
-    const std::optional<int> revision = EnteredByte(txtRevision_, "Revision must be a valid number.");
+    const std::optional<int> revision = EnteredByte(txtRevision_, "Revision");
     if (!revision)
         return;
 

@@ -46,8 +46,9 @@ private:
     void cmdOK_Click();
     void EnableFields(bool enabled);
     std::optional<AuthorDate> EnteredDate() const;
-    // Shows the message and moves the focus to the box when its text is not a byte.
-    std::optional<int> EnteredByte(QLineEdit* box, const char* message);
+    // Shows why and moves the focus to the box when its text is not a byte:
+    // no number at all, or a number outside 0 to 255; name is the box's.
+    std::optional<int> EnteredByte(QLineEdit* box, const std::string& name);
     // An author text box and the document's text it shows.
     using TextField = std::pair<QLineEdit*, std::pair<const std::string& (document::COB::*)() const,
                                                       void (document::COB::*)(std::string)>>;

@@ -162,10 +162,11 @@ TEST_F(AuthorInformationDialog, VersionAndRevisionMustBeBytes)
     };
     const Case cases[] = {
         {"", "1", "Version must be a valid number.", "txtVersion"},
-        {"256", "1", "Version must be a valid number.", "txtVersion"},
+        {"256", "1", "Version must be a number from 0 to 255.", "txtVersion"},
+        {"300", "1", "Version must be a number from 0 to 255.", "txtVersion"},
         {"x1", "1", "Version must be a valid number.", "txtVersion"},
         {"2", "", "Revision must be a valid number.", "txtRevision"},
-        {"2", "1000", "Revision must be a valid number.", "txtRevision"},
+        {"2", "1000", "Revision must be a number from 0 to 255.", "txtRevision"},
     };
     for (const Case& c : cases) {
         boxes.Clear();

@@ -135,22 +135,38 @@ TEST(FrmZephyd, FieldCommitStoresOnlyRealChangesAtTheFieldsWidth)
         const char* text;
         bool changes;
         int stored;
+        const char* refusal;
     };
     w.cob().SetnQuantityAvailable(5);
-    const Case cases[] = {{"", false, 5}, {"5", false, 5}, {"7", true, 7}, {"40000", false, 7}, {"x", false, 7},
-                          {"-1", true, -1}};
+    const char* const outOfRange = "Amount must be a whole number from -32768 to 32767.";
+    const Case cases[] = {{"", false, 5, nullptr},         {"5", false, 5, nullptr},    {"7", true, 7, nullptr},
+                          {"40000", false, 7, outOfRange}, {"x", false, 7, outOfRange}, {"-1", true, -1, nullptr},
+                          {"abc", false, -1, outOfRange}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         w.cob().SetbChanged(false);
+        w.messages.Clear();
         w.v().txtInjectionAmount->setText(QString::fromLatin1(c.text));
         w.window.StoreControlValue(w.v().txtInjectionAmount);
         EXPECT_EQ(w.cob().bChanged(), c.changes);
         EXPECT_EQ(w.cob().nQuantityAvailable().value_or(0), c.stored);
+        // A refused text says why and shows the stored number again.
+        EXPECT_EQ(w.v().txtInjectionAmount->text(), QString::number(c.stored));
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(w.messages.Empty());
+        } else {
+            ASSERT_EQ(w.messages.Messages().size(), 1u);
+            EXPECT_EQ(w.messages.Last().text, c.refusal);
+            EXPECT_EQ(w.messages.Last().icon, platform::MessageIcon::Exclamation);
+        }
     }
-    // A refused text shows the stored number again.
-    w.v().txtInjectionAmount->setText(QStringLiteral("abc"));
-    w.window.StoreControlValue(w.v().txtInjectionAmount);
-    EXPECT_EQ(w.v().txtInjectionAmount->text(), QStringLiteral("-1"));
+    // Each box names its own width: the agent's expiry day is a byte.
+    w.messages.Clear();
+    w.v().txtExpirationDay->setText(QStringLiteral("300"));
+    w.window.StoreControlValue(w.v().txtExpirationDay);
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, "Day must be a whole number from 0 to 255.");
+    EXPECT_EQ(w.v().txtExpirationDay->text(), QStringLiteral("0"));
     // A 32-bit field takes 40000.
     w.v().txtInjectionDelay->setText(QStringLiteral("40000"));
     w.window.StoreControlValue(w.v().txtInjectionDelay);
