@@ -197,7 +197,7 @@ void frmZephyd::ConnectView()
 void frmZephyd::InstallCommands()
 {
     DocumentView& v = view_;
-    connect(static_cast<AgentComboBox*>(v.cboAgentName), &AgentComboBox::aboutToShowPopup, this,
+    connect(static_cast<AgentComboBox*>(v.cboAgentName), &AgentComboBox::aboutToChoose, this,
             &frmZephyd::CommitAgentName);
 }
 

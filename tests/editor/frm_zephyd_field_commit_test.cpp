@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,57 @@ TEST(FrmZephydFieldCommit, ACreatures2AgentsExpiryIsItsOwnAndSavedWithIt)
     w.cob().SetbChanged(true);
     w.window.mnuFileSave()->trigger();
     EXPECT_EQ(testsupport::ReadFileOrMissing(file), bytes);
+}
+
+void TurnTheWheelDown(QWidget* widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// Whatever chooses another agent commits the name typed first; Enter commits
+// it and keeps the agent, even when another agent has that name.
+TEST(FrmZephydFieldCommit, ARenamedAgentIsCommittedBeforeAnotherIsChosen)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QComboBox*)> act;
+        const char* typed;
+        int chosen;
+    };
+    const auto key = [](Qt::Key k) { return [k](QComboBox* combo) { QTest::keyClick(combo, k); }; };
+    const Way ways[] = {
+        {"Down", key(Qt::Key_Down), "Renamed Two", 2},
+        {"Up", key(Qt::Key_Up), "Renamed Two", 0},
+        {"Page Down", key(Qt::Key_PageDown), "Renamed Two", 2},
+        {"the wheel", TurnTheWheelDown, "Renamed Two", 2},
+        {"Enter", key(Qt::Key_Return), "Agent 001", 1},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string file = testsupport::WriteCreatures2File("agents.cob", {"Agent 001", "Agent 002", "Agent 003"});
+        ZephydWindow w;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        w.Open(file);
+        QComboBox* combo = w.v().cboAgentName;
+        QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(w.cob().SelectedAgent(), 1);
+        QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(combo, QString::fromLatin1(way.typed));
+        way.act(combo);
+
+        EXPECT_EQ(w.cob().SelectedAgent(), way.chosen);
+        EXPECT_EQ(w.cob().AgentName(1), way.typed);
+        EXPECT_EQ(combo->itemText(1).toStdString(), way.typed);
+        EXPECT_EQ(combo->currentIndex(), way.chosen);
+        EXPECT_TRUE(w.cob().bChanged());
+        w.window.mnuFileSave()->trigger();
+        EXPECT_EQ(testsupport::ReadBack(file).AgentName(1), way.typed);
+        EXPECT_EQ(testsupport::ReadBack(file).AgentName(0), "Agent 001");
+        EXPECT_TRUE(w.messages.Empty());
+    }
 }
 
 QString TextOf(QWidget* field)
