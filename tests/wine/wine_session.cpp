@@ -20,6 +20,7 @@ namespace winetest {
 namespace {
 
 constexpr int kWinebootTimeoutMs = 240000;
+constexpr int kServerEndTimeoutMs = 60000;
 constexpr int kGameStartTimeoutMs = 60000;
 constexpr char kStandinGame[] = "standin_game_windows64.exe";
 
@@ -96,7 +97,16 @@ bool MakePrefix(Session& session)
     qputenv("WINEDEBUG", "-all");
     // No offers to fetch Mono or Gecko while the prefix is made.
     qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
-    return RunToTheEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kWinebootTimeoutMs, session.problem);
+    // The service manager that made the prefix keeps its database locked: until
+    // the prefix's programs have ended once, no service starts (error 1055), and
+    // without rpcss a game's running object is offered to nobody, while
+    // CoRegisterClassObject still succeeds. The server then stays up between the
+    // tests (and a minute after a crash), so that no test starts while the
+    // prefix is shutting down.
+    const QString server = QStringLiteral("wineserver");
+    return RunToTheEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kWinebootTimeoutMs, session.problem) &&
+           RunToTheEnd(server, {QStringLiteral("-w")}, kServerEndTimeoutMs, session.problem) &&
+           RunToTheEnd(server, {QStringLiteral("-p60")}, kServerEndTimeoutMs, session.problem);
 }
 
 } // namespace
