@@ -532,6 +532,10 @@ void frmZephyd::NewCOB()
 void frmZephyd::LoadCOB(const QString& given)
 {
     const QString path = ui_common::DocumentPath(given);
+    if (IsCompressedCopyPath(path)) {
+        platform::ShowMessageBox(CompressedCopyRefusal(path), "Loading File...", platform::MessageIcon::Exclamation);
+        return;
+    }
     SetStatus(QStringLiteral("Loading ") + path + QStringLiteral("..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();

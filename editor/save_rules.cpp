@@ -25,6 +25,14 @@ bool IsCompressedCopyPath(const QString& path)
     return path.endsWith(QStringLiteral(".cob.gz"), Qt::CaseInsensitive);
 }
 
+std::string CompressedCopyRefusal(const QString& path)
+{
+    const QString plain = path.left(path.size() - 3);
+    return "'" + platform::ToUtf8(path) +
+           "' is a compressed copy, which Zephyd writes for sending but does not open. Open the plain .cob file, '" +
+           platform::ToUtf8(plain) + "', instead; uncompressing the copy gives it.";
+}
+
 int SaveAsFilterIndex(const QString& path, int lastIndex)
 {
     if (path.isEmpty())

@@ -18,6 +18,9 @@ QString ComposeCaption(const QString& path, bool changed);
 // Whether a save to path writes a compressed copy (".cob.gz", any case).
 bool IsCompressedCopyPath(const QString& path);
 
+// Why a compressed copy (".cob.gz", any case) is not opened, and which file is.
+std::string CompressedCopyRefusal(const QString& path);
+
 // The Save As filter index for the document's path: 1 untitled, 3 ".cob.gz",
 // 1 ".zep", 2 ".cob", 4 ".rcb"; any other ending keeps the index last used.
 int SaveAsFilterIndex(const QString& path, int lastIndex);

@@ -18,6 +18,7 @@
 
 #include <QPushButton>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -188,6 +189,48 @@ TEST(FrmZephydFileCommands, ADamagedFileGivesOneBoxWithTheReason)
     w.Open(testsupport::WriteSandboxFile("neither.cob", std::string("\x07\0junk", 6)));
     ASSERT_EQ(w.messages.Messages().size(), 1u);
     EXPECT_EQ(w.messages.Last().text, "An error occurred while trying to load " + testsupport::SandboxPath("neither.cob") + ".");
+}
+
+// The editor writes compressed copies for sending, but reads only plain files.
+TEST(FrmZephydFileCommands, OpeningACompressedCopySaysWhichFileToOpen)
+{
+    const std::string plain = testsupport::WriteCreatures2File("ball.cob", {"Ball"});
+    const std::string open = testsupport::WriteCreatures2File("kept.cob", {"Kept"});
+    struct Case {
+        const char* name;
+        const char* fileName;
+        bool fromCommandLine;
+    };
+    const Case cases[] = {{"File > Open", "ball.cob.gz", false},
+                          {"-loadcob", "ball.cob.gz", true},
+                          {"another case", "BALL.COB.GZ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = testsupport::SandboxPath(c.fileName);
+        {
+            ZephydWindow writer;
+            writer.Open(plain);
+            writer.SaveAs(copy, 3);
+            ASSERT_EQ(testsupport::ReadFileOrMissing(copy).substr(0, 2), "\x1f\x8b");
+        }
+        ZephydWindow w(c.fromCommandLine ? QStringList{QStringLiteral("-loadcob"), QString::fromStdString(copy)}
+                                         : QStringList{});
+        if (!c.fromCommandLine) {
+            w.Open(open);
+            w.Open(copy);
+        }
+        ASSERT_EQ(w.messages.Messages().size(), 1u);
+        const std::string plainName = copy.substr(0, copy.size() - 3);
+        EXPECT_EQ(w.messages.Last().text, "'" + copy +
+                                              "' is a compressed copy, which Zephyd writes for sending but does not "
+                                              "open. Open the plain .cob file, '" +
+                                              plainName + "', instead; uncompressing the copy gives it.");
+        EXPECT_EQ(w.messages.Last().title, "Loading File...");
+        EXPECT_EQ(w.messages.Last().icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(w.window.CurrentCOBFileName().toStdString(), c.fromCommandLine ? "" : open);
+        EXPECT_NE(w.window.Settings().RecentFiles.Item(0), copy);
+        std::filesystem::remove(copy);
+    }
 }
 
 // A document opened by a path relative to the folder the program started in
