@@ -315,7 +315,10 @@ void DocumentCommands::DeleteRequiredFile()
 
 void DocumentCommands::ExportPicture()
 {
-    const auto chosen = host_.showFileDialog(Request(FileDialogKind::Save, "Export Picture...", PictureExportFilter, 1));
+    FileDialogRequest request = Request(FileDialogKind::Save, "Export Picture...", PictureExportFilter, 1);
+    // The chosen filter's extension goes to a name typed without one.
+    request.defaultExtension = "spr";
+    const auto chosen = host_.showFileDialog(request);
     if (!chosen.accepted)
         return;
     const QString path = platform::FromUtf8(chosen.Path());

@@ -3,6 +3,8 @@
 #include "scripting/frm_script_editor.h"
 
 #include "core/document/cob.h"
+#include "core/media/bitmap.h"
+#include "core/media/game_palette.h"
 #include "modal_windows.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"
@@ -314,6 +316,36 @@ TEST_F(DocumentCommandsTest, PictureDialogsCancelSilently)
     EXPECT_EQ(dialogs.Requests()[1].title, "Export Picture...");
     EXPECT_EQ(dialogs.Requests()[1].flags, 0x280806u);
     EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_FALSE(cob.bChanged());
+}
+
+TEST_F(DocumentCommandsTest, PictureExportAddsTheChosenTypesExtensionToANameWithout)
+{
+    media::InitialisePalettePath();
+    media::LoadCreaturesPalette();
+    UseCreatures1({});
+    media::Bitmap& picture = *cob.Picture();
+    picture.SetBitsPerPixel(8);
+    picture.SetWidth(1);
+    picture.SetHeight(1);
+    picture.SetPixelArray({5});
+    struct Case {
+        const char* typed;
+        int filterIndex;
+        const char* written;
+    };
+    const Case cases[] = {{"picture", 1, "picture.spr"},
+                          {"picture", 2, "picture.s16"},
+                          {"picture", 3, "picture.bmp"},
+                          {"picture.bmp", 1, "picture.bmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " as filter " + std::to_string(c.filterIndex));
+        const std::string folder = testsupport::MakeSandboxFolder("export-" + std::to_string(&c - cases));
+        dialogs.Choose(folder + "/" + c.typed, c.filterIndex);
+        Commands().ExportPicture();
+        EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{c.written});
+    }
     EXPECT_TRUE(boxes.Empty());
     EXPECT_FALSE(cob.bChanged());
 }
