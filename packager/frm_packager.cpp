@@ -3,6 +3,7 @@
 #include "core/settings/registry_key.h"
 #include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/frm_about.h"
+#include "core/ui_common/game_text.h"
 #include "core/ui_common/path_routines.h"
 #include "core/ui_common/sorted_list.h"
 #include "format/package_builder.h"
@@ -337,7 +338,15 @@ void frmPackager::UpdatePackageDefinition()
 // counts as a change.
 void frmPackager::UpdateTitle()
 {
-    const std::string title = platform::ToCp1252(txtTitle_->text().trimmed());
+    const QString typed = txtTitle_->text().trimmed();
+    // A character the package cannot hold is refused, and the box shows the
+    // stored title again before the box takes the focus from it.
+    if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(typed)) {
+        txtTitle_->setText(platform::FromCp1252(definition_.Title));
+        ui_common::ShowOutsideCp1252Refusal(*refused, kProgramTitle);
+        return;
+    }
+    const std::string title = platform::ToCp1252(typed);
     if (title != definition_.Title) {
         definition_.Title = title;
         definition_.Modified = true;
@@ -576,6 +585,12 @@ void frmPackager::AddFiles()
 
 void frmPackager::AddFile(const std::string& path)
 {
+    // The definition and the package keep names in Windows-1252.
+    if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(platform::FromUtf8(path))) {
+        Say(path + " cannot be added.\n\n" + ui_common::OutsideCp1252Message(*refused), MessageButtons::OK,
+            MessageIcon::Exclamation);
+        return;
+    }
     const int entry = definition_.FileCount();
     definition_.Files.push_back(platform::Utf8ToCp1252(path));
     packageFileOfEntry_.push_back(-1);

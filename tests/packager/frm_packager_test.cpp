@@ -710,3 +710,39 @@ TEST_F(PackagerWindow, APackageWithoutATitleOpensUntitledAndSaveAsksForAName)
     window.BuildPackage();
     EXPECT_EQ(dialogs.Last().fileName, "") << "a new definition has no title either";
 }
+
+// The definition and the package hold names and titles in Windows-1252: a
+// character outside it is refused, named, where it would be taken in.
+TEST_F(PackagerWindow, NamesAndTitlesOutsideWindows1252AreRefusedNamingTheCharacter)
+{
+    const std::string fish = testsupport::WriteSandboxFile("fish \xC3\xA9t\xC3\xA9.cob", "cob");
+    const std::string cyrillic = testsupport::WriteSandboxFile("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0.cob", "cob");
+    const std::string japanese = testsupport::WriteSandboxFile("fish \xE6\x97\xA5\xE6\x9C\xAC.spr", "spr");
+    dialogs.ChooseMany({fish, cyrillic});
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileAdd"), Qt::LeftButton);
+    Drop({japanese});
+    EXPECT_EQ(ListTexts(), (QStringList{Q(fish)}));
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[0].text, cyrillic + " cannot be added.\n\nThe character \"\xD0\xA0\" (U+0420) cannot be "
+                                                   "stored: the games' files hold only Western European "
+                                                   "(Windows-1252) characters.");
+    EXPECT_EQ(boxes.Messages()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(boxes.Messages()[0].title, "Parcelon");
+    EXPECT_NE(boxes.Messages()[1].text.find("\"\xE6\x97\xA5\" (U+65E5)"), std::string::npos) << boxes.Last().text;
+
+    auto* title = ChildOf<QLineEdit>(window, "txtTitle");
+    title->setText(QStringLiteral("P\u00eache"));
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(window.Definition().Title, "P\xEA" "che");
+    boxes.Clear();
+    title->setText(QString::fromUtf8("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC pack"));
+    dialogs.Choose(testsupport::SandboxPath("fish.pkd"));
+    ChildOf<QAction>(window, "mnuFileSave")->trigger();
+    ASSERT_FALSE(boxes.Empty());
+    EXPECT_EQ(boxes.Messages()[0].text, "The character \"\xD0\xA0\" (U+0420) cannot be stored: the games' files hold "
+                                        "only Western European (Windows-1252) characters.");
+    EXPECT_EQ(title->text(), QStringLiteral("P\u00eache")) << "the stored title is shown again";
+    EXPECT_EQ(window.Definition().Title, "P\xEA" "che");
+    EXPECT_NE(testsupport::ReadFileOrMissing(testsupport::SandboxPath("fish.pkd")).find("Title=P\xEA" "che\r\n"),
+              std::string::npos);
+}
