@@ -2,11 +2,13 @@
 // content), beside zlib's gzip level 9 and gunzip on the same bytes, and beside
 // the floors of the format on all cores: level-9 streams in a pool plus reading
 // and writing the bytes for a build, writing and flushing the files in
-// parallel for an extract, into the same folder again or a new one. All times are wall times. A 500 MB build runs in a
-// child process, whose peak resident memory is reported, and so are those of
-// opening (as Parcelon opens, every file checked) and installing (the
-// self-extracting package run as the installer) packages of large files:
-// four of 1 GiB of zeros, four of 300 MB of random bytes.
+// parallel for an extract, into the same folder again or a new one. All times
+// are wall times. The peak resident memory of opening (as Parcelon opens,
+// every file checked) and installing (the self-extracting package run as the
+// installer) packages of large files is reported: four of 1 GiB of zeros, four
+// of 300 MB of random bytes. The build of a set of large files against its
+// goal is in build_goal.cpp.
+#include "build_goal.h"
 #include "large_package.h"
 #include "packager/format/compression.h"
 #include "packager/format/file_write_pipeline.h"
@@ -25,8 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <string>
@@ -243,26 +243,6 @@ void BM_WriteAndFsyncInParallel(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
-// A 500 MB build in a child process, so that its peak resident memory is its own.
-void BM_Build500MBPeakMemory(benchmark::State& state)
-{
-    const Fixture files(std::size_t{500} << 20);
-    for (auto _ : state) {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(BuildStreamed(files) ? 0 : 1);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("build failed");
-    }
-    rusage usage {};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["input_MB"] = static_cast<double>(files.TotalBytes()) / (1 << 20);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
-}
-
 void BM_GunzipSameFiles(benchmark::State& state)
 {
     auto& files = Files();
@@ -404,7 +384,6 @@ BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ExtractOpenedPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Build500MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_OpenZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_InstallZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_InstallRandom4x300MBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -413,6 +392,9 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strncmp(argv[1], kOpenOption, std::strlen(kOpenOption)) == 0)
         return OpenPackageAsParcelonDoes(argv[1] + std::strlen(kOpenOption));
+    using benchpackager::kBuildSetOption;
+    if (argc == 2 && std::strncmp(argv[1], kBuildSetOption, std::strlen(kBuildSetOption)) == 0)
+        return benchpackager::BuildSetAsParcelonDoes(argv[1] + std::strlen(kBuildSetOption));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

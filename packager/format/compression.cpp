@@ -128,7 +128,89 @@ private:
     bool started_ = false;
 };
 
+// compress2, step by step: deflate at level 9 with zlib's other settings as
+// compress2 has them, fed with Z_NO_FLUSH until the source ends and then
+// finished, so the stream does not depend on where the pieces were cut.
+class PiecewiseDeflate {
+public:
+    PiecewiseDeflate(const ZlibApi& zlib, std::string& room) : zlib_(zlib), room_(room)
+    {
+        if (room_.empty())
+            room_.resize(kCompressionPieceSize);
+    }
+    ~PiecewiseDeflate()
+    {
+        if (started_)
+            zlib_.deflateEnd(&stream_);
+    }
+    PiecewiseDeflate(const PiecewiseDeflate&) = delete;
+    PiecewiseDeflate& operator=(const PiecewiseDeflate&) = delete;
+
+    PiecewiseResult Run(const PieceSource& source, const PieceSink& sink)
+    {
+        PiecewiseResult result;
+        const int started = zlib_.deflateInit_(&stream_, 9, ZLIB_VERSION, static_cast<int>(sizeof(z_stream)));
+        if (started != Z_OK) {
+            result.zlibResult = started;
+            return result;
+        }
+        started_ = true;
+        GiveRoom();
+        bool finishing = false;
+        int step = Z_OK;
+        do {
+            if (!finishing && stream_.avail_in == 0) {
+                std::string_view piece;
+                if (!source(piece)) {
+                    result.sourceFailed = true;
+                    return result;
+                }
+                finishing = piece.empty();
+                // zlib only reads through next_in, which it declares without const.
+                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+                stream_.avail_in = static_cast<uInt>(piece.size());
+            }
+            step = zlib_.deflate(&stream_, finishing ? Z_FINISH : Z_NO_FLUSH);
+            if (step != Z_OK && step != Z_STREAM_END) {
+                result.zlibResult = step;
+                return result;
+            }
+            if (stream_.avail_out == 0 || step == Z_STREAM_END) {
+                const auto made = static_cast<std::size_t>(stream_.next_out - Room());
+                if (made > 0 && !sink(std::string_view(room_.data(), made))) {
+                    result.sinkFailed = true;
+                    return result;
+                }
+                GiveRoom();
+            }
+        } while (step != Z_STREAM_END);
+        result.produced = static_cast<std::size_t>(stream_.total_out);
+        return result;
+    }
+
+private:
+    Bytef* Room() { return reinterpret_cast<Bytef*>(room_.data()); }
+
+    void GiveRoom()
+    {
+        stream_.next_out = Room();
+        stream_.avail_out = static_cast<uInt>(room_.size());
+    }
+
+    const ZlibApi& zlib_;
+    std::string& room_;
+    z_stream stream_ {};
+    bool started_ = false;
+};
+
 } // namespace
+
+PiecewiseResult CompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::string& room,
+                                 const PieceSink& sink)
+{
+    PiecewiseDeflate deflate(zlib, room);
+    return deflate.Run(source, sink);
+}
 
 PiecewiseResult DecompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::size_t expectedLength,
                                    std::string& room, const PieceSink& sink)

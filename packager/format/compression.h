@@ -42,6 +42,19 @@ struct PiecewiseResult {
     bool sinkFailed = false;   // the sink took no more; zlibResult means nothing then
 };
 
+// Files are read and compressed in pieces of this size: a build's memory
+// holds a piece or two for each core, never a file.
+inline constexpr std::size_t kCompressionPieceSize = std::size_t{256} << 10;
+
+// CompressData in pieces: the bytes to compress come from source, a piece at
+// a time until it gives an empty one, and the one zlib stream they make goes
+// to sink a piece at a time, each at most room's size (kCompressionPieceSize
+// when room is empty). The stream is byte for byte the one CompressData makes
+// of the same bytes at once, however they are cut into pieces; produced counts
+// its bytes.
+PiecewiseResult CompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::string& room,
+                                 const PieceSink& sink);
+
 // DecompressData in pieces: the stored bytes come from source and what they
 // make goes to sink, a piece of at most kPieceSize at a time through room.
 // The results are those of DecompressData (zlib's uncompress) for the same

@@ -6,13 +6,18 @@
 
 namespace packager {
 
+std::size_t PipelineThreads(std::size_t count, std::size_t maxThreads)
+{
+    return std::min(ParallelWorkers(count), std::max<std::size_t>(maxThreads, 1));
+}
+
 OrderedPipeline::OrderedPipeline(std::size_t count, Prepare prepare, std::function<std::uint64_t(std::size_t)> bytesOf,
-                                 std::uint64_t maxBytesAhead, std::size_t maxItemsAhead)
+                                 std::uint64_t maxBytesAhead, std::size_t maxItemsAhead, std::size_t maxThreads)
     : count_(count), prepare_(std::move(prepare)), bytesOf_(std::move(bytesOf)), maxBytesAhead_(maxBytesAhead),
       done_(count, false)
 {
     maxItemsAhead_ = maxItemsAhead > 0 ? maxItemsAhead : 2 * std::max(1u, std::thread::hardware_concurrency());
-    for (std::size_t worker = 0; worker < ParallelWorkers(count); ++worker)
+    for (std::size_t worker = 0; worker < PipelineThreads(count, maxThreads); ++worker)
         threads_.emplace_back([this, worker] { Work(worker); });
 }
 

@@ -10,21 +10,25 @@
 
 namespace packager {
 
-// Runs prepare(0, worker) .. prepare(count - 1, worker) on one thread a core
-// (worker numbers them from 0, below ParallelWorkers(count)), claimed in order
+// Runs prepare(0, worker) .. prepare(count - 1, worker) on one thread a core,
+// at most maxThreads of them (worker numbers them from 0, below
+// PipelineThreads(count, maxThreads)), claimed in order
 // ahead of a consumer that waits for them in the same order. Only a few items
 // are ahead at once: maxItemsAhead (by default twice as many as there are
 // threads), and no more than maxBytesAhead by bytesOf, except the item the
 // consumer waits for, which is claimed whatever its size. An item counts from its claim until the consumer
 // has waited for it. prepare must not throw; each index runs once, and what it
 // leaves for index is the consumer's once WaitFor(index) returns.
+std::size_t PipelineThreads(std::size_t count, std::size_t maxThreads);
+
 class OrderedPipeline {
 public:
     using Prepare = std::function<void(std::size_t index, std::size_t worker)>;
 
     OrderedPipeline(std::size_t count, Prepare prepare,
                     std::function<std::uint64_t(std::size_t)> bytesOf = {},
-                    std::uint64_t maxBytesAhead = UINT64_MAX, std::size_t maxItemsAhead = 0);
+                    std::uint64_t maxBytesAhead = UINT64_MAX, std::size_t maxItemsAhead = 0,
+                    std::size_t maxThreads = SIZE_MAX);
     // Claims nothing more and waits for the items being prepared.
     ~OrderedPipeline();
     OrderedPipeline(const OrderedPipeline&) = delete;

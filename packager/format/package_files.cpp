@@ -124,7 +124,8 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
                                        const std::vector<PackageSource>& sources,
                                        std::optional<std::string_view> installerStub, const ZlibApi& zlib,
-                                       std::unique_ptr<WrittenPackage>* readBack, std::size_t* failedSource)
+                                       std::unique_ptr<WrittenPackage>* readBack, std::size_t* failedSource,
+                                       BuildProgress* progress)
 {
     if (installerStub && installerStub->size() > kMaxFileSize)
         return {PackageWriteStatus::DoesNotFit, 0, "the installer program file is too large"};
@@ -136,7 +137,7 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
     if (!platform::WriteAll(fd, stub))
         return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
     PackageLayout layout;
-    auto result = StreamPackage(header, sources, zlib, fd, stub.size(), layout, failedSource);
+    auto result = StreamPackage(header, sources, zlib, fd, stub.size(), file.Folder(), layout, failedSource, progress);
     if (!result)
         return result;
     if (installerStub) {

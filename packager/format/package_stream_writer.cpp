@@ -3,36 +3,37 @@
 #include "compression.h"
 #include "ordered_pipeline.h"
 #include "platform/file_io.h"
+#include "scratch_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace packager {
 
 namespace {
 
-// Files read ahead of the one being written: enough to keep every core busy,
-// few enough that memory holds about the largest file plus these.
-constexpr std::uint64_t kBytesInFlight = std::uint64_t{256} << 20;
+// Threads that compress at once, each holding a piece of its file, a piece of
+// its stream and zlib's state (under a megabyte together), so that memory
+// stays bounded on a machine of any number of cores.
+constexpr std::size_t kMaxCompressionThreads = 64;
 
-// Files that may run ahead of the one being written, a few per core: a file
-// that takes several times the mean to compress holds the writer, and while
-// it does the other cores must find files to go on with, or they stand idle
-// until it is written. The bytes in flight stay bounded whatever this is.
-std::size_t FilesInFlight()
-{
-    return 8 * std::size_t{std::max(1u, std::thread::hardware_concurrency())};
-}
+// Uncompressed files are copied in runs of this size, between which a
+// Cancel is seen and the progress moves on.
+constexpr std::uint64_t kCopyRun = std::uint64_t{4} << 20;
 
-// One source as read and, for a compressed package, compressed.
+// One source as read and compressed: its stream waits in the scratch file.
 struct Prepared {
-    bool readable = true;
+    enum class Outcome { Ready, Unreadable, CompressionFailed, ScratchFailed, Stopped };
+    Outcome outcome = Outcome::Ready;
     std::string readError;
     int zlibResult = kZlibOk;
-    std::size_t size = 0;
-    std::string stored;
+    int errorNumber = 0;
+    std::uint64_t size = 0;
+    std::uint64_t storedLength = 0;
+    std::vector<ScratchExtent> stored;
 };
 
 // Writes through a small buffer so that the many short record fields do not
@@ -41,6 +42,7 @@ class OutputFile {
 public:
     OutputFile(int fd, std::uint64_t offset) : fd_(fd), offset_(offset) {}
 
+    int Descriptor() const { return fd_; }
     std::uint64_t Offset() const { return offset_ + buffer_.size(); }
 
     void AppendLittleEndian(std::uint32_t value, int width)
@@ -56,6 +58,20 @@ public:
             return buffer_.size() < kBufferSize || Flush();
         }
         return Flush() && WriteAll(bytes);
+    }
+
+    // Bytes that copy puts at the descriptor's position itself.
+    template <typename Copy>
+    bool AppendCopied(std::uint64_t length, Copy copy)
+    {
+        if (!Flush())
+            return false;
+        if (!copy()) {
+            error_ = errno;
+            return false;
+        }
+        offset_ += length;
+        return true;
     }
 
     bool Flush()
@@ -89,17 +105,25 @@ private:
     int error_ = 0;
 };
 
-// Reads and compresses sources on worker threads, ahead of the writer but
-// within the bound of files and bytes in flight; the writer takes them in order.
+// Reads and compresses sources on worker threads, ahead of the writer, each
+// in pieces into the scratch file; the writer takes them in order. Memory
+// holds each thread's pieces and the places of the streams, never a file,
+// so every file may be ahead: while one large file holds the writer, the
+// other cores go on with all the rest.
 class SourcePipeline {
 public:
-    SourcePipeline(const std::vector<PackageSource>& sources, bool compress, const ZlibApi& zlib)
-        : sources_(sources), compress_(compress), zlib_(zlib), prepared_(sources.size()),
+    SourcePipeline(const std::vector<PackageSource>& sources, const ZlibApi& zlib, ScratchFile& scratch,
+                   BuildProgress& progress)
+        : sources_(sources), zlib_(zlib), scratch_(scratch), progress_(progress), prepared_(sources.size()),
+          pieces_(PipelineThreads(sources.size(), kMaxCompressionThreads)),
           pipeline_(
-              sources.size(), [this](std::size_t index, std::size_t) { prepared_[index] = Prepare(sources_[index]); },
-              [this](std::size_t index) { return sources_[index].Size; }, kBytesInFlight, FilesInFlight())
+              sources.size(), [this](std::size_t index, std::size_t worker) { Prepare(index, pieces_[worker]); }, {},
+              UINT64_MAX, std::max<std::size_t>(sources.size(), 1), kMaxCompressionThreads)
     {
     }
+
+    // What is still being read stops at its next piece.
+    ~SourcePipeline() { stopping_ = true; }
 
     // Waits for source index (taken in order) and hands it over.
     Prepared Take(std::size_t index)
@@ -109,29 +133,97 @@ public:
     }
 
 private:
-    Prepared Prepare(const PackageSource& source) const
+    struct Pieces {
+        std::string read;
+        std::string room;
+    };
+
+    bool Stopping() const { return stopping_ || progress_.Cancelled(); }
+
+    void Prepare(std::size_t index, Pieces& pieces)
     {
-        Prepared result;
-        std::string bytes;
-        if (!platform::ReadWholeFile(source.Path, bytes, &result.readError, kMaxFileSize)) {
-            result.readable = false;
-            return result;
+        Prepared& result = prepared_[index];
+        const int fd = platform::OpenRegularFile(sources_[index].Path, kMaxFileSize, &result.readError);
+        if (fd < 0) {
+            result.outcome = Prepared::Outcome::Unreadable;
+            return;
         }
-        result.size = bytes.size();
-        if (!compress_ || bytes.empty()) {
-            result.stored = std::move(bytes);
-            return result;
+        int readError = 0;
+        const PieceSource source = [&](std::string_view& piece) {
+            if (Stopping())
+                return false;
+            if (!ReadPiece(fd, pieces.read, readError))
+                return false;
+            result.size += pieces.read.size();
+            if (result.size > kMaxFileSize) {
+                readError = EFBIG;
+                return false;
+            }
+            progress_.AddBytes(pieces.read.size());
+            piece = pieces.read;
+            return true;
+        };
+        const PieceSink sink = [&](std::string_view piece) {
+            ScratchExtent extent;
+            if (!scratch_.Append(piece, extent)) {
+                result.errorNumber = errno;
+                return false;
+            }
+            if (!result.stored.empty() && result.stored.back().offset + result.stored.back().length == extent.offset)
+                result.stored.back().length += extent.length;
+            else
+                result.stored.push_back(extent);
+            return true;
+        };
+        const PiecewiseResult made = CompressInPieces(zlib_, source, pieces.room, sink);
+        ::close(fd);
+        if (made.sourceFailed && readError == 0)
+            result.outcome = Prepared::Outcome::Stopped;
+        else if (made.sourceFailed)
+            Unreadable(result, readError);
+        else if (made.sinkFailed)
+            result.outcome = Prepared::Outcome::ScratchFailed;
+        else if (made.zlibResult != kZlibOk) {
+            result.outcome = Prepared::Outcome::CompressionFailed;
+            result.zlibResult = made.zlibResult;
         }
-        result.zlibResult = CompressData(zlib_, bytes, result.stored);
-        result.stored.shrink_to_fit();
-        return result;
+        result.storedLength = made.produced;
+    }
+
+    static bool ReadPiece(int fd, std::string& piece, int& readError)
+    {
+        piece.resize(kCompressionPieceSize);
+        std::size_t filled = 0;
+        while (filled < piece.size()) {
+            const ssize_t got = ::read(fd, piece.data() + filled, piece.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                readError = errno;
+                return false;
+            }
+            if (got == 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        piece.resize(filled);
+        return true;
+    }
+
+    static void Unreadable(Prepared& result, int errorNumber)
+    {
+        result.outcome = Prepared::Outcome::Unreadable;
+        result.readError = platform::SystemErrorText(errorNumber);
     }
 
     const std::vector<PackageSource>& sources_;
-    const bool compress_;
     const ZlibApi& zlib_;
+    ScratchFile& scratch_;
+    BuildProgress& progress_;
+    std::atomic<bool> stopping_{false};
     std::vector<Prepared> prepared_;
-    OrderedPipeline pipeline_; // last: its threads stop before the rest goes
+    std::vector<Pieces> pieces_; // one for each thread
+    OrderedPipeline pipeline_;   // last: its threads stop before the rest goes
 };
 
 PackageWriteResult TooBig(std::string problem)
@@ -139,9 +231,14 @@ PackageWriteResult TooBig(std::string problem)
     return {PackageWriteStatus::DoesNotFit, 0, std::move(problem)};
 }
 
-PackageWriteResult CannotWrite(const OutputFile& out)
+PackageWriteResult CannotWrite(int errorNumber)
 {
-    return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(out.ErrorNumber())};
+    return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errorNumber)};
+}
+
+PackageWriteResult Cancelled()
+{
+    return {PackageWriteStatus::Cancelled, 0, {}};
 }
 
 std::string HeaderProblem(const Package& header, const std::vector<PackageSource>& sources)
@@ -154,14 +251,124 @@ std::string HeaderProblem(const Package& header, const std::vector<PackageSource
     return PackageFieldProblem(names);
 }
 
+void AppendRecordStart(OutputFile& out, const std::string& name, std::uint64_t size)
+{
+    out.AppendLittleEndian(static_cast<std::uint32_t>(name.size()), 2);
+    out.Append(name);
+    out.AppendLittleEndian(static_cast<std::uint32_t>(size), 4);
+}
+
+// The compressed files in order, each as soon as its stream is ready.
+PackageWriteResult WriteCompressedFiles(const std::vector<PackageSource>& sources, const ZlibApi& zlib,
+                                        OutputFile& out, const std::string& scratchFolder, PackageLayout& written,
+                                        std::size_t* failedSource, BuildProgress& progress)
+{
+    ScratchFile scratch(scratchFolder);
+    if (scratch.Descriptor() < 0)
+        return {PackageWriteStatus::CannotWrite, 0, scratch.Error()};
+    SourcePipeline pipeline(sources, zlib, scratch, progress);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        Prepared file = pipeline.Take(i);
+        const std::string& name = sources[i].Name;
+        switch (file.outcome) {
+        case Prepared::Outcome::Ready:
+            break;
+        case Prepared::Outcome::Unreadable:
+            if (failedSource != nullptr)
+                *failedSource = i;
+            return {PackageWriteStatus::CannotReadSource, 0, file.readError};
+        case Prepared::Outcome::CompressionFailed:
+            return {PackageWriteStatus::CompressionFailed, file.zlibResult,
+                    "\"" + name + "\" cannot be compressed (zlib error " + std::to_string(file.zlibResult) + ")"};
+        case Prepared::Outcome::ScratchFailed:
+            return CannotWrite(file.errorNumber);
+        case Prepared::Outcome::Stopped:
+            return Cancelled();
+        }
+        AppendRecordStart(out, name, file.size);
+        if (file.size > 0) {
+            if (file.storedLength > kMaxFileSize)
+                return TooBig("\"" + name + "\" is too large to be stored compressed");
+            out.AppendLittleEndian(static_cast<std::uint32_t>(file.storedLength), 4);
+        }
+        written.Files.push_back({name, static_cast<std::size_t>(file.size), out.Offset(),
+                                 file.size > 0 ? static_cast<std::size_t>(file.storedLength) : 0});
+        for (const ScratchExtent& extent : file.stored) {
+            // An empty file's record ends with its size.
+            if (file.size > 0 &&
+                !out.AppendCopied(extent.length, [&] { return scratch.CopyTo(extent, out.Descriptor()); }))
+                return CannotWrite(out.ErrorNumber());
+            scratch.Release(extent);
+        }
+        progress.FileDone();
+    }
+    return {};
+}
+
+// The uncompressed files in order, each copied straight from its source.
+PackageWriteResult CopyFiles(const std::vector<PackageSource>& sources, OutputFile& out, PackageLayout& written,
+                             std::size_t* failedSource, BuildProgress& progress)
+{
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        auto unreadable = [&](std::string problem) {
+            if (failedSource != nullptr)
+                *failedSource = i;
+            return PackageWriteResult{PackageWriteStatus::CannotReadSource, 0, std::move(problem)};
+        };
+        std::string problem;
+        const int fd = platform::OpenRegularFile(sources[i].Path, kMaxFileSize, &problem);
+        if (fd < 0)
+            return unreadable(problem);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return unreadable(platform::SystemErrorText(error));
+        }
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        AppendRecordStart(out, sources[i].Name, size);
+        written.Files.push_back({sources[i].Name, static_cast<std::size_t>(size), out.Offset(),
+                                 static_cast<std::size_t>(size)});
+        for (std::uint64_t done = 0; done < size;) {
+            if (progress.Cancelled()) {
+                ::close(fd);
+                return Cancelled();
+            }
+            const std::uint64_t run = std::min(kCopyRun, size - done);
+            if (!out.AppendCopied(run, [&] { return CopyFileBytes(fd, done, out.Descriptor(), run); })) {
+                ::close(fd);
+                return CannotWrite(out.ErrorNumber());
+            }
+            done += run;
+            progress.AddBytes(run);
+        }
+        ::close(fd);
+        progress.FileDone();
+    }
+    return {};
+}
+
 } // namespace
 
+void BeginProgress(BuildProgress& progress, const std::vector<PackageSource>& sources)
+{
+    std::uint64_t bytes = 0;
+    for (const auto& source : sources)
+        bytes += source.Size;
+    progress.Begin(sources.size(), bytes);
+}
+
 PackageWriteResult StreamPackage(const Package& header, const std::vector<PackageSource>& sources,
-                                 const ZlibApi& zlib, int fd, std::uint64_t startOffset, PackageLayout& layout,
-                                 std::size_t* failedSource)
+                                 const ZlibApi& zlib, int fd, std::uint64_t startOffset,
+                                 const std::string& scratchFolder, PackageLayout& layout, std::size_t* failedSource,
+                                 BuildProgress* progress)
 {
     if (auto problem = HeaderProblem(header, sources); !problem.empty())
         return TooBig(std::move(problem));
+    BuildProgress unwatched;
+    BuildProgress& watched = progress != nullptr ? *progress : unwatched;
+    BeginProgress(watched, sources);
+
     PackageLayout written;
     written.Compressed = header.IsCompressed();
     OutputFile out(fd, startOffset);
@@ -170,33 +377,15 @@ PackageWriteResult StreamPackage(const Package& header, const std::vector<Packag
     out.AppendLittleEndian(static_cast<std::uint32_t>(header.Title.size()), 1);
     out.Append(header.Title);
     out.AppendLittleEndian(static_cast<std::uint32_t>(sources.size()), 2);
-
-    SourcePipeline pipeline(sources, written.Compressed, zlib);
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        Prepared file = pipeline.Take(i);
-        const std::string& name = sources[i].Name;
-        if (!file.readable) {
-            if (failedSource != nullptr)
-                *failedSource = i;
-            return {PackageWriteStatus::CannotReadSource, 0, file.readError};
-        }
-        if (file.zlibResult != kZlibOk)
-            return {PackageWriteStatus::CompressionFailed, file.zlibResult,
-                    "\"" + name + "\" cannot be compressed (zlib error " + std::to_string(file.zlibResult) + ")"};
-        out.AppendLittleEndian(static_cast<std::uint32_t>(name.size()), 2);
-        out.Append(name);
-        out.AppendLittleEndian(static_cast<std::uint32_t>(file.size), 4);
-        if (file.size > 0 && written.Compressed) {
-            if (file.stored.size() > kMaxFileSize)
-                return TooBig("\"" + name + "\" is too large to be stored compressed");
-            out.AppendLittleEndian(static_cast<std::uint32_t>(file.stored.size()), 4);
-        }
-        written.Files.push_back({name, file.size, out.Offset(), file.size > 0 ? file.stored.size() : 0});
-        if (!out.Append(file.stored))
-            return CannotWrite(out);
-    }
+    auto result = written.Compressed
+                      ? WriteCompressedFiles(sources, zlib, out, scratchFolder, written, failedSource, watched)
+                      : CopyFiles(sources, out, written, failedSource, watched);
+    if (!result)
+        return result;
+    if (watched.Cancelled())
+        return Cancelled();
     if (!out.Flush())
-        return CannotWrite(out);
+        return CannotWrite(out.ErrorNumber());
     layout = std::move(written);
     return {};
 }

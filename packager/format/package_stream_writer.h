@@ -1,5 +1,6 @@
 #pragma once
 
+#include "build_progress.h"
 #include "package.h"
 #include "package_writer.h"
 #include "zlib_api.h"
@@ -32,14 +33,23 @@ struct PackageLayout {
     std::vector<WrittenFile> Files;
 };
 
+// Sets progress to count towards the sources' files and bytes, none done.
+void BeginProgress(BuildProgress& progress, const std::vector<PackageSource>& sources);
+
 // Writes the "PKG01" bytes of a package whose files are the sources to fd, at
 // its current position (startOffset bytes into the file), with the same bytes
-// WritePackage gives. Sources are read and compressed on every core and
-// written in order, with only a few files in memory at once. A source that
-// cannot be read gives CannotReadSource with failedSource set to its index.
-// header supplies the flags and the title; its Files are not used.
+// WritePackage gives. Each source is compressed as it is read, a piece at a
+// time, on every core; since a file's stored length comes before its data,
+// the compressed data wait in an unnamed file in scratchFolder (the target's
+// own) until their turn, so memory holds a few pieces for each core and never
+// a file. Uncompressed sources are copied straight in. A source that cannot
+// be read gives CannotReadSource with failedSource set to its index. header
+// supplies the flags and the title; its Files are not used. progress, when
+// given, counts the files written and the bytes read, and a Cancel there
+// stops the writing with Cancelled.
 PackageWriteResult StreamPackage(const Package& header, const std::vector<PackageSource>& sources,
-                                 const ZlibApi& zlib, int fd, std::uint64_t startOffset, PackageLayout& layout,
-                                 std::size_t* failedSource = nullptr);
+                                 const ZlibApi& zlib, int fd, std::uint64_t startOffset,
+                                 const std::string& scratchFolder, PackageLayout& layout,
+                                 std::size_t* failedSource = nullptr, BuildProgress* progress = nullptr);
 
 } // namespace packager

@@ -6,8 +6,9 @@
 
 namespace packager {
 
-// The zlib calls a package needs: the two whole-buffer ones and the streaming
-// inflate that takes large files out in pieces. The installer links zlib in
+// The zlib calls a package needs: the two whole-buffer ones, the streaming
+// deflate that compresses large files as they are read and the streaming
+// inflate that takes them out in pieces. The installer links zlib in
 // (LinkedZlib); the builder loads it by name when it first needs it
 // (LoadedZlib), so a missing library only stops the commands that need it.
 struct ZlibApi {
@@ -15,6 +16,9 @@ struct ZlibApi {
                      const unsigned char* source, unsigned long sourceLength, int level) = nullptr;
     int (*uncompress)(unsigned char* destination, unsigned long* destinationLength,
                       const unsigned char* source, unsigned long sourceLength) = nullptr;
+    int (*deflateInit_)(z_streamp stream, int level, const char* version, int streamSize) = nullptr;
+    int (*deflate)(z_streamp stream, int flush) = nullptr;
+    int (*deflateEnd)(z_streamp stream) = nullptr;
     int (*inflateInit_)(z_streamp stream, const char* version, int streamSize) = nullptr;
     int (*inflate)(z_streamp stream, int flush) = nullptr;
     int (*inflateEnd)(z_streamp stream) = nullptr;

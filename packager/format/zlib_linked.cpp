@@ -6,7 +6,8 @@ namespace packager {
 
 const ZlibApi& LinkedZlib()
 {
-    static const ZlibApi api{&::compress2, &::uncompress, &::inflateInit_, &::inflate, &::inflateEnd};
+    static const ZlibApi api{&::compress2,  &::uncompress,   &::deflateInit_, &::deflate,
+                             &::deflateEnd, &::inflateInit_, &::inflate,      &::inflateEnd};
     return api;
 }
 

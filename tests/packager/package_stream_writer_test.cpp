@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <sys/stat.h>
 
@@ -153,6 +154,92 @@ TEST(PackageStreamWriterFailure, ChecksShowTheBoxesOfTheWholeBuild)
     EXPECT_EQ(boxes.Messages()[0].text, testsupport::SandboxPath("empty.cob") + " contains no data!");
     EXPECT_EQ(boxes.Messages()[1].text, "Could not open " + missing + " for reading!");
     EXPECT_TRUE(sources.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Bytes zlib cannot make smaller, so that compressing them takes a while.
+std::string Noise(std::size_t length)
+{
+    std::string bytes(length, '\0');
+    std::uint64_t seed = 88172645463325252ull;
+    for (std::size_t i = 0; i + 8 <= length; i += 8) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        std::memcpy(bytes.data() + i, &seed, 8);
+    }
+    return bytes;
+}
+
+struct CancelCase {
+    const char* name;
+    bool compressed;
+    bool beforeTheStart; // else once the first bytes are read
+};
+
+class StreamedBuildCancel : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(StreamedBuildCancel, LeavesTheOldFileAsItWasAndNothingBeside)
+{
+    const CancelCase& c = GetParam();
+    platform::MessageRecorder boxes;
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    PackageDefinition definition = NewPackageDefinition();
+    definition.CompressFiles = c.compressed;
+    definition.Files = {testsupport::WriteSandboxFile("small.cob", "small"),
+                        testsupport::WriteSandboxFile("large.s16", Noise(c.compressed ? 24 << 20 : 64 << 20))};
+    std::vector<PackageSource> sources;
+    ASSERT_TRUE(CheckPackageSources(definition, sources));
+    const std::string target = folder + "/old.exe";
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "the old package"));
+
+    BuildProgress progress;
+    if (c.beforeTheStart)
+        progress.Cancel();
+    std::thread canceller([&] {
+        while (!progress.Cancelled() && progress.Now().bytesDone == 0)
+            std::this_thread::yield();
+        progress.Cancel();
+    });
+    std::unique_ptr<WrittenPackage> readBack;
+    const auto result = SaveStreamedPackage(target, PackageHeader(definition, 0), sources, std::string_view("stub"),
+                                            LinkedZlib(), &readBack, nullptr, &progress);
+    canceller.join();
+    EXPECT_EQ(result.status, PackageWriteStatus::Cancelled);
+    EXPECT_EQ(readBack, nullptr);
+    EXPECT_EQ(Contents(target), "the old package");
+    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.exe"});
+    EXPECT_LT(progress.Now().filesDone, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamedBuildCancel,
+                         testing::Values(CancelCase{"CompressedBeforeTheStart", true, true},
+                                         CancelCase{"CompressedWhileReading", true, false},
+                                         CancelCase{"PlainWhileCopying", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StreamedBuildProgress, CountsEveryFileAndByte)
+{
+    platform::MessageRecorder boxes;
+    for (const bool compressed : {true, false}) {
+        const PackageDefinition definition = ManySources(compressed);
+        std::vector<PackageSource> sources;
+        ASSERT_TRUE(CheckPackageSources(definition, sources));
+        std::uint64_t bytes = 0;
+        for (const auto& source : sources)
+            bytes += source.Size;
+        BuildProgress progress;
+        ASSERT_TRUE(SaveStreamedPackage(testsupport::SandboxPath("counted.pkg"), PackageHeader(definition, 0), sources,
+                                        std::nullopt, LinkedZlib(), nullptr, nullptr, &progress));
+        const auto counts = progress.Now();
+        EXPECT_EQ(counts.files, sources.size());
+        EXPECT_EQ(counts.filesDone, sources.size());
+        EXPECT_EQ(counts.bytes, bytes);
+        EXPECT_EQ(counts.bytesDone, bytes) << (compressed ? "compressed" : "plain");
+    }
 }
 
 } // namespace
