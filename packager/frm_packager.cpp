@@ -10,6 +10,7 @@
 #include "format/package_file_kind.h"
 #include "format/package_files.h"
 #include "format/file_write_pipeline.h"
+#include "frm_build_progress.h"
 #include "installer_stub.h"
 #include "packager_dialogs.h"
 #include "platform/cp1252.h"
@@ -39,6 +40,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 
@@ -544,7 +546,18 @@ bool frmPackager::WritePackageFile(const std::string& path, const std::vector<Pa
     std::unique_ptr<WrittenPackage> written;
     std::size_t failedSource = 0;
     const auto stub = LastThreeLower(path) == "exe" ? std::optional<std::string_view>(InstallerStub()) : std::nullopt;
-    const auto result = SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource);
+    PackageWriteResult result;
+    BuildProgress progress;
+    BeginProgress(progress, sources);
+    frmBuildProgress::Run(this, progress, [&] {
+        try {
+            result = SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource, &progress);
+        } catch (const std::bad_alloc&) {
+            result = {PackageWriteStatus::CannotWrite, 0, "there is not enough memory"};
+        }
+    });
+    if (result.status == PackageWriteStatus::Cancelled)
+        return false;
     if (result.status == PackageWriteStatus::CannotReadSource) {
         ShowUnreadableSource(sources[failedSource]);
         return false;

@@ -2,13 +2,20 @@
 // while a build is under way.
 #include "packager/frm_packager.h"
 
+#include "modal_windows.h"
+#include "packager/frm_build_progress.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
+#include "window_child.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +23,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -43,6 +51,24 @@ protected:
     platform::FileDialogAnswerer dialogs;
     frmPackager window;
 };
+
+// Bytes zlib cannot make smaller: enough of them that compressing takes a
+// good part of a second, so a build of them is still running when its window
+// comes up.
+std::string Noise(std::size_t length)
+{
+    std::string bytes(length, '\0');
+    std::uint64_t seed = 88172645463325252ull;
+    for (std::size_t i = 0; i + 8 <= length; i += 8) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        std::memcpy(bytes.data() + i, &seed, 8);
+    }
+    return bytes;
+}
+
+constexpr std::size_t kSlowToCompress = 24 << 20;
 
 // The descriptors of this process on the file at path, as /proc tells their modes.
 std::vector<int> OpenModesOf(const std::string& path)
@@ -82,4 +108,51 @@ TEST_F(PackagerBuild, TheBuiltPackageRunsWhileTheWindowIsOpen)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
+}
+
+TEST_F(ParcelonBuild, ShowsItsProgressAndTakesNoOtherInput)
+{
+    window.DropFiles({testsupport::WriteSandboxFile("large.s16", Noise(kSlowToCompress)),
+                      testsupport::WriteSandboxFile("small.cob", "small")});
+    window.setFocus();
+    bool shown = false;
+    testsupport::WhenModal<frmBuildProgress>([&](frmBuildProgress* progress) {
+        shown = true;
+        EXPECT_EQ(progress->parentWidget(), &window);
+        EXPECT_TRUE(testsupport::ChildOf<QProgressBar>(progress, "barProgress")->isVisible());
+        EXPECT_TRUE(testsupport::ChildOf<QPushButton>(progress, "cmdCancel")->isEnabled());
+        EXPECT_TRUE(testsupport::ChildOf<QLabel>(progress, "lblProgress")->text().contains(QStringLiteral("of 2 files")));
+        // New, Build and the Help menu, typed at the builder's window; Enter at the progress.
+        QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_H, Qt::AltModifier);
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(Build(testsupport::SandboxPath("large.pkg")));
+    QApplication::processEvents();
+    EXPECT_TRUE(shown) << "the build runs under its progress window";
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(dialogs.Requests().size(), 1u) << "only the Build dialog";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu was opened";
+    EXPECT_EQ(window.Definition().Files.size(), 2u);
+}
+
+TEST_F(ParcelonBuild, CancelStopsTheBuildAndLeavesTheOldPackage)
+{
+    window.DropFiles({testsupport::WriteSandboxFile("large.s16", Noise(kSlowToCompress))});
+    testsupport::MakeSandboxFolder("out");
+    const std::string old = testsupport::WriteSandboxFile("out/Fish.exe", "the old package");
+    bool cancelled = false;
+    testsupport::WhenModal<frmBuildProgress>([&](frmBuildProgress* progress) {
+        QPushButton* cancel = testsupport::ChildOf<QPushButton>(progress, "cmdCancel");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = !cancel->isEnabled();
+    });
+    EXPECT_FALSE(Build(old));
+    EXPECT_TRUE(cancelled) << "Cancel is pressed once";
+    EXPECT_TRUE(testsupport::ReadFileOrMissing(old) == "the old package") << "the old package is left as it was";
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("out")), std::vector<std::string>{"Fish.exe"});
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_TRUE(testsupport::ChildOf<QLabel>(&window, "lblStatus")->text().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

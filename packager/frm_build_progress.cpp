@@ -1,0 +1,109 @@
+#include "frm_build_progress.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <thread>
+
+namespace packager {
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+constexpr int kRefreshMilliseconds = 100;
+
+QString Bytes(std::uint64_t bytes)
+{
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes));
+}
+
+} // namespace
+
+frmBuildProgress::frmBuildProgress(const BuildProgress& progress, std::function<void()> cancel, QWidget* parent)
+    : QDialog(parent), progress_(progress), cancel_(std::move(cancel))
+{
+    setObjectName(QStringLiteral("frmBuildProgress"));
+    setWindowTitle(QStringLiteral("Parcelon"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+
+    auto* caption = new QLabel(QStringLiteral("Building package..."), this);
+    lblProgress_ = new QLabel(this);
+    lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress_->setTextFormat(Qt::PlainText);
+    barProgress_ = new QProgressBar(this);
+    barProgress_->setObjectName(QStringLiteral("barProgress"));
+    barProgress_->setRange(0, kBarSteps);
+    barProgress_->setMinimumWidth(320);
+    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    // Enter pressed while the build runs must not stop it.
+    cmdCancel_->setAutoDefault(false);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmBuildProgress::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCancel_);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(caption);
+    whole->addWidget(barProgress_);
+    whole->addWidget(lblProgress_);
+    whole->addLayout(buttons);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+
+    refresh_ = new QTimer(this);
+    connect(refresh_, &QTimer::timeout, this, &frmBuildProgress::ShowProgress);
+    refresh_->start(kRefreshMilliseconds);
+    ShowProgress();
+}
+
+void frmBuildProgress::Run(QWidget* parent, BuildProgress& progress, const std::function<void()>& work)
+{
+    frmBuildProgress window(progress, [&progress] { progress.Cancel(); }, parent);
+    std::thread build([&] {
+        work();
+        QMetaObject::invokeMethod(&window, [&window] { window.Finish(); }, Qt::QueuedConnection);
+    });
+    window.exec();
+    build.join();
+}
+
+void frmBuildProgress::ShowProgress()
+{
+    const auto counts = progress_.Now();
+    const std::uint64_t bytesDone = std::min(counts.bytesDone, counts.bytes);
+    const double share = counts.bytes > 0   ? static_cast<double>(bytesDone) / static_cast<double>(counts.bytes)
+                         : counts.files > 0 ? static_cast<double>(counts.filesDone) / static_cast<double>(counts.files)
+                                            : 0.0;
+    barProgress_->setValue(static_cast<int>(share * kBarSteps));
+    lblProgress_->setText(QStringLiteral("%1 of %2 files, %3 of %4")
+                              .arg(counts.filesDone)
+                              .arg(counts.files)
+                              .arg(Bytes(bytesDone), Bytes(counts.bytes)));
+}
+
+void frmBuildProgress::reject()
+{
+    if (finished_) {
+        QDialog::reject();
+        return;
+    }
+    cancel_();
+    cmdCancel_->setEnabled(false);
+    lblProgress_->setText(QStringLiteral("Cancelling..."));
+    refresh_->stop();
+}
+
+void frmBuildProgress::Finish()
+{
+    finished_ = true;
+    refresh_->stop();
+    accept();
+}
+
+} // namespace packager
