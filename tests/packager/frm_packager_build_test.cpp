@@ -110,7 +110,7 @@ TEST_F(PackagerBuild, TheBuiltPackageRunsWhileTheWindowIsOpen)
     }
 }
 
-TEST_F(ParcelonBuild, ShowsItsProgressAndTakesNoOtherInput)
+TEST_F(PackagerBuild, ShowsItsProgressAndTakesNoOtherInput)
 {
     window.DropFiles({testsupport::WriteSandboxFile("large.s16", Noise(kSlowToCompress)),
                       testsupport::WriteSandboxFile("small.cob", "small")});
@@ -137,7 +137,7 @@ TEST_F(ParcelonBuild, ShowsItsProgressAndTakesNoOtherInput)
     EXPECT_EQ(window.Definition().Files.size(), 2u);
 }
 
-TEST_F(ParcelonBuild, CancelStopsTheBuildAndLeavesTheOldPackage)
+TEST_F(PackagerBuild, CancelStopsTheBuildAndLeavesTheOldPackage)
 {
     window.DropFiles({testsupport::WriteSandboxFile("large.s16", Noise(kSlowToCompress))});
     testsupport::MakeSandboxFolder("out");

@@ -180,9 +180,9 @@ struct CancelCase {
     bool beforeTheStart; // else once the first bytes are read
 };
 
-class StreamedBuildCancel : public testing::TestWithParam<CancelCase> {};
+class PackageStreamWriterCancel : public testing::TestWithParam<CancelCase> {};
 
-TEST_P(StreamedBuildCancel, LeavesTheOldFileAsItWasAndNothingBeside)
+TEST_P(PackageStreamWriterCancel, LeavesTheOldFileAsItWasAndNothingBeside)
 {
     const CancelCase& c = GetParam();
     platform::MessageRecorder boxes;
@@ -215,13 +215,13 @@ TEST_P(StreamedBuildCancel, LeavesTheOldFileAsItWasAndNothingBeside)
     EXPECT_LT(progress.Now().filesDone, 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StreamedBuildCancel,
+INSTANTIATE_TEST_SUITE_P(Kinds, PackageStreamWriterCancel,
                          testing::Values(CancelCase{"CompressedBeforeTheStart", true, true},
                                          CancelCase{"CompressedWhileReading", true, false},
                                          CancelCase{"PlainWhileCopying", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StreamedBuildProgress, CountsEveryFileAndByte)
+TEST(PackageStreamWriterProgress, CountsEveryFileAndByte)
 {
     platform::MessageRecorder boxes;
     for (const bool compressed : {true, false}) {

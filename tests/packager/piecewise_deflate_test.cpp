@@ -94,7 +94,7 @@ std::string InPieces(const std::string& bytes, const Feeding& feeding, Piecewise
     return stream;
 }
 
-TEST(CompressInPieces, GivesCompress2sBytesHoweverTheInputIsCut)
+TEST(PiecewiseDeflate, GivesCompress2sBytesHoweverTheInputIsCut)
 {
     const std::vector<Feeding> feedings = {
         {"WholeAtOnce", SIZE_MAX, 0},       {"OneByteAtATime", 1, 0},      {"OddPieces", 4093, 0},
@@ -121,7 +121,7 @@ TEST(CompressInPieces, GivesCompress2sBytesHoweverTheInputIsCut)
     }
 }
 
-TEST(CompressInPieces, StopsWhereTheSourceOrTheSinkFails)
+TEST(PiecewiseDeflate, StopsWhereTheSourceOrTheSinkFails)
 {
     const std::string bytes = Noise(1'000'000);
     std::string room;
