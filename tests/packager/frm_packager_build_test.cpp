@@ -3,6 +3,7 @@
 #include "packager/frm_packager.h"
 
 #include "modal_windows.h"
+#include "noise_bytes.h"
 #include "packager/frm_build_progress.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/file_io.h"
@@ -23,7 +24,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -52,22 +52,8 @@ protected:
     frmPackager window;
 };
 
-// Bytes zlib cannot make smaller: enough of them that compressing takes a
-// good part of a second, so a build of them is still running when its window
-// comes up.
-std::string Noise(std::size_t length)
-{
-    std::string bytes(length, '\0');
-    std::uint64_t seed = 88172645463325252ull;
-    for (std::size_t i = 0; i + 8 <= length; i += 8) {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        std::memcpy(bytes.data() + i, &seed, 8);
-    }
-    return bytes;
-}
-
+// Enough noise that compressing it takes a good part of a second, so a build
+// of it is still running when its window comes up.
 constexpr std::size_t kSlowToCompress = 24 << 20;
 
 // The descriptors of this process on the file at path, as /proc tells their modes.
@@ -112,7 +98,7 @@ TEST_F(PackagerBuild, TheBuiltPackageRunsWhileTheWindowIsOpen)
 
 TEST_F(PackagerBuild, ShowsItsProgressAndTakesNoOtherInput)
 {
-    window.DropFiles({testsupport::WriteSandboxFile("large.s16", Noise(kSlowToCompress)),
+    window.DropFiles({testsupport::WriteSandboxFile("large.s16", packagertest::Noise(kSlowToCompress)),
                       testsupport::WriteSandboxFile("small.cob", "small")});
     window.setFocus();
     bool shown = false;
@@ -139,7 +125,7 @@ TEST_F(PackagerBuild, ShowsItsProgressAndTakesNoOtherInput)
 
 TEST_F(PackagerBuild, CancelStopsTheBuildAndLeavesTheOldPackage)
 {
-    window.DropFiles({testsupport::WriteSandboxFile("large.s16", Noise(kSlowToCompress))});
+    window.DropFiles({testsupport::WriteSandboxFile("large.s16", packagertest::Noise(kSlowToCompress))});
     testsupport::MakeSandboxFolder("out");
     const std::string old = testsupport::WriteSandboxFile("out/Fish.exe", "the old package");
     bool cancelled = false;

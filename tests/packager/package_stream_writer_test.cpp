@@ -1,6 +1,7 @@
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
 
+#include "noise_bytes.h"
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 #include <sys/stat.h>
 
@@ -160,19 +160,7 @@ TEST(PackageStreamWriterFailure, ChecksShowTheBoxesOfTheWholeBuild)
 
 namespace {
 
-// Bytes zlib cannot make smaller, so that compressing them takes a while.
-std::string Noise(std::size_t length)
-{
-    std::string bytes(length, '\0');
-    std::uint64_t seed = 88172645463325252ull;
-    for (std::size_t i = 0; i + 8 <= length; i += 8) {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        std::memcpy(bytes.data() + i, &seed, 8);
-    }
-    return bytes;
-}
+using packagertest::Noise;
 
 struct CancelCase {
     const char* name;

@@ -1,5 +1,7 @@
 #include "packager/format/compression.h"
 
+#include "noise_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,18 +13,7 @@ using namespace packager;
 
 namespace {
 
-std::string Noise(std::size_t length)
-{
-    std::string bytes(length, '\0');
-    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
-    for (auto& byte : bytes) {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        byte = static_cast<char>(seed >> 56);
-    }
-    return bytes;
-}
+using packagertest::Noise;
 
 // Script text with runs of noise, as an add-on's files hold them.
 std::string ScriptLike(std::size_t length)
