@@ -1,6 +1,7 @@
 #include "registry_store.h"
 
 #include "file_io.h"
+#include "registry_statement.h"
 #include "wine_registry.h"
 
 #include <sqlite3.h>
@@ -140,131 +141,6 @@ bool IsDamageCode(int resultCode)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-} // namespace
-
-// The statements this store runs again and again, each prepared once for the
-// open connection and known by its SQL text, a literal of this file. A
-// statement that is already in use (a nested call) is prepared afresh for
-// that use.
-class StatementCache {
-public:
-    struct Entry {
-        sqlite3_stmt* statement = nullptr;
-        bool inUse = false;
-    };
-
-    explicit StatementCache(sqlite3* db) : db_(db) {}
-    ~StatementCache()
-    {
-        for (auto& [sql, entry] : entries_)
-            sqlite3_finalize(entry.statement);
-    }
-    StatementCache(const StatementCache&) = delete;
-    StatementCache& operator=(const StatementCache&) = delete;
-
-    sqlite3* Database() const { return db_; }
-
-    // The cached statement for sql, marked in use; nullptr when it is in use
-    // already (result stays SQLITE_OK) or cannot be prepared (result says why).
-    Entry* Borrow(const char* sql, int& result)
-    {
-        Entry& entry = entries_[sql];
-        if (entry.inUse)
-            return nullptr;
-        if (entry.statement == nullptr) {
-            result = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.statement, nullptr);
-            if (result != SQLITE_OK) {
-                sqlite3_finalize(entry.statement);
-                entry.statement = nullptr;
-                return nullptr;
-            }
-        }
-        entry.inUse = true;
-        return &entry;
-    }
-
-    static void GiveBack(Entry& entry)
-    {
-        sqlite3_reset(entry.statement);
-        sqlite3_clear_bindings(entry.statement);
-        entry.inUse = false;
-    }
-
-private:
-    sqlite3* db_;
-    std::unordered_map<const char*, Entry> entries_;
-};
-
-namespace {
-
-// One prepared statement with bound parameters: finalised when it goes, or
-// given back to the cache it came from.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        result_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
-    }
-    // The cache stays alive while the statement is out, even when the store
-    // closes its connection meanwhile (the connection closes when the last goes).
-    Statement(const std::shared_ptr<StatementCache>& cache, const char* sql)
-    {
-        if ((entry_ = cache->Borrow(sql, result_)) != nullptr) {
-            cache_ = cache;
-            statement_ = entry_->statement;
-        } else if (result_ == SQLITE_OK) {
-            result_ = sqlite3_prepare_v2(cache->Database(), sql, -1, &statement_, nullptr);
-        }
-    }
-    ~Statement()
-    {
-        if (entry_ != nullptr)
-            StatementCache::GiveBack(*entry_);
-        else
-            sqlite3_finalize(statement_);
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Prepared() const { return result_ == SQLITE_OK; }
-    int Result() const { return result_; }
-
-    void Bind(int index, std::int64_t number)
-    {
-        if (Prepared())
-            result_ = sqlite3_bind_int64(statement_, index, number);
-    }
-    void Bind(int index, std::string_view text)
-    {
-        if (Prepared())
-            result_ = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                                        SQLITE_TRANSIENT);
-    }
-
-    // SQLITE_ROW or SQLITE_DONE, or the error.
-    int Step()
-    {
-        if (result_ != SQLITE_OK && result_ != SQLITE_ROW)
-            return result_;
-        result_ = sqlite3_step(statement_);
-        return result_;
-    }
-
-    std::int64_t Number(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string Text(int column) const
-    {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        const int size = sqlite3_column_bytes(statement_, column);
-        return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
-    }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
-    StatementCache::Entry* entry_ = nullptr;
-    std::shared_ptr<StatementCache> cache_; // keeps entry_ alive
-    int result_ = SQLITE_OK;
-};
-
 bool FileExists(const std::string& path, struct stat& info)
 {
     return ::stat(path.c_str(), &info) == 0;
@@ -346,8 +222,13 @@ void RegistryStore::MoveTo(std::string databasePath)
     CloseDatabase();
     path_ = std::move(databasePath);
     damaged_ = false;
+    damageReason_.clear();
     readOnlyNoted_ = false;
+    readFailureNoted_ = false;
+    readsWaitForLocks_ = true;
+    readFailure_.reset();
     lastError_.clear();
+    lastErrorCode_ = SQLITE_OK;
     reportedWrites_.clear();
 }
 
@@ -378,6 +259,7 @@ void RegistryStore::MarkDamaged(const std::string& reason)
     if (damaged_)
         return;
     damaged_ = true;
+    damageReason_ = reason;
     std::fprintf(stderr,
                  "The registry database '%s' cannot be used (%s): settings read as empty and "
                  "nothing is saved to it. Move the file away to start with empty settings.\n",
@@ -388,11 +270,52 @@ bool RegistryStore::Succeeded(int resultCode)
 {
     if (resultCode == SQLITE_OK || resultCode == SQLITE_ROW || resultCode == SQLITE_DONE)
         return true;
-    if (IsDamageCode(resultCode))
+    if (IsDamageCode(resultCode)) {
         MarkDamaged(sqlite3_errstr(resultCode));
-    else
+    } else {
         lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode);
+        lastErrorCode_ = resultCode;
+    }
     return false;
+}
+
+int RegistryStore::ReadWait() const
+{
+    return readsWaitForLocks_ ? options_.readBusyTimeoutMilliseconds : 0;
+}
+
+void RegistryStore::BeginRead()
+{
+    readFailure_.reset();
+    lastError_.clear();
+    lastErrorCode_ = SQLITE_OK;
+    if (db_ != nullptr)
+        sqlite3_busy_timeout(db_, ReadWait());
+}
+
+bool RegistryStore::EndRead(int resultCode)
+{
+    Succeeded(resultCode);
+    if (!damaged_ && lastError_.empty()) {
+        readsWaitForLocks_ = true;
+        return true;
+    }
+    if ((lastErrorCode_ & 0xff) == SQLITE_BUSY)
+        readsWaitForLocks_ = false;
+    ReadFailed(damaged_ ? damageReason_ : lastError_);
+    return false;
+}
+
+void RegistryStore::ReadFailed(const std::string& reason)
+{
+    readFailure_ = reason;
+    if (damaged_ || readFailureNoted_)
+        return; // damage has said so already
+    readFailureNoted_ = true;
+    std::fprintf(stderr,
+                 "The registry database '%s' could not be read (%s): what could not be read is taken "
+                 "for missing.\n",
+                 path_.c_str(), reason.c_str());
 }
 
 bool RegistryStore::Write(const std::string& what, const std::function<bool()>& body)
@@ -444,7 +367,7 @@ bool RegistryStore::OpenDatabase(bool forWriting)
     struct stat info {};
     const bool exists = FileExists(path_, info);
     if (!exists && !forWriting)
-        return false; // a missing database reads as empty
+        return false; // a missing database reads as empty: no failure
     if (!exists && options_.readOnly) {
         lastError_ = "the database is missing and may not be created";
         NoteReadOnly();
@@ -473,23 +396,24 @@ bool RegistryStore::OpenDatabase(bool forWriting)
         CloseDatabase();
         if (IsDamageCode(opened))
             MarkDamaged(reason);
-        else if (forWriting)
-            lastError_ = reason; // the write says so with its key
         else
-            std::fprintf(stderr, "The registry database '%s' cannot be opened: %s\n", path_.c_str(),
-                         reason.c_str());
+            lastError_ = reason; // the read or write says so
         return false;
     }
     if (!exists)
         ::chmod(path_.c_str(), 0600);
     statements_ = std::make_shared<StatementCache>(db_);
-    sqlite3_busy_timeout(db_, options_.busyTimeoutMilliseconds);
+    sqlite3_busy_timeout(db_, forWriting ? options_.busyTimeoutMilliseconds : ReadWait());
     if (CanOnlyBeRead())
         NoteReadOnly();
 
+    // A database whose check could not be read is closed, so that the next
+    // use opens and checks it afresh rather than trusting it half-opened.
     bool empty = false;
-    if (!CheckDatabase(empty))
+    if (!CheckDatabase(empty)) {
+        CloseDatabase();
         return false;
+    }
     if (empty && !forWriting) {
         CloseDatabase(); // nothing to read yet; look again next time
         return false;
@@ -497,7 +421,7 @@ bool RegistryStore::OpenDatabase(bool forWriting)
     // WAL lets readers go on while another program writes; a failure to switch
     // (another process holds the lock) leaves the database in its current mode.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    Execute("PRAGMA synchronous=NORMAL");
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (empty && !CreateSchema()) {
         CloseDatabase();
         return false;
@@ -551,6 +475,7 @@ bool RegistryStore::WriteTransaction(const std::function<bool()>& body)
 {
     if (db_ == nullptr)
         return false;
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMilliseconds);
     // IMMEDIATE takes the write lock first (waiting for another writer), so a
     // transaction never has to give up half-way because someone else wrote.
     if (!Execute("BEGIN IMMEDIATE"))
@@ -581,24 +506,32 @@ std::optional<std::int64_t> RegistryStore::FindKey(RegistryRoot root, const std:
 
 std::optional<std::int64_t> RegistryStore::ExistingKey(RegistryRoot root, const std::string& keyPath)
 {
-    if (!Open(false))
-        return std::nullopt;
-    return FindKey(root, keyPath);
+    BeginRead();
+    std::optional<std::int64_t> key;
+    if (Open(false))
+        key = FindKey(root, keyPath);
+    EndRead(SQLITE_OK);
+    return key;
 }
 
 bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
 {
     if (SplitKeyPath(keyPath).empty())
         return true; // the roots are always there
-    return ExistingKey(root, keyPath).has_value() || WineGameKey(root, keyPath).has_value();
+    if (ExistingKey(root, keyPath))
+        return true;
+    return !readFailure_ && WineGameKey(root, keyPath).has_value();
 }
 
 bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
 {
     // Programs open their keys this way at every start: a key that is there
-    // already needs no write transaction.
+    // already needs no write transaction. Where it could not be looked for,
+    // nothing is written blind.
     if (ExistingKey(root, keyPath))
         return true;
+    if (readFailure_)
+        return false;
     return Write("key " + FullKeyName(root, keyPath), [&] {
         std::int64_t id = RootId(root);
         for (const std::string& name : SplitKeyPath(keyPath)) {
@@ -648,15 +581,13 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
 {
     const auto key = ExistingKey(root, keyPath);
     if (!key)
-        return WineValue(root, keyPath, name);
+        return readFailure_ ? std::nullopt : WineValue(root, keyPath, name);
     Statement read(statements_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
     read.Bind(1, *key);
     read.Bind(2, name);
     const int result = read.Step();
-    if (result != SQLITE_ROW) {
-        Succeeded(result);
+    if (!EndRead(result) || result != SQLITE_ROW)
         return std::nullopt;
-    }
     if (read.Number(0) == kNumberKind)
         return RegistryValue(static_cast<std::uint32_t>(read.Number(1)));
     return RegistryValue(read.Text(1));
@@ -710,7 +641,7 @@ std::vector<std::string> RegistryStore::SubKeyNames(RegistryRoot root, const std
     int result;
     while ((result = list.Step()) == SQLITE_ROW)
         names.push_back(list.Text(0));
-    if (!Succeeded(result))
+    if (!EndRead(result))
         names.clear();
     return names;
 }
@@ -720,7 +651,7 @@ std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const s
     std::vector<NamedRegistryValue> values;
     const auto key = ExistingKey(root, keyPath);
     if (!key)
-        return WineGameKey(root, keyPath).value_or(values);
+        return readFailure_ ? values : WineGameKey(root, keyPath).value_or(values);
     Statement list(statements_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");
     list.Bind(1, *key);
     int result;
@@ -730,7 +661,7 @@ std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const s
         else
             values.push_back({list.Text(0), list.Text(2)});
     }
-    if (!Succeeded(result))
+    if (!EndRead(result))
         values.clear();
     return values;
 }

@@ -29,6 +29,12 @@ class StatementCache;
 // when it is first opened, and every write that fails for another reason than
 // damage (a read-only file or folder, a lock held too long) is reported once on
 // stderr with its key and the reason.
+//
+// A database that is there but cannot be read (another program holds its lock
+// too long, the disk is too full for SQLite's side files, damage) is not taken
+// for an empty one: the read answers as for a missing key or value, the reason
+// is said once on stderr, and LastReadFailure() tells the caller which it was.
+// A failed open is tried afresh at the next use.
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 
@@ -42,6 +48,10 @@ struct NamedRegistryValue {
 struct RegistryStoreOptions {
     // How long a write waits for another program's lock before it fails.
     int busyTimeoutMilliseconds = 15000;
+    // How long a read waits for another program's lock. Once a read has failed
+    // for a lock, the next ones do not wait until one reads again, so that a
+    // program reading many values at start waits once.
+    int readBusyTimeoutMilliseconds = 3000;
     // Opens the database for reading only, as a write-protected file would be.
     bool readOnly = false;
 };
@@ -76,10 +86,22 @@ public:
     std::vector<std::string> SubKeyNames(RegistryRoot root, const std::string& keyPath);
     std::vector<NamedRegistryValue> Values(RegistryRoot root, const std::string& keyPath);
 
+    // Why the last read (KeyExists, CreateKey's look for the key, GetValue,
+    // SubKeyNames, Values) could not read the database; nothing when it read,
+    // a key or value that is missing included.
+    const std::optional<std::string>& LastReadFailure() const { return readFailure_; }
+
 private:
     // Forgets the open database and what was said of it; the next use opens databasePath.
     void MoveTo(std::string databasePath);
     bool Open(bool forWriting);
+    // Starts a read: forgets the last one's failure and sets the read's wait for a lock.
+    void BeginRead();
+    int ReadWait() const;
+    // Ends a read whose statement gave resultCode; false when it failed.
+    bool EndRead(int resultCode);
+    // Notes that a read could not read the database, saying so once on stderr.
+    void ReadFailed(const std::string& reason);
     bool OpenDatabase(bool forWriting);
     bool CheckDatabase(bool& empty);
     bool CreateSchema();
@@ -106,9 +128,15 @@ private:
     sqlite3* db_ = nullptr;
     std::shared_ptr<StatementCache> statements_;
     bool damaged_ = false;
+    std::string damageReason_;
     bool readOnlyNoted_ = false;
+    bool readFailureNoted_ = false;
+    // False after a read failed for a lock, until a read succeeds.
+    bool readsWaitForLocks_ = true;
+    std::optional<std::string> readFailure_;
     // Why the last statement failed, when it failed for another reason than damage.
     std::string lastError_;
+    int lastErrorCode_ = 0;
     std::set<std::string> reportedWrites_;
 };
 
