@@ -51,14 +51,25 @@ std::optional<std::string> FolderValue(platform::RegistryStore& registry, const 
     return *text;
 }
 
-FolderSet ReadGame(platform::RegistryStore& registry, const GameKey& key, const std::string& currentFolder)
+FolderSet ReadGame(platform::RegistryStore& registry, const GameKey& key, const std::string& currentFolder,
+                   std::optional<std::string>& failure)
 {
     FolderSet folders;
     folders.fill(currentFolder);
-    if (!registry.KeyExists(platform::RegistryRoot::LocalMachine, key.path))
+    const auto unreadable = [&] {
+        failure = registry.LastReadFailure();
+        if (failure)
+            folders.fill(std::string());
+        return failure.has_value();
+    };
+    if (!registry.KeyExists(platform::RegistryRoot::LocalMachine, key.path)) {
+        unreadable();
         return folders;
+    }
     for (std::size_t i = 0; i < key.values.size(); ++i) {
         auto value = FolderValue(registry, key, key.values[i]);
+        if (!value && unreadable())
+            return folders;
         if (!value) {
             ShowInstallerMessage(key.warnings[i], platform::MessageIcon::Exclamation);
             return folders;
@@ -81,8 +92,8 @@ FolderSet ReadGame(platform::RegistryStore& registry, const GameKey& key, const 
 GameFolders ReadGameFolders(platform::RegistryStore& registry, const std::string& currentFolder)
 {
     GameFolders folders;
-    folders.creatures1 = ReadGame(registry, kCreatures1, currentFolder);
-    folders.creatures2 = ReadGame(registry, kCreatures2, currentFolder);
+    folders.creatures1 = ReadGame(registry, kCreatures1, currentFolder, folders.creatures1Failure);
+    folders.creatures2 = ReadGame(registry, kCreatures2, currentFolder, folders.creatures2Failure);
     return folders;
 }
 

@@ -25,6 +25,13 @@ std::string CurrentFolder()
     return error ? std::string() : folder.string();
 }
 
+std::string UnreadableFoldersMessage(bool creatures2, const std::string& reason, bool unattended)
+{
+    const std::string text = std::string("The folders of ") + (creatures2 ? "Creatures 2" : "Creatures 1") +
+                             " could not be read from the registry (" + reason + ").\n\n";
+    return text + (unattended ? "Nothing was installed." : "Choose the folders to install the files into.");
+}
+
 // Why the package cannot be installed, in the words of its box; empty when it can.
 std::string Refusal(const packager::PackageReadResult& result)
 {
@@ -63,6 +70,15 @@ int RunInstaller(QApplication& app)
     if (const std::string refusal = Refusal(read); !refusal.empty()) {
         ShowInstallerMessage(refusal + "\n\nNothing was installed.", platform::MessageIcon::Critical);
         return 1;
+    }
+
+    // Without the games' folders nothing is installed until the user has chosen them.
+    const bool creatures2 = opened.Listing().IsForCreatures2();
+    if (const auto& failure = folders.FailureFor(creatures2)) {
+        ShowInstallerMessage(UnreadableFoldersMessage(creatures2, *failure, unattended),
+                             platform::MessageIcon::Exclamation);
+        if (unattended)
+            return 1;
     }
 
     InstallDialog dialog(opened.Listing(), folders);

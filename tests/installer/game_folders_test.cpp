@@ -2,11 +2,14 @@
 
 #include "platform/message_recorder.h"
 #include "platform/registry_store.h"
+#include "full_disk_vfs.h"
+#include "registry_lock.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace installer;
@@ -118,4 +121,48 @@ TEST_F(GameFoldersTest, ProposalsFromTheWinePrefixStayOnTheirDriveOrAreNoFolder)
     EXPECT_EQ(boxes.Messages()[1].text, "The Creatures 2 Sounds Directory \"Sounds\\\" could not be found; "
                                         "the current folder is proposed instead.");
     EXPECT_EQ(boxes.Messages()[0].icon, platform::MessageIcon::Exclamation);
+}
+
+// A registry that is there but cannot be read gives no folders at all, so that
+// nothing lands in the current folder unasked; the caller says why.
+TEST_F(GameFoldersTest, AnUnreadableRegistryGivesNoFoldersAndItsReasonWithoutAWarning)
+{
+    const std::string path = testsupport::SandboxPath("unreadable.sqlite3");
+    {
+        platform::RegistryStore store(path);
+        ASSERT_TRUE(store.CreateKey(RegistryRoot::LocalMachine, kCreatures1Key));
+        ASSERT_TRUE(store.SetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Main Directory", std::string("/c1")));
+    }
+    // The lock leaves the database with a rollback journal, which a full disk reads.
+    struct Case {
+        const char* label;
+        std::function<std::shared_ptr<void>()> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk", [] { return std::make_shared<testsupport::FullDisk>(); }, "disk I/O error"},
+        {"locked", [&path] { return std::make_shared<testsupport::RegistryLock>(path); }, "database is locked"},
+    };
+    for (const Case& c : cases) {
+        platform::RegistryStoreOptions options;
+        options.readBusyTimeoutMilliseconds = 50;
+        platform::RegistryStore unreadable(path, options);
+        testing::internal::CaptureStderr();
+        GameFolders folders;
+        {
+            const auto spoilt = c.spoil();
+            folders = ReadGameFolders(unreadable, current);
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(boxes.Empty()) << c.label;
+        EXPECT_EQ(folders.creatures1, FolderSet{}) << c.label;
+        EXPECT_EQ(folders.creatures2, FolderSet{}) << c.label;
+        EXPECT_EQ(folders.FailureFor(false), c.reason) << c.label;
+        EXPECT_EQ(folders.FailureFor(true), c.reason) << c.label;
+    }
+    platform::RegistryStore readable(path);
+    const auto folders = ReadGameFolders(readable, current);
+    EXPECT_FALSE(folders.FailureFor(false).has_value());
+    EXPECT_EQ(folders.creatures1, (FolderSet{"/c1", current, current, current})) << "a missing value is warned about";
+    EXPECT_EQ(boxes.Messages().size(), 1u);
 }

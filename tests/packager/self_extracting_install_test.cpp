@@ -5,6 +5,7 @@
 
 #include "platform/file_io.h"
 #include "platform/registry_store.h"
+#include "registry_lock.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,25 @@ TEST_F(SelfExtractingInstall, TheInstallerAloneInstallsNothing)
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.errors.find("This package is damaged and cannot be installed"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos);
+}
+
+TEST_F(SelfExtractingInstall, AnUnreadableRegistryIsSaidAndNothingLandsInTheCurrentFolder)
+{
+    Package package;
+    package.Flags = FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = {{"fish.cob", "fish"}, {"readme.txt", "Read me."}};
+    const std::string exe = testsupport::SandboxPath("Fish.exe");
+    ASSERT_TRUE(SaveSelfExtractingPackage(exe, package, InstallerStub(), LinkedZlib()));
+
+    testsupport::RegistryLock lock(platform::RegistryStore::DefaultDatabasePath());
+    ASSERT_TRUE(lock.Held());
+    const ProcessRun run = RunUnattended(exe);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("The folders of Creatures 2 could not be read from the registry (database is locked)."),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos) << run.errors;
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("work")), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/fish.cob"), "<missing>");
 }
