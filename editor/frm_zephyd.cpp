@@ -12,6 +12,7 @@
 
 #include "core/media/bitmap.h"
 #include "core/media/game_palette.h"
+#include "core/settings/unreadable_settings.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/path_routines.h"
 #include "core/ui_common/text_box_routines.h"
@@ -215,6 +216,8 @@ void frmZephyd::Start(const QStringList& arguments, const ChooseDefaultGame& cho
     ui_common::CentreOnScreen(*this);
     show();
     QCoreApplication::processEvents();
+    if (settings_.ReadFailure)
+        platform::ShowMessageBox(settings::UnreadableSettingsMessage(kTitle, *settings_.ReadFailure), kTitle);
     if (const std::optional<QString> path = LoadCobArgument(arguments))
         LoadCOB(*path);
 }

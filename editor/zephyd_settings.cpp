@@ -47,23 +47,32 @@ void ReadSetting(settings::SettingsReader& reader, const char* name, QString& se
     setting = platform::FromUtf8(text);
 }
 
-bool GameKeyExists(const char* subKey)
+void NoteReadFailure(const settings::RegistryKey& key, ZephydSettings& settings)
+{
+    if (!settings.ReadFailure)
+        settings.ReadFailure = key.ReadFailure();
+}
+
+bool GameKeyExists(const char* subKey, ZephydSettings& settings)
 {
     settings::RegistryKey key;
-    return key.OpenKey(settings::HKEY_LOCAL_MACHINE, subKey, false);
+    const bool exists = key.OpenKey(settings::HKEY_LOCAL_MACHINE, subKey, false);
+    NoteReadFailure(key, settings);
+    return exists;
 }
 
 // The game of new documents when none is stored.
 void ChooseGameVersion(ZephydSettings& settings, const ChooseDefaultGame& chooseDefaultGame)
 {
     settings.UseCreaturesVersion = 2;
-    if (!GameKeyExists(kCreatures1Key))
+    if (!GameKeyExists(kCreatures1Key, settings))
         return;
-    if (!GameKeyExists(kCreatures2Key)) {
+    if (!GameKeyExists(kCreatures2Key, settings)) {
         settings.UseCreaturesVersion = 1;
         return;
     }
-    if (chooseDefaultGame)
+    // Settings that could not be read are no first start to ask about.
+    if (chooseDefaultGame && !settings.ReadFailure)
         chooseDefaultGame(settings);
 }
 
@@ -74,15 +83,20 @@ int32_t GameVersionOf(const std::string& text)
     return number && (*number == 1 || *number == 2) ? static_cast<int32_t>(*number) : 2;
 }
 
-void ReadProductKey(settings::RegistryKey& key, ZephydSettings& settings,
-                    const ChooseDefaultGame& chooseDefaultGame)
+void TakeDefaults(ZephydSettings& settings)
 {
     settings.CLIAlwaysOnTop = false;
-    scripting::ScriptEditorSettings& editor = settings.ScriptEditor;
-    editor = scripting::ScriptEditorSettings{};
+    settings.ScriptEditor = scripting::ScriptEditorSettings{};
     settings.DefaultLoadFolder.clear();
     settings.DefaultSaveFolder.clear();
     settings.AsRead.clear();
+}
+
+void ReadProductKey(settings::RegistryKey& key, ZephydSettings& settings,
+                    const ChooseDefaultGame& chooseDefaultGame)
+{
+    TakeDefaults(settings);
+    scripting::ScriptEditorSettings& editor = settings.ScriptEditor;
     settings::SettingsReader reader(key, kTextRules, settings.AsRead);
     reader.Boolean("CLIAlwaysOnTop", settings.CLIAlwaysOnTop);
     reader.WholeNumber("ScriptEditorTabSize", editor.ScriptEditorTabSize);
@@ -99,6 +113,7 @@ void ReadProductKey(settings::RegistryKey& key, ZephydSettings& settings,
 
     const std::optional<std::string> version = reader.StoredText("UseCreaturesVersion");
     key.CloseKey();
+    NoteReadFailure(key, settings);
     if (version) {
         settings.UseCreaturesVersion = GameVersionOf(*version);
         reader.Note("UseCreaturesVersion", std::to_string(settings.UseCreaturesVersion));
@@ -107,10 +122,9 @@ void ReadProductKey(settings::RegistryKey& key, ZephydSettings& settings,
     }
 }
 
-void FindCreatures1(scripting::GameInstallations& games)
+void FindCreatures1(scripting::GameInstallations& games, settings::RegistryKey& key)
 {
     games.Creatures1Installed = false;
-    settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_LOCAL_MACHINE, kCreatures1Key, false))
         return;
     games.Creatures1Installed = true;
@@ -123,10 +137,9 @@ void FindCreatures1(scripting::GameInstallations& games)
     key.CloseKey();
 }
 
-void FindCreatures2(scripting::GameInstallations& games)
+void FindCreatures2(scripting::GameInstallations& games, settings::RegistryKey& key)
 {
     games.Creatures2Installed = false;
-    settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_LOCAL_MACHINE, kCreatures2Key, false))
         return;
     games.Creatures2Installed = true;
@@ -143,18 +156,26 @@ void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefau
     media::InitialisePalettePath();
     settings.PaletteFile = platform::FromUtf8(media::PaletteFile());
 
+    settings.ReadFailure.reset();
     settings::RegistryKey key;
-    if (key.OpenKey(settings::HKEY_CURRENT_USER, kProductKey, true))
+    if (key.OpenKey(settings::HKEY_CURRENT_USER, kProductKey, true)) {
         ReadProductKey(key, settings, chooseDefaultGame);
+    } else if (key.ReadFailure()) {
+        NoteReadFailure(key, settings);
+        TakeDefaults(settings);
+        ChooseGameVersion(settings, chooseDefaultGame);
+    }
 
     const QString startFolder = QDir::currentPath();
     settings.CurrentLoadFolder = settings.DefaultLoadFolder.isEmpty() ? startFolder : settings.DefaultLoadFolder;
     settings.CurrentSaveFolder = settings.DefaultSaveFolder.isEmpty() ? startFolder : settings.DefaultSaveFolder;
-    FindCreaturesInstallations(settings.Games);
+    FindCreaturesInstallations(settings.Games, &settings.ReadFailure);
 }
 
 void SaveSettings(ZephydSettings& settings)
 {
+    if (settings.ReadFailure)
+        return; // what is stored may hold more than this instance could read
     settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_CURRENT_USER, kProductKey, true))
         return;
@@ -176,10 +197,15 @@ void SaveSettings(ZephydSettings& settings)
     key.CloseKey();
 }
 
-void FindCreaturesInstallations(scripting::GameInstallations& games)
+void FindCreaturesInstallations(scripting::GameInstallations& games, std::optional<std::string>* readFailure)
 {
-    FindCreatures1(games);
-    FindCreatures2(games);
+    settings::RegistryKey creatures1;
+    FindCreatures1(games, creatures1);
+    settings::RegistryKey creatures2;
+    FindCreatures2(games, creatures2);
+    for (const settings::RegistryKey* key : {&creatures1, &creatures2})
+        if (readFailure != nullptr && !*readFailure)
+            *readFailure = key->ReadFailure();
 }
 
 bool StartCreatures1(const scripting::GameInstallations& games)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace editor {
 
@@ -26,6 +27,9 @@ struct ZephydSettings {
     settings::MRUFiles RecentFiles;
     // The stored values as this instance read them.
     settings::SettingsSnapshot AsRead;
+    // Why the settings could not be read at start, if they could not: then
+    // the stored ones are not written over at exit.
+    std::optional<std::string> ReadFailure;
 
     // Set at start-up, never stored.
     QString CurrentLoadFolder;
@@ -43,7 +47,9 @@ void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefau
 // Writes the values changed since LoadSettings (and those the key lacks), and
 // adds the files opened since to the recent files as stored now.
 void SaveSettings(ZephydSettings& settings);
-void FindCreaturesInstallations(scripting::GameInstallations& games);
+// A read of the games' keys that could not read the registry sets readFailure, when given and unset.
+void FindCreaturesInstallations(scripting::GameInstallations& games,
+                                std::optional<std::string>* readFailure = nullptr);
 // Starts Creatures 1 from its command line; false (after a box) when it cannot start.
 bool StartCreatures1(const scripting::GameInstallations& games);
 

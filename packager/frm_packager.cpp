@@ -1,6 +1,7 @@
 #include "frm_packager.h"
 
 #include "core/settings/registry_key.h"
+#include "core/settings/unreadable_settings.h"
 #include "core/ui_common/detach_from_children.h"
 #include "core/ui_common/frm_about.h"
 #include "core/ui_common/game_text.h"
@@ -264,10 +265,16 @@ void frmPackager::ReadMRUFiles()
     settings::RegistryKey key;
     if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
         recentFiles_.ReadFromRegistry(key);
+    settingsReadFailure_ = key.ReadFailure();
+    if (settingsReadFailure_)
+        platform::ShowMessageBox(settings::UnreadableSettingsMessage(kProgramTitle, *settingsReadFailure_),
+                                 kProgramTitle);
 }
 
 void frmPackager::WriteMRUFiles()
 {
+    if (settingsReadFailure_)
+        return; // what is stored may hold more than this window could read
     settings::RegistryKey key;
     if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
         recentFiles_.StoreAdditions(key);

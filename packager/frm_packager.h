@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ private:
     std::vector<int> packageFileOfEntry_;
     std::string definitionPath_;
     settings::MRUFiles recentFiles_;
+    // Why the settings could not be read at start: then they are not written over at exit.
+    std::optional<std::string> settingsReadFailure_;
 
     QLabel* lblPackageTitle_ = nullptr;
     QLineEdit* txtTitle_ = nullptr;

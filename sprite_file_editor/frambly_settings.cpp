@@ -50,6 +50,7 @@ void LoadSettings(FramblySettings& settings)
         settings.RecentFiles.ReadFromRegistry(key);
         key.CloseKey();
     }
+    settings.ReadFailure = key.ReadFailure();
     settings.CurrentLoadFolder = StartFolder(settings.DefaultLoadFolder);
     settings.CurrentSaveFolder = StartFolder(settings.DefaultSaveFolder);
     settings.CurrentImportFolder = StartFolder(settings.DefaultImportFolder);
@@ -58,6 +59,8 @@ void LoadSettings(FramblySettings& settings)
 
 void SaveSettings(FramblySettings& s)
 {
+    if (s.ReadFailure)
+        return; // what is stored may hold more than this window could read
     settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_CURRENT_USER, kFramblyKey, true))
         return;

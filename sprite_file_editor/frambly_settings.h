@@ -4,6 +4,7 @@
 #include "core/settings/settings_reader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace frambly {
@@ -28,6 +29,9 @@ struct FramblySettings {
     settings::MRUFiles RecentFiles;
     // The stored values as this window read them.
     settings::SettingsSnapshot AsRead;
+    // Why the settings could not be read at start, if they could not: then
+    // the stored ones are not written over at exit.
+    std::optional<std::string> ReadFailure;
 
     // Where the file dialogs start; set at start-up, never stored.
     std::string CurrentLoadFolder;

@@ -9,6 +9,7 @@
 #include "sprite_view.h"
 
 #include "core/media/game_palette.h"
+#include "core/settings/unreadable_settings.h"
 #include "core/ui_common/frm_about.h"
 #include "core/ui_common/path_routines.h"
 #include "platform/file_dialog.h"
@@ -334,6 +335,8 @@ void frmFrambly::Start(const QStringList& arguments)
     show();
     RefreshDisplay();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (settings_.ReadFailure)
+        Say(settings::UnreadableSettingsMessage(kTitle, *settings_.ReadFailure));
     if (const auto path = SpritePathFromArguments(arguments))
         OpenStartFile(*path);
     document_.FileChanged = false;

@@ -76,11 +76,27 @@ std::string RegistryKey::PathOf(const std::string& sSubKey) const
     return path_ + "\\" + sSubKey;
 }
 
+void RegistryKey::NoteReadFailure()
+{
+    if (!readFailure_)
+        readFailure_ = store_.LastReadFailure();
+}
+
+std::optional<platform::RegistryValue> RegistryKey::ReadValue(const std::string& path, const std::string& name)
+{
+    auto value = store_.GetValue(root_, path, name);
+    NoteReadFailure();
+    return value;
+}
+
 bool RegistryKey::OpenKey(platform::RegistryRoot hKey, const std::string& sSubKey, bool bCreate)
 {
     if (open_ && !CloseKey())
         return false;
-    if (!store_.KeyExists(hKey, sSubKey) && (!bCreate || !store_.CreateKey(hKey, sSubKey)))
+    const bool exists = store_.KeyExists(hKey, sSubKey);
+    NoteReadFailure();
+    // A key that could not be looked for is not made afresh over one that may be there.
+    if (!exists && (!bCreate || store_.LastReadFailure() || !store_.CreateKey(hKey, sSubKey)))
         return false;
     root_ = hKey;
     path_ = sSubKey;
@@ -113,7 +129,7 @@ bool RegistryKey::GetKeyDefaultValue(const std::string& sSubKey, std::string& sV
 {
     if (!open_)
         return false;
-    if (const auto value = store_.GetValue(root_, PathOf(sSubKey), "")) {
+    if (const auto value = ReadValue(PathOf(sSubKey), "")) {
         sValue = TextOf(*value);
         return true;
     }
@@ -148,7 +164,7 @@ bool RegistryKey::GetKeyValue(const std::string& sName, std::string& sValue, boo
 {
     if (!open_)
         return false;
-    if (const auto value = store_.GetValue(root_, path_, sName)) {
+    if (const auto value = ReadValue(path_, sName)) {
         sValue = TextOf(*value);
         return true;
     }
@@ -161,7 +177,7 @@ bool RegistryKey::GetKeyValue(const std::string& sName, std::int32_t& nValue, bo
 {
     if (!open_)
         return false;
-    if (const auto value = store_.GetValue(root_, path_, sName)) {
+    if (const auto value = ReadValue(path_, sName)) {
         if (const auto number = NumberOf(*value)) {
             nValue = *number;
             return true;
@@ -187,6 +203,7 @@ bool RegistryKey::EnumKey(std::int32_t nIndex, std::string& sName)
     if (!open_)
         return false;
     const auto names = store_.SubKeyNames(root_, path_);
+    NoteReadFailure();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= names.size()) {
         sName.clear();
         return false;

@@ -3,6 +3,7 @@
 #include "platform/registry_store.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -54,13 +55,21 @@ public:
 
     bool IsOpen() const { return open_; }
 
+    // Why a read through this key could not read the registry at all (the
+    // first time it happened in the key's life), as against a key or value
+    // that is missing; nothing while every read could read.
+    const std::optional<std::string>& ReadFailure() const { return readFailure_; }
+
 private:
     std::string PathOf(const std::string& sSubKey) const;
+    std::optional<platform::RegistryValue> ReadValue(const std::string& path, const std::string& name);
+    void NoteReadFailure();
 
     platform::RegistryStore& store_;
     bool open_ = false;
     platform::RegistryRoot root_ = platform::RegistryRoot::CurrentUser;
     std::string path_;
+    std::optional<std::string> readFailure_;
 };
 
 } // namespace settings

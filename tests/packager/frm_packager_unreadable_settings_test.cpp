@@ -1,0 +1,47 @@
+#include "packager/frm_packager.h"
+
+#include "platform/message_recorder.h"
+#include "platform/registry_store.h"
+#include "registry_lock.h"
+#include "test_sandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::RegistryRoot;
+
+const char* const kParcelonKey = "SOFTWARE\\Drovane\\Parcelon\\1.x";
+
+TEST(ParcelonUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesAreNotWrittenOverAtExit)
+{
+    const std::string path = platform::RegistryStore::DefaultDatabasePath();
+    {
+        platform::RegistryStore seed(path);
+        ASSERT_TRUE(seed.CreateKey(RegistryRoot::CurrentUser, kParcelonKey));
+        ASSERT_TRUE(seed.SetValue(RegistryRoot::CurrentUser, kParcelonKey, "MRUFile0", std::string("/kept.pkd")));
+    }
+    testsupport::RegistryLock lock(path);
+    ASSERT_TRUE(lock.Held());
+    platform::MessageRecorder boxes;
+    testing::internal::CaptureStderr();
+    {
+        packager::frmPackager window;
+        window.show();
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text,
+                  "Parcelon could not read its settings (database is locked).\n\nParcelon starts with the default "
+                  "settings in place of those it could not read, and will not save its settings when it closes, so "
+                  "that the stored ones are kept.");
+        EXPECT_EQ(boxes.Last().title, "Parcelon");
+        lock.Release();
+        EXPECT_TRUE(window.close());
+    }
+    testing::internal::GetCapturedStderr();
+    platform::RegistryStore after(path);
+    const auto stored = after.Values(RegistryRoot::CurrentUser, kParcelonKey);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value, platform::RegistryValue(std::string("/kept.pkd")));
+}
+
+} // namespace
