@@ -12,11 +12,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVariant>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace editor {
 namespace {
@@ -186,6 +188,22 @@ void BuildSideFrames(const Placer& at, QWidget* container, DocumentView& v)
     v.chkCreatures2COB = at.Place(new QCheckBox(QStringLiteral("Creatures 2 COB"), container), 6000, 4680, 1575, 255);
 }
 
+// Tab follows the fields' order on screen: the name and the agent's own
+// fields first (description, quantities or injections, expiry), then the tab
+// control (its tab bar, then the page shown, in the order it was built), the
+// buttons of the right column and last Add and Delete. A layout's hidden and
+// disabled controls are passed over.
+void SetTabOrder(const DocumentView& v)
+{
+    QWidget* const order[] = {
+        v.txtCOBName,         v.cboAgentName,       v.txtDescription,       v.txtQuantityAvailable, v.txtQuantityUsed,
+        v.txtInjectionAmount, v.txtInjectionDelay,  v.txtExpirationDay,     v.txtExpirationMonth,   v.txtExpirationYear,
+        v.tabMain,            v.cmdEmbeddedFiles,   v.cmdAuthorInformation, v.chkCreatures2COB,     v.cmdAddAgent,
+        v.cmdDeleteAgent};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 } // namespace
 
 QSize BuildDocumentView(QWidget* container, DocumentView& v)
@@ -213,8 +231,14 @@ QSize BuildDocumentView(QWidget* container, DocumentView& v)
     v.tabMain->addTab(v.tabObjectScripts, QStringLiteral("Other Scripts"));
     v.tabMain->addTab(v.tabPicture, QStringLiteral("Picture"));
     v.tabMain->addTab(v.tabOtherData, QStringLiteral("Other Data"));
+    // A click on a tab leaves the focus on the tab bar, not in the first box of
+    // the page; the tab bar is the control's one stop in the tab order. (The
+    // tab control hands its policy on to the tab bar, so it is set first.)
+    v.tabMain->setFocusPolicy(Qt::NoFocus);
+    v.tabMain->tabBar()->setFocusPolicy(Qt::StrongFocus);
 
     BuildSideFrames(at, container, v);
+    SetTabOrder(v);
     return QSize(at.Pixels(7695), at.Pixels(5040));
 }
 
