@@ -10,6 +10,10 @@
 
 namespace packager {
 
+// The threads an OrderedPipeline of count items runs on: one a core, at most
+// maxThreads, no more than there are items.
+std::size_t PipelineThreads(std::size_t count, std::size_t maxThreads);
+
 // Runs prepare(0, worker) .. prepare(count - 1, worker) on one thread a core,
 // at most maxThreads of them (worker numbers them from 0, below
 // PipelineThreads(count, maxThreads)), claimed in order
@@ -19,8 +23,6 @@ namespace packager {
 // consumer waits for, which is claimed whatever its size. An item counts from its claim until the consumer
 // has waited for it. prepare must not throw; each index runs once, and what it
 // leaves for index is the consumer's once WaitFor(index) returns.
-std::size_t PipelineThreads(std::size_t count, std::size_t maxThreads);
-
 class OrderedPipeline {
 public:
     using Prepare = std::function<void(std::size_t index, std::size_t worker)>;
