@@ -11,7 +11,9 @@
 #include "script_editor_limits.h"
 #include "script_editor_placement.h"
 #include "script_indent.h"
+#include "script_text.h"
 
+#include "core/document/script_forms.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/message_box.h"
@@ -27,6 +29,8 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace scripting {
 
@@ -300,16 +304,43 @@ bool frmScriptEditor::TextCanBeStored()
     const QString text = txtScript->toPlainText();
     const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text);
     if (!refused)
-        return true;
+        return CommasCanBeStored();
     // The character is selected, so the author sees what to correct.
     const QString character = QString::fromUcs4(&*refused, 1);
-    QTextCursor cursor = txtScript->textCursor();
-    cursor.setPosition(static_cast<int>(text.indexOf(character)));
-    cursor.setPosition(cursor.position() + static_cast<int>(character.size()), QTextCursor::KeepAnchor);
-    txtScript->setTextCursor(cursor);
+    SelectCharacters(static_cast<int>(text.indexOf(character)), static_cast<int>(character.size()));
     ui_common::ShowOutsideCp1252Refusal(*refused, kTitle);
     txtScript->setFocus();
     return false;
+}
+
+// The games' files keep a script in its one-line form, where a comma ends a
+// command: a comma inside a command would be lost there.
+bool frmScriptEditor::CommasCanBeStored()
+{
+    // Every character has its one Windows-1252 byte here, so positions agree.
+    const std::string script = platform::ToCp1252(txtScript->toPlainText());
+    if (const std::optional<std::string> lines = document::LinesOfOneLineScript(script)) {
+        txtScript->setPlainText(ScriptToEditorText(*lines));
+        return true;
+    }
+    const std::size_t comma = document::FirstCommaInCommands(script);
+    if (comma == std::string::npos)
+        return true;
+    const auto line = std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(comma), '\n') + 1;
+    SelectCharacters(static_cast<int>(comma), 1);
+    platform::ShowMessageBox("Line " + std::to_string(line) + " holds a comma, which the script cannot keep: the games' "
+                             "files end each command with a comma. Put each command on a line of its own.",
+                             kTitle, platform::MessageIcon::Exclamation);
+    txtScript->setFocus();
+    return false;
+}
+
+void frmScriptEditor::SelectCharacters(int position, int length)
+{
+    QTextCursor cursor = txtScript->textCursor();
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    txtScript->setTextCursor(cursor);
 }
 
 void frmScriptEditor::reject()

@@ -44,8 +44,11 @@ private:
     void ShowOptions();
     void SaveAndClose();
     // False, with the refusal shown and the character selected, when the text
-    // holds a character the games' files cannot.
+    // holds a character the games' files cannot, or a comma in a command;
+    // a script in the one-line form is first put one command a line.
     bool TextCanBeStored();
+    bool CommasCanBeStored();
+    void SelectCharacters(int position, int length);
     void SavePlacement();
 
     ScriptEditorContext context_;

@@ -117,4 +117,32 @@ std::string UnformatScript(std::string_view script)
     return result;
 }
 
+std::optional<std::string> LinesOfOneLineScript(std::string_view script)
+{
+    const std::size_t first = script.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view line = script.substr(first, script.find_last_not_of(" \t\r\n") + 1 - first);
+    if (line.find(',') == std::string_view::npos || line.find_first_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    return FormatScript(line);
+}
+
+std::size_t FirstCommaInCommands(std::string_view script)
+{
+    bool inBrackets = false;
+    for (std::size_t position = 0; position < script.size(); ++position) {
+        const char c = script[position];
+        if ((c == '*' || c == '\'') && !inBrackets)
+            position = EndOfComment(script, position);
+        else if (c == ',')
+            return position;
+        else if (c == '[')
+            inBrackets = true;
+        else if (c == ']')
+            inBrackets = false;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace document

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,14 @@ std::string FormatScript(std::string_view script);
 // the line end), tabs and typed commas go; each line end, or run of blank
 // lines, becomes one comma; blanks at the start and end of every line go.
 std::string UnformatScript(std::string_view script);
+
+// A script typed or pasted in its one-line form (a comma, and no line break
+// once the blanks and line breaks at both ends are set aside) as its
+// multi-line form; nothing for any other text.
+std::optional<std::string> LinesOfOneLineScript(std::string_view script);
+
+// The first comma that UnformatScript would drop, one outside a comment:
+// the one-line form cannot hold it. npos when there is none.
+std::size_t FirstCommaInCommands(std::string_view script);
 
 } // namespace document

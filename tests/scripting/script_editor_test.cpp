@@ -13,7 +13,9 @@
 #include "window_child.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -252,6 +254,51 @@ TEST_F(ScriptEditor, ACharacterTheFileCannotHoldKeepsTheScriptOpenForCorrection)
         Action(e, "mnuSaveAndClose")->trigger();
     }));
     EXPECT_EQ(script, "sets name \"Lodz\" \x80");
+}
+
+TEST_F(ScriptEditor, AScriptPastedInTheOneLineFormIsSavedOneCommandALine)
+{
+    std::string script;
+    EXPECT_TRUE(Edit(script, [](frmScriptEditor* e) {
+        QApplication::clipboard()->setText(QStringLiteral("scrp 2 4 9 1,snde chmp,endm"));
+        QTest::keyClick(Box(e), Qt::Key_V, Qt::ControlModifier);
+        Action(e, "mnuSaveAndClose")->trigger();
+    }));
+    EXPECT_EQ(script, "scrp 2 4 9 1\r\nsnde chmp\r\nendm");
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ScriptEditor, ACommaInACommandKeepsTheScriptOpenNamingItsLine)
+{
+    const char* const refusal = "Line 2 holds a comma, which the script cannot keep: the games' files end each command "
+                                "with a comma. Put each command on a line of its own.";
+    std::string script = "inst\r\nendm";
+    EXPECT_TRUE(Edit(script, [this, refusal](frmScriptEditor* e) {
+        QPlainTextEdit* box = Box(e);
+        const QString typed = QStringLiteral("inst\nsndc [carrot, eaten]\nendm");
+        box->setPlainText(typed);
+        Action(e, "mnuSaveAndClose")->trigger();
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, refusal);
+        EXPECT_EQ(boxes.Last().title, "Zephyd");
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(box->toPlainText(), typed);
+        EXPECT_EQ(box->textCursor().selectionStart(), 17);
+        EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral(","));
+
+        // Yes to the closing question is refused the same way.
+        boxes.Answer(MessageAnswer::Yes);
+        e->close();
+        ASSERT_EQ(boxes.Messages().size(), 3u);
+        EXPECT_EQ(boxes.Last().text, refusal);
+        EXPECT_TRUE(e->isVisible());
+
+        // A comment goes whole from the stored script, its commas with it.
+        box->setPlainText(QStringLiteral("inst * eats, then sleeps\nsndc [carrot eaten]\nendm"));
+        Action(e, "mnuSaveAndClose")->trigger();
+    }));
+    EXPECT_EQ(script, "inst * eats, then sleeps\r\nsndc [carrot eaten]\r\nendm");
+    EXPECT_EQ(boxes.Messages().size(), 3u);
 }
 
 TEST_F(ScriptEditor, BehaviourIsForCreatures2DocumentsOnly)

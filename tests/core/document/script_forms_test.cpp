@@ -88,3 +88,39 @@ TEST(ScriptForms, LongTextIsConvertedWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScriptForms, ATextInTheOneLineFormHasItsLines)
+{
+    using document::LinesOfOneLineScript;
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"scrp 2 4 9 1,snde chmp,endm", "scrp 2 4 9 1\r\nsnde chmp\r\nendm"},
+        {"  inst,endm\r\n\r\n", "inst\r\nendm"},
+        {"inst,sndc [a, b],endm", "inst\r\nsndc [a\r\n b]\r\nendm"},
+        {"inst", std::nullopt},
+        {"inst\r\nsetv va00 1,endm", std::nullopt},
+        {"a,\nb", std::nullopt},
+        {"", std::nullopt},
+        {" \r\n ", std::nullopt},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(LinesOfOneLineScript(text), lines) << text;
+}
+
+TEST(ScriptForms, TheFirstCommaInACommandIsFoundOutsideComments)
+{
+    using document::FirstCommaInCommands;
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"inst\r\nendm", std::string::npos},
+        {"inst\r\nsndc [carrot, eaten]", 18},
+        {"inst * one, two\r\nendm", std::string::npos},
+        {"inst ' one, two\nwait, 1", 20},
+        {"setv [a*b], 1", 10},
+        {"[x\r\n* not a comment, y]", 19},
+    };
+    for (const auto& [text, position] : cases)
+        EXPECT_EQ(FirstCommaInCommands(text), position) << text;
+}
+
+} // namespace
