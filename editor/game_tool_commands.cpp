@@ -161,8 +161,9 @@ void GameToolCommands::mnuToolsRemoveAgent_Click()
 
 void GameToolCommands::mnuToolsStartCreatures1_Click()
 {
-    StartCreatures1(window_.Settings().Games);
-    BringGameToTop(1, StatusLine());
+    // A game that did not start is not there to bring to the top.
+    if (StartCreatures1(window_.Settings().Games))
+        BringGameToTop(1, StatusLine());
 }
 
 void GameToolCommands::mnuToolsStartCreatures2_Click()

@@ -24,6 +24,9 @@ const char* const kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\
 
 // The editor's stored texts: numbers in the width of their setting, and a
 // Boolean may be any number.
+// A game that cannot start (under Wine: its program is missing, or Wine cannot
+// run it) ends within moments of being started; this long it is watched.
+constexpr int kGameStartWatchMs = 3000;
 constexpr settings::SettingsTextRules kTextRules{.numbersIn16Bits = false, .fractionalBooleans = true};
 
 std::optional<QString> ReadText(settings::RegistryKey& key, const char* name)
@@ -228,10 +231,13 @@ bool StartCreatures1(const scripting::GameInstallations& games)
         arguments.prepend(program);
         program = wine;
     }
-    if (platform::StartProgram(program, arguments))
+    std::string complaint;
+    if (platform::StartProgramWatched(program, arguments, kGameStartWatchMs, complaint))
         return true;
-    platform::ShowMessageBox("Creatures 1 could not be started: " + platform::ToUtf8(games.Creatures1CommandLine),
-                             "Zephyd", platform::MessageIcon::Exclamation);
+    std::string text = "Creatures 1 could not be started: " + platform::ToUtf8(games.Creatures1CommandLine);
+    if (!complaint.empty())
+        text += (wine.isEmpty() ? "\n\n" : "\n\nWine said:\n") + complaint;
+    platform::ShowMessageBox(text, "Zephyd", platform::MessageIcon::Exclamation);
     return false;
 }
 

@@ -50,7 +50,8 @@ void SaveSettings(ZephydSettings& settings);
 // A read of the games' keys that could not read the registry sets readFailure, when given and unset.
 void FindCreaturesInstallations(scripting::GameInstallations& games,
                                 std::optional<std::string>* readFailure = nullptr);
-// Starts Creatures 1 from its command line; false (after a box) when it cannot start.
+// Starts Creatures 1 from its command line; false (after a box that says why)
+// when it cannot start, or ends at once with a failure.
 bool StartCreatures1(const scripting::GameInstallations& games);
 
 } // namespace editor

@@ -1,7 +1,9 @@
 #include "program_start.h"
 
 #include "../file_io.h"
+#include "../watched_start.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <utility>
@@ -38,6 +40,25 @@ bool StartProgram(const QString& program, const QStringList& arguments, const QS
     if (Starter())
         return Starter()(program, arguments, workingFolder);
     return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+bool StartProgramWatched(const QString& program, const QStringList& arguments, int watchMs, std::string& complaint,
+                         const QString& workingFolder)
+{
+    complaint.clear();
+    if (Starter())
+        return Starter()(program, arguments, workingFolder);
+    std::vector<std::string> argv{program.toStdString()};
+    for (const QString& argument : arguments)
+        argv.push_back(argument.toStdString());
+    const auto repaint = [] {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    WatchedStart outcome = StartAndWatch(argv, workingFolder.toStdString(), watchMs, repaint);
+    // What a program writes need not be UTF-8 text.
+    complaint = QString::fromUtf8(outcome.complaint).toStdString();
+    return outcome.started;
 }
 
 ProgramStarter SetProgramStarter(ProgramStarter starter)

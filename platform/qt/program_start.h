@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -11,6 +12,14 @@ namespace platform {
 // string through a shell); an empty working folder keeps the current one.
 // False when it could not be started.
 bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder = {});
+
+// Starts a program on its own as StartProgram does, then watches it for up to
+// watchMs while the windows repaint (they take no input meanwhile): a program
+// that ends in that time with a failure did not start. False then, with why
+// in complaint: what it wrote on its standard error, or the system's reason.
+// A program still running when the watch ends is left to run.
+bool StartProgramWatched(const QString& program, const QStringList& arguments, int watchMs, std::string& complaint,
+                         const QString& workingFolder = {});
 
 // This program's own file, and a file beside it (its help file, another
 // program of the tool set). Empty when the system does not say where this

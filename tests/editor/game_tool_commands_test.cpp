@@ -1,6 +1,7 @@
 #include "editor/frm_zephyd.h"
 #include "editor/game_tool_commands.h"
 
+#include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "platform/qt/program_start.h"
 #include "scripting/game_link.h"
@@ -20,6 +21,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 using Macros = std::vector<std::string>;
 using testsupport::ChildOf;
@@ -110,6 +115,59 @@ TEST_F(GameToolCommands, StartCreatures1RunsItsCommandLineThenBringsItToTheTop)
     else
         EXPECT_EQ(started[0].arguments, (QStringList{program, QStringLiteral("-embedding")})) << "through wine";
     EXPECT_EQ(game.LoggedMacros(), Macros{"sys: wtop"});
+}
+
+// A start that fails says why in a box, and nothing is sent to a game that
+// is not there: the stand-in game runs only to show what would reach it.
+TEST_F(GameToolCommands, AGameStartThatFailsSaysWhyAndSendsNothing)
+{
+    StartGame(1);
+    const std::string folder = testsupport::MakeSandboxFolder("Creatures");
+    const std::string wineFolder = testsupport::MakeSandboxFolder("wine-bin");
+    const std::string wine = testsupport::WriteSandboxFile(
+        "wine-bin/wine", "#!/bin/sh\nprintf '%s\\n' 'wine: cannot find L\"Z:\\\\Creatures\\\\Creatures.exe\"' >&2\nexit 1\n");
+    std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+    const std::string noWine = testsupport::MakeSandboxFolder("empty-bin");
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const QString commandLine =
+        QLatin1Char('"') + QString::fromStdString(folder) + QStringLiteral("/Creatures.exe\" -embedding");
+    struct Case {
+        const char* name;
+        std::string searchPath;
+        bool realStart;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"the start refused", noWine, false, ""},
+        {"under Wine, which complains", wineFolder, true,
+         "\n\nWine said:\nwine: cannot find L\"Z:\\\\Creatures\\\\Creatures.exe\""},
+        {"without Wine, the program missing", noWine, true, "\n\n" + platform::SystemErrorText(ENOENT)},
+    };
+    startSucceeds = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        started.clear();
+        setenv("PATH", c.searchPath.c_str(), 1);
+        if (c.realStart)
+            platform::SetProgramStarter({});
+        window.Settings().Games.Creatures1Directory = QString::fromStdString(folder);
+        window.Settings().Games.Creatures1CommandLine = commandLine;
+        Item("mnuToolsStartCreatures1")->trigger();
+        setenv("PATH", path.c_str(), 1);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Creatures 1 could not be started: " + commandLine.toStdString() + c.why);
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(game.LoggedMacros(), Macros{});
+        EXPECT_EQ(started.size(), c.realStart ? 0u : 1u);
+    }
+
+    // Creatures 2 is started by connecting to it; the link says why that failed.
+    boxes.Clear();
+    Item("mnuToolsStartCreatures2")->trigger();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind("An error occurred while trying to connect to Creatures: ", 0), 0u);
+    EXPECT_EQ(game.LoggedMacros(), Macros{});
 }
 
 TEST_F(GameToolCommands, StartCreatures2OnlySendsWtop)
