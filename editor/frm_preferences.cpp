@@ -131,10 +131,43 @@ void ShowPrivilege(settings::RegistryKey& key, QButtonGroup* group, const Cheat*
     }
 }
 
-void EnableOptions(QButtonGroup* group, std::initializer_list<int> options, bool enabled)
+// Disables the options, each saying why.
+void DisableOptions(QButtonGroup* group, std::initializer_list<int> options, const std::string& why)
 {
-    for (const int option : options)
-        group->button(option)->setEnabled(enabled);
+    for (const int option : options) {
+        group->button(option)->setEnabled(false);
+        group->button(option)->setToolTip(platform::FromUtf8(why));
+    }
+}
+
+void DisableEveryOption(QButtonGroup* group, const std::string& why)
+{
+    for (QAbstractButton* option : group->buttons()) {
+        option->setEnabled(false);
+        option->setToolTip(platform::FromUtf8(why));
+    }
+    group->button(0)->parentWidget()->setToolTip(platform::FromUtf8(why));
+}
+
+// Why a game's options are off when its key of the user did not open.
+std::string NoKeyReason(const settings::RegistryKey& key, const char* game, const char* keyPath)
+{
+    if (key.ReadFailure())
+        return "The registry could not be read (" + *key.ReadFailure() + ").";
+    return std::string(game) + " keeps no settings for this user: the key HKEY_CURRENT_USER\\" + keyPath +
+           " is missing.";
+}
+
+void DisableCodesOfOtherPatches(QButtonGroup* group, const std::string& patchLevel)
+{
+    if (IsLaterPatch(patchLevel))
+        DisableOptions(group, {1, 2},
+                       "This access code works only before Creatures 1 patch 1.0.2; the game is at patch " +
+                           patchLevel + ".");
+    else
+        DisableOptions(group, {3, 4},
+                       "This access code works only with Creatures 1 patches 1.0.2 to 1.0.4; the game is at patch " +
+                           patchLevel + ".");
 }
 
 // False when the key is there and the value could not be written.
@@ -318,22 +351,23 @@ void frmPreferences::ShowAssociationSettings()
 
 void frmPreferences::ShowPrivilegeSettings()
 {
-    settings::RegistryKey key;
-    if (key.OpenKey(settings::HKEY_CURRENT_USER, kCreatures1Key, false)) {
-        ShowPrivilege(key, c1Cheats_, kCreatures1Cheats, int(std::size(kCreatures1Cheats)));
-        key.CloseKey();
-        if (IsLaterPatch(Creatures1PatchLevel()))
-            EnableOptions(c1Cheats_, {1, 2}, false);
+    settings::RegistryKey creatures1;
+    if (creatures1.OpenKey(settings::HKEY_CURRENT_USER, kCreatures1Key, false)) {
+        ShowPrivilege(creatures1, c1Cheats_, kCreatures1Cheats, int(std::size(kCreatures1Cheats)));
+        if (const auto cannot = creatures1.WhyValuesCannotBeWritten())
+            DisableEveryOption(c1Cheats_, "The privilege value cannot be written: " + *cannot + ".");
         else
-            EnableOptions(c1Cheats_, {3, 4}, false);
+            DisableCodesOfOtherPatches(c1Cheats_, Creatures1PatchLevel());
     } else {
-        EnableOptions(c1Cheats_, {0, 1, 2, 3, 4}, false);
+        DisableEveryOption(c1Cheats_, NoKeyReason(creatures1, "Creatures 1", kCreatures1Key));
     }
-    if (key.OpenKey(settings::HKEY_CURRENT_USER, kCreatures2Key, false)) {
-        ShowPrivilege(key, c2Cheats_, kCreatures2Cheats, int(std::size(kCreatures2Cheats)));
-        key.CloseKey();
+    settings::RegistryKey creatures2;
+    if (creatures2.OpenKey(settings::HKEY_CURRENT_USER, kCreatures2Key, false)) {
+        ShowPrivilege(creatures2, c2Cheats_, kCreatures2Cheats, int(std::size(kCreatures2Cheats)));
+        if (const auto cannot = creatures2.WhyValuesCannotBeWritten())
+            DisableEveryOption(c2Cheats_, "The privilege value cannot be written: " + *cannot + ".");
     } else {
-        EnableOptions(c2Cheats_, {0, 1, 2}, false);
+        DisableEveryOption(c2Cheats_, NoKeyReason(creatures2, "Creatures 2", kCreatures2Key));
     }
 }
 

@@ -101,16 +101,19 @@ bool SameName(const std::string& a, const std::string& b)
     });
 }
 
-// The games' keys: where this store has none, they are read from the Wine prefix.
+// The games' keys: where this store has none, they are read from the Wine
+// prefix, the machine's (with the Creatures 1 patch level) and the user's.
 bool IsGameKey(RegistryRoot root, const std::string& keyPath)
 {
-    if (root != RegistryRoot::LocalMachine)
+    if (root == RegistryRoot::ClassesRoot)
         return false;
     static const char* const kGameKeys[] = {"SOFTWARE\\Millennium Interactive\\Creatures\\1.0",
-                                            "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0"};
+                                            "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0",
+                                            "SOFTWARE\\Millennium Interactive\\Creatures\\Patch"};
     const auto names = SplitKeyPath(keyPath);
-    for (const char* gameKey : kGameKeys) {
-        const auto gameNames = SplitKeyPath(gameKey);
+    const std::size_t count = root == RegistryRoot::LocalMachine ? std::size(kGameKeys) : 2;
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto gameNames = SplitKeyPath(kGameKeys[index]);
         if (std::equal(names.begin(), names.end(), gameNames.begin(), gameNames.end(), SameName))
             return true;
     }
@@ -121,7 +124,7 @@ std::optional<std::vector<NamedRegistryValue>> WineGameKey(RegistryRoot root, co
 {
     if (!IsGameKey(root, keyPath))
         return std::nullopt;
-    return ReadWineMachineKey(keyPath);
+    return root == RegistryRoot::LocalMachine ? ReadWineMachineKey(keyPath) : ReadWineUserKey(keyPath);
 }
 
 std::optional<RegistryValue> WineValue(RegistryRoot root, const std::string& keyPath, const std::string& name)
@@ -593,9 +596,35 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
     return RegistryValue(read.Text(1));
 }
 
+bool RegistryStore::InWinePrefixOnly(RegistryRoot root, const std::string& keyPath)
+{
+    return root == RegistryRoot::CurrentUser && IsGameKey(root, keyPath) && !ExistingKey(root, keyPath) &&
+           !readFailure_ && WineGameKey(root, keyPath).has_value();
+}
+
+std::optional<std::string> RegistryStore::WhyKeyCannotBeWritten(RegistryRoot root, const std::string& keyPath)
+{
+    if (!InWinePrefixOnly(root, keyPath))
+        return std::nullopt;
+    if (auto problem = WineUserWriteProblem())
+        return "the key is in the Wine prefix '" + WinePrefixFolder() + "', and " + *problem;
+    return std::nullopt;
+}
+
 bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, const std::string& name,
                              const RegistryValue& value)
 {
+    // The game reads its own values from the prefix: they are written there.
+    if (InWinePrefixOnly(root, keyPath)) {
+        std::string problem;
+        if (WriteWineUserValue(keyPath, {name, value}, problem))
+            return true;
+        const std::string message = "The registry did not save " + ValueOfKey(root, keyPath, name) +
+                                    " into the Wine prefix '" + WinePrefixFolder() + "': " + problem;
+        if (reportedWrites_.insert(message).second)
+            std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
+    }
     return Write(ValueOfKey(root, keyPath, name), [&] {
         const auto key = FindKey(root, keyPath);
         if (!key)

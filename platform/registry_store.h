@@ -35,6 +35,10 @@ class StatementCache;
 // for an empty one: the read answers as for a missing key or value, the reason
 // is said once on stderr, and LastReadFailure() tells the caller which it was.
 // A failed open is tried afresh at the next use.
+//
+// The games' keys that this store lacks are read from the Wine prefix
+// (wine_registry.h); a value written into a game's HKEY_CURRENT_USER key that
+// only the prefix holds goes into the prefix, through Wine.
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 
@@ -91,6 +95,11 @@ public:
     // a key or value that is missing included.
     const std::optional<std::string>& LastReadFailure() const { return readFailure_; }
 
+    // Why values cannot be written into the key here, though it can be read:
+    // a game's HKEY_CURRENT_USER key that only the Wine prefix holds, where
+    // Wine cannot be run to write it. Nothing when they can.
+    std::optional<std::string> WhyKeyCannotBeWritten(RegistryRoot root, const std::string& keyPath);
+
 private:
     // Forgets the open database and what was said of it; the next use opens databasePath.
     void MoveTo(std::string databasePath);
@@ -122,6 +131,8 @@ private:
     std::optional<std::int64_t> FindKey(RegistryRoot root, const std::string& keyPath);
     // The key's id when the database can be read and holds the key.
     std::optional<std::int64_t> ExistingKey(RegistryRoot root, const std::string& keyPath);
+    // A game's key of the user that this store lacks and the Wine prefix holds.
+    bool InWinePrefixOnly(RegistryRoot root, const std::string& keyPath);
 
     std::string path_;
     RegistryStoreOptions options_;

@@ -1,6 +1,7 @@
 #include "wine_registry.h"
 
 #include "file_io.h"
+#include "program_run.h"
 
 #include <algorithm>
 #include <cctype>
@@ -228,11 +229,6 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-struct CachedKey {
-    FileStamp stamp;
-    std::optional<std::vector<NamedRegistryValue>> values;
-};
-
 std::string HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
@@ -273,11 +269,25 @@ std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
     return parts;
 }
 
-std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix,
+// The machine's keys and the user's, each in a file of the prefix.
+struct RegistryFile {
+    const char* name;
+    // The machine's folders are turned into local paths; the user's values are
+    // written back as they were read.
+    bool localPaths;
+};
+
+constexpr RegistryFile kMachineFile{"system.reg", true};
+constexpr RegistryFile kUserFile{"user.reg", false};
+
+// A game's wait for wine's reg program, which may first bring the prefix up to date.
+constexpr int kRegProgramTimeoutMilliseconds = 120000;
+
+std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix, const RegistryFile& file,
                                                                const std::string& keyPath)
 {
     std::string bytes;
-    if (!ReadWholeFile(prefix + "/system.reg", bytes, nullptr, kMaxRegistryFileSize))
+    if (!ReadWholeFile(prefix + "/" + file.name, bytes, nullptr, kMaxRegistryFileSize))
         return std::nullopt;
     auto values = ParseWineRegistryKey(bytes, keyPath);
     if (!values) {
@@ -289,12 +299,85 @@ std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string
             wow += "\\" + names[i];
         values = ParseWineRegistryKey(bytes, wow);
     }
-    if (!values)
-        return std::nullopt;
+    if (!values || !file.localPaths)
+        return values;
     for (NamedRegistryValue& value : *values)
         if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsDrivePath(*text))
             *text = WinePathToLocal(prefix, *text);
     return values;
+}
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// Settings ask for the same few values again and again: the file is read
+// once for each key as long as it stays the same.
+class KeyCache {
+public:
+    std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath)
+    {
+        const std::string prefix = WinePrefixFolder();
+        const auto stamp = StampOf(prefix + "/" + file.name);
+        if (!stamp)
+            return std::nullopt;
+        std::lock_guard lock(mutex_);
+        CachedKey& cached = keys_[prefix + "\n" + file.name + "\n" + keyPath];
+        if (!(cached.read && cached.stamp == *stamp)) {
+            cached.values = ReadKeyFromFile(prefix, file, keyPath);
+            cached.stamp = *stamp;
+            cached.read = true;
+        }
+        return cached.values;
+    }
+
+    // Wine keeps what its programs write and saves its files in its own time:
+    // until the file changes, the value written stands in the read key.
+    void Remember(const RegistryFile& file, const std::string& keyPath, const NamedRegistryValue& written)
+    {
+        auto values = Read(file, keyPath);
+        if (!values)
+            return;
+        auto same = std::find_if(values->begin(), values->end(), [&](const NamedRegistryValue& value) {
+            return FoldedKeyNames(value.name) == FoldedKeyNames(written.name);
+        });
+        if (same == values->end())
+            values->push_back(written);
+        else
+            same->value = written.value;
+        std::lock_guard lock(mutex_);
+        keys_[WinePrefixFolder() + "\n" + file.name + "\n" + keyPath].values = std::move(values);
+    }
+
+private:
+    struct CachedKey {
+        FileStamp stamp;
+        bool read = false;
+        std::optional<std::vector<NamedRegistryValue>> values;
+    };
+
+    std::mutex mutex_;
+    std::map<std::string, CachedKey> keys_;
+};
+
+KeyCache& Cache()
+{
+    static KeyCache cache;
+    return cache;
+}
+
+std::string RegDataOf(const RegistryValue& value, const char*& type)
+{
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        type = "REG_SZ";
+        return *text;
+    }
+    type = "REG_DWORD";
+    return std::to_string(std::get<std::uint32_t>(value));
 }
 
 } // namespace
@@ -375,23 +458,40 @@ bool IsLocalFolder(std::string_view folder)
 
 std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath)
 {
-    const std::string prefix = WinePrefixFolder();
-    struct stat info {};
-    if (::stat((prefix + "/system.reg").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    const FileStamp stamp{static_cast<std::uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    return Cache().Read(kMachineFile, keyPath);
+}
 
-    // Settings ask for the same few values again and again: the file is read
-    // once for each key as long as it stays the same.
-    static std::mutex mutex;
-    static std::map<std::string, CachedKey> cache;
-    const std::string cacheName = prefix + "\n" + keyPath;
-    std::lock_guard lock(mutex);
-    if (const auto cached = cache.find(cacheName); cached != cache.end() && cached->second.stamp == stamp)
-        return cached->second.values;
-    auto values = ReadKeyFromFile(prefix, keyPath);
-    cache[cacheName] = CachedKey{stamp, values};
-    return values;
+std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath)
+{
+    return Cache().Read(kUserFile, keyPath);
+}
+
+std::optional<std::string> WineUserWriteProblem()
+{
+    if (FindProgramOnPath("wine").empty())
+        return std::string("Wine's reg program, which writes into it, cannot be run: \"wine\" is not on the PATH");
+    return std::nullopt;
+}
+
+bool WriteWineUserValue(const std::string& keyPath, const NamedRegistryValue& value, std::string& problem)
+{
+    if (const auto cannot = WineUserWriteProblem()) {
+        problem = *cannot;
+        return false;
+    }
+    const char* type = nullptr;
+    const std::string data = RegDataOf(value.value, type);
+    const ProgramRunResult run = RunProgram(
+        {"wine", "reg", "add", "HKEY_CURRENT_USER\\" + keyPath, "/v", value.name, "/t", type, "/d", data, "/f"},
+        kRegProgramTimeoutMilliseconds);
+    if (!run.succeeded) {
+        problem = "wine's reg program failed: " + run.output;
+        while (!problem.empty() && (problem.back() == '\n' || problem.back() == '\r'))
+            problem.pop_back();
+        return false;
+    }
+    Cache().Remember(kUserFile, keyPath, value);
+    return true;
 }
 
 } // namespace platform

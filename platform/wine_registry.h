@@ -10,8 +10,10 @@
 namespace platform {
 
 // The games run under Wine and write their keys into the Wine prefix's
-// registry file (system.reg, the HKEY_LOCAL_MACHINE part). These read it,
-// read only.
+// registry files (system.reg, the HKEY_LOCAL_MACHINE part, and user.reg, the
+// HKEY_CURRENT_USER part). These read them, read only; the user's values are
+// written through Wine's own reg program, so that Wine keeps them, never into
+// the files.
 
 // The values of one key of a Wine registry file's bytes; keyPath is relative
 // to the file's root, names compare without regard to case. Strings (plain and
@@ -39,5 +41,17 @@ bool IsLocalFolder(std::string_view folder);
 // drive paths in its string values turned into local paths. Nothing when the
 // prefix has no registry file, the file is too large or damaged, or lacks the key.
 std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath);
+
+// A HKEY_CURRENT_USER key of the prefix (user.reg), found as a machine key is,
+// its values as they stand.
+std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath);
+
+// Why values cannot be written into the prefix's HKEY_CURRENT_USER here; nothing when they can.
+std::optional<std::string> WineUserWriteProblem();
+
+// Writes one value of a HKEY_CURRENT_USER key into the prefix with
+// "wine reg add" (an argument vector); reads give it from then on. False with
+// the reason in problem.
+bool WriteWineUserValue(const std::string& keyPath, const NamedRegistryValue& value, std::string& problem);
 
 } // namespace platform

@@ -212,6 +212,13 @@ bool RegistryKey::EnumKey(std::int32_t nIndex, std::string& sName)
     return true;
 }
 
+std::optional<std::string> RegistryKey::WhyValuesCannotBeWritten() const
+{
+    if (!open_)
+        return std::nullopt;
+    return store_.WhyKeyCannotBeWritten(root_, path_);
+}
+
 bool RegistryKey::CloseKey()
 {
     if (!open_)

@@ -59,6 +59,8 @@ public:
     // first time it happened in the key's life), as against a key or value
     // that is missing; nothing while every read could read.
     const std::optional<std::string>& ReadFailure() const { return readFailure_; }
+    // Why values cannot be written into the open key though it reads; nothing when they can.
+    std::optional<std::string> WhyValuesCannotBeWritten() const;
 
 private:
     std::string PathOf(const std::string& sSubKey) const;

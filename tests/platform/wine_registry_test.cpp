@@ -134,7 +134,7 @@ TEST_F(WineRegistryPrefix, GameKeysAreReadFromThePrefixWithDrivePathsMadeLocal)
     EXPECT_EQ(store_.Values(RegistryRoot::LocalMachine, kCreatures1Key).size(), 5u);
     EXPECT_FALSE(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Missing"));
 
-    // Only the games' keys come from the prefix, and only under HKEY_LOCAL_MACHINE.
+    // Only the games' keys come from the prefix, the machine's from system.reg.
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, "Software\\Other"));
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::CurrentUser, kCreatures1Key));
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures2Key));
@@ -193,6 +193,27 @@ TEST_F(WineRegistryPrefix, DriveCStandsInWhenTheLinkIsMissingAndOtherLinksAreFol
               std::optional<RegistryValue>(DriveC() + "/Creatures/"));
     EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures1Key, "Sound Directory"),
               std::optional<RegistryValue>(std::filesystem::canonical(games).string() + "/Sounds/"));
+}
+
+TEST_F(WineRegistryPrefix, TheGamesKeysOfTheUserComeFromUserRegAsTheyStand)
+{
+    testsupport::WriteSandboxFile("wine/user.reg",
+                                  "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n"
+                                  "#arch=win64\n\n"
+                                  "[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1797424536\n"
+                                  "#time=1dd8d59f31f00cc\n"
+                                  "\"Privileges\"=\"Vantex\"\n"
+                                  "\"Folder\"=\"C:\\\\Creatures\\\\\"\n"
+                                  "[Software\\\\Other] 1\n\"Privileges\"=\"x\"\n");
+    EXPECT_TRUE(store_.KeyExists(RegistryRoot::CurrentUser, kCreatures1Key));
+    EXPECT_EQ(store_.GetValue(RegistryRoot::CurrentUser, kCreatures1Key, "privileges"),
+              std::optional<RegistryValue>("Vantex"));
+    EXPECT_EQ(store_.GetValue(RegistryRoot::CurrentUser, kCreatures1Key, "Folder"),
+              std::optional<RegistryValue>("C:\\Creatures\\"))
+        << "the user's values are written back as read";
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures1Key));
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::CurrentUser, "Software\\Other"));
+    EXPECT_FALSE(store_.KeyExists(RegistryRoot::CurrentUser, kCreatures2Key));
 }
 
 TEST_F(WineRegistryPrefix, KeysInOurOwnStoreWin)

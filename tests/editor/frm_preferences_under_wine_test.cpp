@@ -1,0 +1,90 @@
+// The privilege values under the real Wine, in a prefix of the test's own:
+// what the Preferences dialog writes is what Wine's registry holds.
+#include "editor/frm_preferences.h"
+
+#include "platform/message_recorder.h"
+#include "platform/program_run.h"
+#include "platform/wine_registry.h"
+#include "test_sandbox.h"
+#include "window_child.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using platform::RunProgram;
+using testsupport::ChildOf;
+
+namespace {
+
+const std::string kCreatures1Key = "HKEY_CURRENT_USER\\Software\\Millennium Interactive\\Creatures\\1.0";
+constexpr int kWineTimeoutMilliseconds = 180000;
+
+// Ends the prefix's wineserver, which saves the registry files as it goes.
+void EndWineServer()
+{
+    RunProgram({"wineserver", "-k"}, kWineTimeoutMilliseconds);
+    RunProgram({"wineserver", "-w"}, kWineTimeoutMilliseconds);
+}
+
+class PreferencesUnderRealWine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (platform::FindProgramOnPath("wine").empty() || platform::FindProgramOnPath("wineserver").empty())
+            GTEST_SKIP() << "wine is not installed";
+        ::setenv("WINEDEBUG", "-all", 1);
+    }
+    void TearDown() override { EndWineServer(); }
+
+    // The game makes its key at its first start.
+    void MakeTheGamesKey(const std::string& privileges)
+    {
+        const auto made = RunProgram({"wine", "reg", "add", kCreatures1Key, "/v", "Privileges", "/t", "REG_SZ", "/d",
+                                      privileges, "/f"},
+                                     kWineTimeoutMilliseconds);
+        ASSERT_TRUE(made.succeeded) << made.output;
+        EndWineServer();
+    }
+
+    void Open()
+    {
+        dialog = std::make_unique<editor::frmPreferences>(settings, nullptr,
+                                                          editor::AssociationPrograms{"/opt/dv/zephyd", "/opt/dv/frambly"});
+        dialog->show();
+    }
+    QRadioButton* Option(const char* name) { return ChildOf<QRadioButton>(*dialog, name); }
+
+    platform::MessageRecorder boxes;
+    editor::ZephydSettings settings;
+    std::unique_ptr<editor::frmPreferences> dialog;
+};
+
+TEST_F(PreferencesUnderRealWine, OKWritesThePrivilegeIntoThePrefixWhereWineKeepsIt)
+{
+    MakeTheGamesKey("User");
+    Open();
+    ASSERT_TRUE(Option("optC1CheatNone")->isEnabled()) << Option("optC1CheatNone")->toolTip().toStdString();
+    EXPECT_TRUE(Option("optC1CheatNone")->isChecked());
+    // With a wineserver running, as while the game runs.
+    ASSERT_TRUE(RunProgram({"wine", "reg", "query", kCreatures1Key}, kWineTimeoutMilliseconds).succeeded);
+    Option("optC1CheatVantex")->setChecked(true);
+    ChildOf<QPushButton>(*dialog, "cmdOK")->click();
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+
+    const auto query = RunProgram({"wine", "reg", "query", kCreatures1Key, "/v", "Privileges"}, kWineTimeoutMilliseconds);
+    EXPECT_NE(query.output.find("vantex"), std::string::npos) << query.output;
+    Open();
+    EXPECT_TRUE(Option("optC1CheatVantex")->isChecked());
+
+    EndWineServer();
+    const std::string userReg = testsupport::ReadFileOrMissing(platform::WinePrefixFolder() + "/user.reg");
+    EXPECT_NE(userReg.find("\"Privileges\"=\"vantex\""), std::string::npos) << userReg;
+    Open();
+    EXPECT_TRUE(Option("optC1CheatVantex")->isChecked()) << "read from the file Wine saved";
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The privilege values of games that run under Wine: read from the prefix's
+// user.reg, written through Wine's reg program. A script named "wine" on the
+// PATH stands in for Wine and logs the arguments it was given.
+#include "editor/frm_preferences.h"
+
+#include "platform/message_recorder.h"
+#include "platform/registry_store.h"
+#include "test_sandbox.h"
+#include "window_child.h"
+
+#include <QRadioButton>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+using editor::frmPreferences;
+using platform::RegistryRoot;
+using testsupport::ChildOf;
+
+namespace {
+
+const std::string kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
+const std::string kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
+
+class PreferencesUnderWine : public testing::Test {
+protected:
+    PreferencesUnderWine()
+    {
+        testsupport::MakeSandboxFolder("wine");
+        testsupport::WriteSandboxFile("wine/system.reg",
+                                      "WINE REGISTRY Version 2\n\n"
+                                      "[Software\\\\Millennium Interactive\\\\Creatures\\\\Patch] 1\n"
+                                      "\"Build ID\"=\"1.0.3\"\n");
+        testsupport::WriteSandboxFile("wine/user.reg",
+                                      "WINE REGISTRY Version 2\n\n"
+                                      "[Software\\\\Millennium Interactive\\\\Creatures\\\\1.0] 1\n"
+                                      "\"Privileges\"=\"USER\"\n");
+        path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    }
+    ~PreferencesUnderWine() override { ::setenv("PATH", path_.c_str(), 1); }
+
+    // A wine of the test's own on the PATH, ending with exitCode.
+    void PutWineOnThePath(int exitCode = 0)
+    {
+        const std::string folder = testsupport::MakeSandboxFolder("bin");
+        const std::string wine = testsupport::WriteSandboxFile(
+            "bin/wine", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" + LogPath() +
+                            "'; done\necho >> '" + LogPath() + "'\n" +
+                            (exitCode == 0 ? std::string() : "echo 'ERROR: Access is denied.' >&2\n") + "exit " +
+                            std::to_string(exitCode) + "\n");
+        ::chmod(wine.c_str(), 0700);
+        ::setenv("PATH", folder.c_str(), 1);
+    }
+    void TakeWineOffThePath() { ::setenv("PATH", testsupport::MakeSandboxFolder("empty").c_str(), 1); }
+
+    std::string LogPath() const { return testsupport::SandboxPath("wine.log"); }
+
+    void Open()
+    {
+        dialog = std::make_unique<frmPreferences>(settings, nullptr,
+                                                  editor::AssociationPrograms{"/opt/dv/zephyd", "/opt/dv/frambly"});
+        dialog->show();
+    }
+    QRadioButton* Option(const char* name) { return ChildOf<QRadioButton>(*dialog, name); }
+
+    std::string path_;
+    platform::MessageRecorder boxes;
+    editor::ZephydSettings settings;
+    std::unique_ptr<frmPreferences> dialog;
+};
+
+TEST_F(PreferencesUnderWine, TheValueIsReadFromThePrefixAndWrittenThroughWinesRegProgram)
+{
+    PutWineOnThePath();
+    Open();
+    EXPECT_TRUE(Option("optC1CheatNone")->isChecked());
+    EXPECT_TRUE(Option("optC1CheatNone")->isEnabled());
+    EXPECT_FALSE(Option("optC1CheatVantex")->isEnabled()) << "the patch level comes from the prefix too";
+    EXPECT_TRUE(Option("optC1CheatBrisal")->isEnabled());
+    Option("optC1CheatBrisal")->setChecked(true);
+    ChildOf<QPushButton>(*dialog, "cmdOK")->click();
+
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(testsupport::ReadFileOrMissing(LogPath()),
+              "[reg][add][HKEY_CURRENT_USER\\SOFTWARE\\Millennium Interactive\\Creatures\\1.0][/v][Privileges]"
+              "[/t][REG_SZ][/d][brisal][/f]\n");
+    EXPECT_TRUE(platform::RegistryStore::Default().SubKeyNames(RegistryRoot::CurrentUser, "").empty())
+        << "nothing lands in the tool set's own registry";
+    // Wine saves its file in its own time; the value written is read back meanwhile.
+    Open();
+    EXPECT_TRUE(Option("optC1CheatBrisal")->isChecked());
+}
+
+TEST_F(PreferencesUnderWine, AWriteThatWineRefusesIsReported)
+{
+    PutWineOnThePath(1);
+    Open();
+    Option("optC1CheatFomple")->setChecked(true);
+    testing::internal::CaptureStderr();
+    ChildOf<QPushButton>(*dialog, "cmdOK")->click();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Could not write the privilege setting of Creatures 1.");
+    EXPECT_NE(errors.find("ERROR: Access is denied."), std::string::npos) << errors;
+    Open();
+    EXPECT_TRUE(Option("optC1CheatNone")->isChecked());
+}
+
+TEST_F(PreferencesUnderWine, EveryDisabledOptionSaysWhy)
+{
+    TakeWineOffThePath();
+    Open();
+    const std::string prefix = testsupport::SandboxPath("wine");
+    const QString cannotWrite = QString::fromStdString(
+        "The privilege value cannot be written: the key is in the Wine prefix '" + prefix +
+        "', and Wine's reg program, which writes into it, cannot be run: \"wine\" is not on the PATH.");
+    for (const char* name : {"optC1CheatNone", "optC1CheatVantex", "optC1CheatFomple"}) {
+        EXPECT_FALSE(Option(name)->isEnabled()) << name;
+        EXPECT_EQ(Option(name)->toolTip(), cannotWrite) << name;
+    }
+    EXPECT_TRUE(Option("optC1CheatNone")->isChecked()) << "what is stored is still shown";
+    const QString noKey = QStringLiteral("Creatures 2 keeps no settings for this user: the key "
+                                         "HKEY_CURRENT_USER\\SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0 is "
+                                         "missing.");
+    for (const char* name : {"optC2CheatNone", "optC2CheatMarshwind"}) {
+        EXPECT_FALSE(Option(name)->isEnabled()) << name;
+        EXPECT_EQ(Option(name)->toolTip(), noKey) << name;
+    }
+
+    PutWineOnThePath();
+    Open();
+    EXPECT_EQ(Option("optC1CheatVantex")->toolTip(),
+              QStringLiteral("This access code works only before Creatures 1 patch 1.0.2; the game is at patch "
+                             "1.0.3."));
+    EXPECT_TRUE(Option("optC1CheatBrisal")->toolTip().isEmpty());
+    ChildOf<QPushButton>(*dialog, "cmdCancel")->click();
+    EXPECT_EQ(testsupport::ReadFileOrMissing(LogPath()), "<missing>") << "Cancel writes nothing";
+}
+
+} // namespace
