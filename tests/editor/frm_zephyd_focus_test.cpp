@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -37,33 +38,35 @@ std::vector<QWidget*> TabCycle(int atMost = 40)
 
 TEST(FrmZephydFocus, TabGoesThroughTheAgentsOwnFieldsBeforeTheButtons)
 {
-    const std::string creatures2 = testsupport::WriteCreatures2File("tab2.cob", {"Ball"});
-    const std::string creatures1 = testsupport::WriteCreatures1File("tab1.cob", "Ball");
-    {
-        SCOPED_TRACE("Creatures 2");
+    using Cycle = std::vector<QWidget*> (*)(editor::DocumentView&);
+    struct Case {
+        const char* game;
+        std::string file;
+        Cycle cycle; // from the box that has the focus after opening, back to it
+    };
+    const Case cases[] = {
+        {"Creatures 2", testsupport::WriteCreatures2File("tab2.cob", {"Ball"}),
+         [](editor::DocumentView& v) -> std::vector<QWidget*> {
+             return {v.cboAgentName,         v.txtDescription,     v.txtInjectionAmount,     v.txtInjectionDelay,
+                     v.txtExpirationDay,     v.txtExpirationMonth, v.txtExpirationYear,      v.tabMain->tabBar(),
+                     v.lstInstallScripts,    v.cmdDeleteInstallScript, v.cmdEditInstallScript, v.cmdEmbeddedFiles,
+                     v.cmdAuthorInformation, v.chkCreatures2COB,   v.cmdAddAgent,            v.cmdDeleteAgent};
+         }},
+        {"Creatures 1", testsupport::WriteCreatures1File("tab1.cob", "Ball"),
+         [](editor::DocumentView& v) -> std::vector<QWidget*> {
+             return {v.txtCOBName,          v.txtQuantityAvailable, v.txtQuantityUsed,        v.txtExpirationDay,
+                     v.txtExpirationMonth,  v.txtExpirationYear,    v.tabMain->tabBar(),      v.lstInstallScripts,
+                     v.cmdAddInstallScript, v.cmdDeleteInstallScript, v.cmdEditInstallScript, v.chkCreatures2COB};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
         ZephydWindow w;
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
-        w.Open(creatures2);
-        editor::DocumentView& v = w.v();
-        ASSERT_EQ(QApplication::focusWidget(), v.cboAgentName);
-        const std::vector<QWidget*> expected{
-            v.txtDescription, v.txtInjectionAmount, v.txtInjectionDelay, v.txtExpirationDay, v.txtExpirationMonth,
-            v.txtExpirationYear, v.tabMain->tabBar(), v.lstInstallScripts, v.cmdDeleteInstallScript,
-            v.cmdEditInstallScript, v.cmdEmbeddedFiles, v.cmdAuthorInformation, v.chkCreatures2COB, v.cmdAddAgent,
-            v.cmdDeleteAgent, v.cboAgentName};
-        EXPECT_EQ(TabCycle(), expected);
-    }
-    {
-        SCOPED_TRACE("Creatures 1");
-        ZephydWindow w;
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
-        w.Open(creatures1);
-        editor::DocumentView& v = w.v();
-        ASSERT_EQ(QApplication::focusWidget(), v.txtCOBName);
-        const std::vector<QWidget*> expected{
-            v.txtQuantityAvailable, v.txtQuantityUsed, v.txtExpirationDay, v.txtExpirationMonth,
-            v.txtExpirationYear, v.tabMain->tabBar(), v.lstInstallScripts, v.cmdAddInstallScript,
-            v.cmdDeleteInstallScript, v.cmdEditInstallScript, v.chkCreatures2COB, v.txtCOBName};
+        w.Open(c.file);
+        std::vector<QWidget*> expected = c.cycle(w.v());
+        ASSERT_EQ(QApplication::focusWidget(), expected.front());
+        std::rotate(expected.begin(), expected.begin() + 1, expected.end());
         EXPECT_EQ(TabCycle(), expected);
     }
 }
@@ -96,13 +99,16 @@ TEST(FrmZephydFocus, AClickOnATabLeavesTheFocusOnTheTabBar)
     w.Open(file);
     editor::DocumentView& v = w.v();
     QTabBar* bar = v.tabMain->tabBar();
-    for (const int from : {0, 3, 1, 4, 2, 0}) {
+    // The focus in the name box, or in a control of the page being left.
+    const std::pair<int, QWidget*> starts[] = {{0, v.cboAgentName},     {0, v.lstInstallScripts},
+                                               {1, v.lstRemoverScripts}, {2, v.lstObjectScripts},
+                                               {3, v.txtPictureWidth},   {4, v.cboRequiredFilesText}};
+    for (const auto& [from, start] : starts) {
         for (const int to : {0, 1, 2, 3, 4}) {
             SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
             v.tabMain->setCurrentIndex(from);
-            // The focus in the name box, or on the page being left.
-            QWidget* start = from == 0 ? static_cast<QWidget*>(v.cboAgentName) : v.tabMain->currentWidget()->nextInFocusChain();
             start->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), start);
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(to).center());
             EXPECT_EQ(v.tabMain->currentIndex(), to);
             EXPECT_EQ(QApplication::focusWidget(), bar);
