@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 
 namespace installer {
 
@@ -47,6 +48,22 @@ std::string Refusal(const packager::PackageReadResult& result)
     case packager::PackageReadStatus::SinkRefused: break;
     }
     return "This package is damaged and cannot be installed: " + result.problem + ".";
+}
+
+// 0 once the package is installed, or when the user chose not to install it;
+// 1 when an installation was refused or stopped, or an unattended one could
+// not start; -1 when the overwrite question could not be asked.
+int ExitCode(const std::optional<InstallOutcome>& outcome, bool unattended)
+{
+    if (!outcome)
+        return unattended ? 1 : 0;
+    switch (*outcome) {
+    case InstallOutcome::Complete: return 0;
+    case InstallOutcome::QuestionFailed: return -1;
+    case InstallOutcome::Refused:
+    case InstallOutcome::WriteFailed: break;
+    }
+    return 1;
 }
 
 } // namespace
@@ -90,15 +107,17 @@ int RunInstaller(QApplication& app)
     });
     if (unattended)
         dialog.SetOverwriteQuestion([](const std::string&) { return static_cast<int>(OverwriteMode::No); });
-    QObject::connect(&dialog, &QDialog::finished, &app, [&dialog, &app] {
-        app.exit(dialog.Outcome() == InstallOutcome::QuestionFailed ? -1 : 0);
-    });
+    QObject::connect(&dialog, &QDialog::finished, &app,
+                     [&dialog, &app, unattended] { app.exit(ExitCode(dialog.Outcome(), unattended)); });
     dialog.show();
     if (unattended) {
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.Install();
-            if (dialog.isVisible())
+            // A folder that failed its check has been named; no one is there to choose another.
+            if (dialog.isVisible()) {
+                ShowInstallerMessage("Nothing was installed.", platform::MessageIcon::Critical);
                 dialog.reject();
+            }
         });
     }
     return app.exec();

@@ -217,3 +217,69 @@ TEST_F(SelfExtractingInstall, AnUnreadableRegistryIsSaidAndNothingLandsInTheCurr
     EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("work")), std::vector<std::string>{});
     EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/fish.cob"), "<missing>");
 }
+
+// An installation that is refused or stops ends with code 1 and its reason,
+// never with "Installation complete.": a name that is not plain, a file that
+// cannot be written, a folder that cannot be used.
+struct UnattendedStop {
+    const char* name;
+    std::vector<PackageFile> files;
+    bool objectsFolderIsAFile;
+    std::vector<std::string> said; // each on stderr, in order
+    bool firstInstalled;           // fish.cob, the first file, is in place
+};
+
+void PrintTo(const UnattendedStop& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class SelfExtractingInstallStop : public SelfExtractingInstall, public testing::WithParamInterface<UnattendedStop> {};
+
+TEST_P(SelfExtractingInstallStop, EndsWithCodeOneAndSaysWhy)
+{
+    const UnattendedStop& test = GetParam();
+    if (test.objectsFolderIsAFile) {
+        ASSERT_EQ(::rmdir(objects.c_str()), 0);
+        ASSERT_TRUE(platform::WriteFileAtomically(objects, "not a folder"));
+    }
+    Package package;
+    package.Flags = FlagCompressed | FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = test.files;
+    const std::string exe = testsupport::SandboxPath("Fish.exe");
+    ASSERT_TRUE(SaveSelfExtractingPackage(exe, package, InstallerStub(), LinkedZlib()));
+
+    const ProcessRun run = RunUnattended(exe);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    std::size_t at = 0;
+    for (const std::string& text : test.said) {
+        at = run.errors.find(text, at);
+        EXPECT_NE(at, std::string::npos) << text << " in " << run.errors;
+    }
+    EXPECT_EQ(run.errors.find("Installation complete."), std::string::npos) << run.errors;
+    if (!test.objectsFolderIsAFile) {
+        EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/fish.cob"), test.firstInstalled ? "fish" : "<missing>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelfExtractingInstallStop,
+    testing::Values(
+        UnattendedStop{"ANameThatIsNotPlain",
+                       {{"fish.cob", "fish"}, {"objects\\bad:name.cob", "bad"}},
+                       false,
+                       {"[Deployra] The package holds a file named \"objects\\bad:name.cob\", which is not a plain file "
+                        "name. Nothing was installed."},
+                       false},
+        UnattendedStop{"AFileThatCannotBeWritten",
+                       {{"fish.cob", "fish"}, {std::string(300, 'n') + ".cob", "too long a name"}},
+                       false,
+                       {"[Deployra] Could not extract file!", std::string(300, 'n') + ".cob: "},
+                       true},
+        UnattendedStop{"AFolderThatIsAFile",
+                       {{"fish.cob", "fish"}},
+                       true,
+                       {"is not a folder.", "[Deployra] Nothing was installed."},
+                       false}),
+    [](const testing::TestParamInfo<UnattendedStop>& info) { return std::string(info.param.name); });
