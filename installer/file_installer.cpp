@@ -1,10 +1,9 @@
 #include "file_installer.h"
 
 #include "installer_messages.h"
-#include "packager/format/package_builder.h"
 #include "packager/format/package_file_kind.h"
+#include "packager/format/packaged_name.h"
 #include "platform/cp1252.h"
-#include "platform/file_io.h"
 
 #include <sys/stat.h>
 #include <utility>
@@ -36,10 +35,10 @@ bool Exists(const std::string& path)
 }
 
 // A name that holds a folder part installs under its last part, so that every
-// file lands in the folder of its kind.
+// file lands in the folder of its kind; empty when that part is not plain.
 std::string InstalledName(const packager::PackageFile& file)
 {
-    return packager::PackagedName(file.Name);
+    return packager::FileNameToWrite(file.Name).value_or(std::string());
 }
 
 std::string NameOf(const std::string& path)
@@ -88,7 +87,7 @@ std::string FileInstaller::TargetPath(const packager::PackageFile& file) const
 bool FileInstaller::NamesArePlain(const packager::Package& package) const
 {
     for (const auto& file : package.Files) {
-        if (packager::KindOfFileName(file.Name) == PackageFileKind::None || platform::IsPlainFileName(InstalledName(file)))
+        if (packager::KindOfFileName(file.Name) == PackageFileKind::None || packager::FileNameToWrite(file.Name))
             continue;
         ShowInstallerMessage("The package holds a file named \"" + platform::Cp1252ToUtf8(file.Name) +
                                  "\", which is not a plain file name. Nothing was installed.",

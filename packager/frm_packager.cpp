@@ -10,10 +10,11 @@
 #include "format/package_builder.h"
 #include "format/package_file_kind.h"
 #include "format/package_files.h"
-#include "format/file_write_pipeline.h"
 #include "frm_build_progress.h"
 #include "installer_stub.h"
+#include "package_extraction.h"
 #include "packager_dialogs.h"
+#include "packager_messages.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
@@ -39,11 +40,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
-#include <sys/stat.h>
 
 namespace packager {
 
@@ -53,7 +52,6 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-constexpr const char* kProgramTitle = "Parcelon";
 constexpr const char* kRegistryKey = "SOFTWARE\\Drovane\\Parcelon\\1.x";
 constexpr int kTypedTitleLimit = 30;
 
@@ -61,23 +59,6 @@ constexpr int kTypedTitleLimit = 30;
 QSize Twips(int width, int height)
 {
     return {width / 15, height / 15};
-}
-
-MessageAnswer Say(const std::string& text, MessageButtons buttons = MessageButtons::OK,
-                  MessageIcon icon = MessageIcon::None)
-{
-    return platform::ShowMessageBox(text, kProgramTitle, icon, buttons);
-}
-
-std::string ErrorText(int number)
-{
-    return "Error " + std::to_string(number) + ": " + platform::SystemErrorText(number);
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 // A title of nothing but spaces names no file either.
@@ -664,21 +645,22 @@ void frmPackager::ExtractFiles()
     std::string folder(buffer);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    // Only package files with plain names are written; one that is not stops
-    // the whole command before anything is written.
-    for (const int entry : entries) {
-        const int file = packageFileOfEntry_[entry];
-        if (file < 0 || file >= package_.FileCount() || platform::IsPlainFileName(package_.Files[file].Name))
-            continue;
-        Say("\"" + platform::Cp1252ToUtf8(package_.Files[file].Name) +
-            "\" is not a plain file name, so it cannot be extracted. Nothing was extracted.");
-        DisplayPackageDefinition();
-        SelectEntries(entries);
-        return;
-    }
-    WriteExtractions(PlanExtraction(entries, folder));
+    const std::vector<Extraction> plan = PlanExtraction(definition_, package_, packageFileOfEntry_, entries, folder);
+    if (!plan.empty())
+        ExtractPlanned(plan);
     DisplayPackageDefinition();
     SelectEntries(entries);
+}
+
+void frmPackager::ExtractPlanned(const std::vector<Extraction>& plan)
+{
+    const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
+    if (packageFile_ != nullptr && zlib == nullptr)
+        return;
+    for (const std::size_t placed : WriteExtractions(package_, packageFile_.get(), zlib, plan)) {
+        if (plan[placed].entryTakesTarget)
+            definition_.Files[plan[placed].entry] = platform::Utf8ToCp1252(plan[placed].target);
+    }
 }
 
 // The list is filled anew, and extracted entries may sort elsewhere by their
@@ -689,71 +671,6 @@ void frmPackager::SelectEntries(const std::vector<int>& entries)
         QListWidgetItem* item = lstFiles_->item(row);
         const int entry = item->data(Qt::UserRole).toInt();
         item->setSelected(std::find(entries.begin(), entries.end(), entry) != entries.end());
-    }
-}
-
-struct frmPackager::Extraction {
-    int entry = 0;
-    int file = 0;
-    std::string target;
-};
-
-std::vector<frmPackager::Extraction> frmPackager::PlanExtraction(const std::vector<int>& entries,
-                                                                 const std::string& folder) const
-{
-    std::vector<Extraction> plan;
-    for (const int entry : entries) {
-        const int file = packageFileOfEntry_[entry];
-        if (file >= 0 && file < package_.FileCount())
-            plan.push_back({entry, file, folder + platform::Cp1252ToUtf8(package_.Files[file].Name)});
-    }
-    return plan;
-}
-
-// Each item in turn: its question, then its file in its place. The files are
-// taken out and written on every core a few ahead, but one is put in place
-// only in its turn; what is ahead of a failure or a Cancel is dropped without
-// a trace.
-void frmPackager::WriteExtractions(const std::vector<Extraction>& plan)
-{
-    const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
-    if (packageFile_ != nullptr && zlib == nullptr)
-        return;
-    std::vector<std::string> targets;
-    for (const Extraction& extraction : plan)
-        targets.push_back(extraction.target);
-    const auto bytes = [&](std::size_t i, FileBuffers& buffers, const PieceSink& sink, FileWriteFailure& failure) {
-        const auto file = static_cast<std::size_t>(plan[i].file);
-        if (packageFile_ == nullptr)
-            return GiveInPieces(package_.Files[file].Data, sink);
-        const auto result = packageFile_->StreamFile(file, *zlib, buffers, sink);
-        if (!result && result.status != PackageReadStatus::SinkRefused) {
-            failure.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
-            failure.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
-        }
-        return static_cast<bool>(result);
-    };
-    FileWritePipeline writes(targets, bytes, Placing::InTurn);
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (Exists(plan[i].target)) {
-            const auto answer = Say(plan[i].target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
-            if (answer == MessageAnswer::No) {
-                writes.Skip(i);
-                continue;
-            }
-            if (answer != MessageAnswer::Yes)
-                return;
-        }
-        FileWriteFailure failure;
-        if (!writes.PutInPlace(i, failure)) {
-            writes.FlushFolders();
-            Say(failure.zlibResult != 0 ? "Compress error: " + std::to_string(failure.zlibResult)
-                                        : ErrorText(failure.errorNumber != 0 ? failure.errorNumber : EIO));
-            return;
-        }
-        std::string& entry = definition_.Files[plan[i].entry];
-        if (entry == package_.Files[plan[i].file].Name)
-            entry = platform::Utf8ToCp1252(plan[i].target);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "format/package_definition.h"
 #include "format/package_stream_writer.h"
 #include "format/written_package.h"
+#include "package_extraction.h"
 
 #include <QMainWindow>
 
@@ -78,12 +79,10 @@ private:
     bool OpenPackage(const std::string& path, bool selfExtracting);
     void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file, const std::string& packagePath);
     void SetStatus(const QString& text);
-    struct Extraction;
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
     void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
                           std::unique_ptr<WrittenPackage> written);
-    std::vector<Extraction> PlanExtraction(const std::vector<int>& entries, const std::string& folder) const;
-    void WriteExtractions(const std::vector<Extraction>& plan);
+    void ExtractPlanned(const std::vector<Extraction>& plan);
     std::vector<int> SelectedEntries() const;
     void SelectEntries(const std::vector<int>& entries);
     void AddRecentFile(const std::string& path);

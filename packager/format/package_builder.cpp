@@ -79,12 +79,6 @@ bool ReadSource(const PackageSource& source, PackageFile& file)
 
 } // namespace
 
-std::string PackagedName(std::string_view path)
-{
-    const auto separator = path.find_last_of("/\\");
-    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
-}
-
 Package PackageHeader(const PackageDefinition& definition, std::uint8_t keptFlags)
 {
     Package header;

@@ -3,16 +3,13 @@
 #include "package.h"
 #include "package_definition.h"
 #include "package_stream_writer.h"
+#include "packaged_name.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace packager {
-
-// The bare name a source path gets in the package: the text after its last
-// "/" or "\", or the whole path when it has neither.
-std::string PackagedName(std::string_view path);
 
 // Fills the package from the definition by reading every source file whole
 // (paths are Windows-1252 like the definition; relative ones are looked up in

@@ -576,18 +576,38 @@ TEST_F(PackagerWindow, ExtractAfterRemoveStillTakesTheChosenFile)
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/a.cob"), "<missing>");
 }
 
-TEST_F(PackagerWindow, ExtractRefusesNamesThatAreNotPlain)
+// As the installer does, a name's folder part is dropped and the file lands
+// in the chosen folder; the entry names it there from then on.
+TEST_F(PackagerWindow, ExtractWritesANameWithAFolderPartUnderItsLastPart)
 {
-    window.OpenFileByExtension(SavedPackage("evil.pkg", {{"good.cob", "good"}, {"../evil.cob", "evil"}}));
-    const std::string folder = testsupport::SandboxPath("out");
-    ::mkdir(folder.c_str(), 0700);
+    window.OpenFileByExtension(SavedPackage(
+        "fish.pkg", {{"objects\\fish.cob", "cob"}, {"art/fish.s16", "s16"}, {"..\\..\\escape.wav", "wav"}}));
+    const std::string folder = testsupport::MakeSandboxFolder("out/in");
     List()->selectAll();
     dialogs.Choose(folder);
     window.ExtractFiles();
-    ASSERT_FALSE(boxes.Empty());
-    EXPECT_NE(boxes.Last().text.find("is not a plain file name"), std::string::npos);
-    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/good.cob"), "<missing>");
-    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("evil.cob")), "<missing>");
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/fish.cob"), "cob");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/fish.s16"), "s16");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/escape.wav"), "wav");
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("out")), std::vector<std::string>{"in"});
+    EXPECT_EQ(window.Definition().Files,
+              (std::vector<std::string>{folder + "/fish.cob", folder + "/fish.s16", folder + "/escape.wav"}));
+}
+
+TEST_F(PackagerWindow, ExtractRefusesNamesThatAreNotPlainAfterTheirFolderPart)
+{
+    for (const char* name : {"objects\\", "sub\\..", "c:fish.cob", "sub/c:fish.cob", "sub\\bell\x07.cob"}) {
+        boxes.Clear();
+        window.OpenFileByExtension(SavedPackage("evil.pkg", {{"good.cob", "good"}, {name, "evil"}}));
+        const std::string folder = testsupport::MakeSandboxFolder("out");
+        List()->selectAll();
+        dialogs.Choose(folder);
+        window.ExtractFiles();
+        ASSERT_EQ(boxes.Messages().size(), 1u) << name;
+        EXPECT_NE(boxes.Last().text.find("is not a plain file name"), std::string::npos) << name;
+        EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{}) << name;
+    }
 }
 
 TEST_F(PackagerWindow, NewAsksAboutAChangedDefinition)

@@ -38,13 +38,6 @@ TEST(PackageBuilder, ReadsEverySourceUnderItsBareName)
     EXPECT_EQ(package.Files[1].Data, "second");
 }
 
-TEST(PackageBuilder, BareNameIsTheTextAfterTheLastSeparator)
-{
-    EXPECT_EQ(PackagedName("/home/a/fish.cob"), "fish.cob");
-    EXPECT_EQ(PackagedName("C:\\Games\\fish.spr"), "fish.spr");
-    EXPECT_EQ(PackagedName("fish.wav"), "fish.wav");
-}
-
 TEST(PackageBuilder, RelativeEntryIsLookedUpInTheCurrentFolder)
 {
     platform::MessageRecorder boxes;
