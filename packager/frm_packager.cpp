@@ -507,11 +507,8 @@ bool frmPackager::BuildPackage()
     if (!chosen.accepted || chosen.paths.empty())
         return false;
     const std::string path = chosen.Path();
-    const std::string storedPath = platform::Utf8ToCp1252(path);
-    if (storedPath != definition_.PackageFilename) {
-        definition_.PackageFilename = storedPath;
-        definition_.Modified = true;
-    }
+    if (!TakePackageFilename(path))
+        return false;
     SetStatus(QStringLiteral("Building package..."));
     std::vector<PackageSource> sources;
     if (!CheckPackageSources(definition_, sources)) {
@@ -523,6 +520,24 @@ bool frmPackager::BuildPackage()
     SetStatus(QString());
     DisplayPackageDefinition();
     return written;
+}
+
+// The definition keeps the path of its last package in Windows-1252; a path
+// it cannot hold is refused before anything is built.
+bool frmPackager::TakePackageFilename(const std::string& path)
+{
+    if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(platform::FromUtf8(path))) {
+        Say("The package cannot be built as " + path + ": the package definition could not name it.\n\n" +
+                ui_common::OutsideCp1252Message(*refused),
+            MessageButtons::OK, MessageIcon::Exclamation);
+        return false;
+    }
+    const std::string storedPath = platform::Utf8ToCp1252(path);
+    if (storedPath != definition_.PackageFilename) {
+        definition_.PackageFilename = storedPath;
+        definition_.Modified = true;
+    }
+    return true;
 }
 
 bool frmPackager::WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources)

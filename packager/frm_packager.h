@@ -79,6 +79,7 @@ private:
     bool OpenPackage(const std::string& path, bool selfExtracting);
     void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file, const std::string& packagePath);
     void SetStatus(const QString& text);
+    bool TakePackageFilename(const std::string& path);
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
     void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
                           std::unique_ptr<WrittenPackage> written);

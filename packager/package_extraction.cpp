@@ -1,11 +1,14 @@
 #include "package_extraction.h"
 
+#include "core/ui_common/game_text.h"
 #include "format/file_write_pipeline.h"
 #include "format/packaged_name.h"
 #include "packager_messages.h"
 #include "platform/cp1252.h"
+#include "platform/qt/text_codec.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace packager {
@@ -14,6 +17,7 @@ namespace {
 
 using platform::MessageAnswer;
 using platform::MessageButtons;
+using platform::MessageIcon;
 
 std::string ErrorText(int number)
 {
@@ -45,6 +49,25 @@ bool NamesArePlain(const Package& package, const std::vector<int>& files)
     return true;
 }
 
+// The definition holds its paths in Windows-1252, so an entry that is to
+// name its written file takes only a target it can hold.
+bool DefinitionCanNameTargets(const std::vector<Extraction>& plan)
+{
+    for (const Extraction& extraction : plan) {
+        if (!extraction.entryTakesTarget)
+            continue;
+        const QString target = platform::FromUtf8(extraction.target);
+        const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(target);
+        if (!refused)
+            continue;
+        Say("Nothing was extracted: the package definition could not name " + extraction.target + ".\n\n" +
+                ui_common::OutsideCp1252Message(*refused),
+            MessageButtons::OK, MessageIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, const Package& package,
@@ -64,6 +87,8 @@ std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, cons
         plan.push_back({entries[i], files[i], folder + platform::Cp1252ToUtf8(*FileNameToWrite(name)),
                         definition.Files[static_cast<std::size_t>(entries[i])] == name});
     }
+    if (!DefinitionCanNameTargets(plan))
+        return {};
     return plan;
 }
 

@@ -25,8 +25,9 @@ struct Extraction {
 // The chosen entries that stand for a file of the package, in the order
 // given, each written under its name's last part into folder (which ends in
 // "/"), as the installer writes it. Empty, after a box that says why, when
-// a name that is not plain after that stops the whole command before a file
-// is written.
+// anything stops the whole command before a file is written: a name that is
+// not plain after that, or a target the definition would have to name and
+// cannot hold.
 std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, const Package& package,
                                        const std::vector<int>& fileOfEntry, const std::vector<int>& entries,
                                        const std::string& folder);

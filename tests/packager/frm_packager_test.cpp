@@ -766,3 +766,61 @@ TEST_F(PackagerWindow, NamesAndTitlesOutsideWindows1252AreRefusedNamingTheCharac
     EXPECT_NE(testsupport::ReadFileOrMissing(testsupport::SandboxPath("fish.pkd")).find("Title=P\xEA" "che\r\n"),
               std::string::npos);
 }
+
+// Paths are used as chosen; where the definition is to keep one (the last
+// package built, the path of an extracted file), a path it cannot hold in
+// Windows-1252 is refused, naming the character, before anything is written.
+TEST_F(PackagerWindow, BuildTakesAPathTheDefinitionCanHoldAndRefusesOthersNamingTheCharacter)
+{
+    window.DropFiles({testsupport::WriteSandboxFile("fish.cob", "cob")});
+    const std::string accented = testsupport::MakeSandboxFolder("caf\xC3\xA9") + "/P\xC3\xAA" "che.exe";
+    dialogs.Choose(accented);
+    ASSERT_TRUE(window.BuildPackage());
+    EXPECT_EQ(testsupport::ReadFileOrMissing(accented).substr(InstallerStub().size(), 5), "PKG01");
+    EXPECT_EQ(window.Definition().PackageFilename, testsupport::SandboxPath("caf\xE9/P\xEA" "che.exe"));
+
+    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0") + "/fish.pkg";
+    dialogs.Choose(cyrillic);
+    EXPECT_FALSE(window.BuildPackage());
+    EXPECT_EQ(dialogs.Last().fileName, accented) << "the last package is proposed as it was chosen";
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The package cannot be built as " + cyrillic +
+                                     ": the package definition could not name it.\n\nThe character \"\xD0\xA0\" "
+                                     "(U+0420) cannot be stored: the games' files hold only Western European "
+                                     "(Windows-1252) characters.");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic), "<missing>");
+    EXPECT_EQ(window.Definition().PackageFilename, testsupport::SandboxPath("caf\xE9/P\xEA" "che.exe"));
+}
+
+TEST_F(PackagerWindow, ExtractRefusesAFolderTheDefinitionWouldHaveToNameAndCannotHold)
+{
+    window.OpenFileByExtension(SavedPackage("fish.pkg", {{"fish.cob", "cob"}, {"fish.wav", "wav"}}));
+    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0");
+    List()->selectAll();
+    dialogs.Choose(cyrillic);
+    window.ExtractFiles();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Nothing was extracted: the package definition could not name " + cyrillic +
+                                     "/fish.cob.\n\nThe character \"\xD0\xA0\" (U+0420) cannot be stored: the "
+                                     "games' files hold only Western European (Windows-1252) characters.");
+    EXPECT_EQ(testsupport::NamesInFolder(cyrillic), std::vector<std::string>{});
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{"fish.cob", "fish.wav"}));
+
+    const std::string accented = testsupport::MakeSandboxFolder("caf\xC3\xA9");
+    List()->clearSelection();
+    Select(QStringLiteral("fish.cob"));
+    dialogs.Choose(accented);
+    window.ExtractFiles();
+    EXPECT_EQ(testsupport::ReadFileOrMissing(accented + "/fish.cob"), "cob");
+    EXPECT_EQ(window.Definition().Files[0], testsupport::SandboxPath("caf\xE9/fish.cob"));
+    EXPECT_EQ(ListTexts(), (QStringList{Q(accented + "/fish.cob"), QStringLiteral("fish.wav")}));
+
+    // An entry that names its source already keeps it: nothing to store, nothing refused.
+    boxes.Clear();
+    dialogs.Choose(cyrillic);
+    window.ExtractFiles();
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic + "/fish.cob"), "cob");
+    EXPECT_EQ(window.Definition().Files[0], testsupport::SandboxPath("caf\xE9/fish.cob"));
+}
