@@ -14,7 +14,7 @@ PACKAGES    := cmake g++ make libglib2.0-bin qt6-base-dev zlib1g-dev libsqlite3-
 WINE_PACKAGES := g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps wine-deps configure build run test unit-tests fuzz sanitize bench wine wine-test clean
+.PHONY: all deps wine-deps configure build run test unit-tests fuzz sanitize bench bench-long wine wine-test clean
 
 all: build
 
@@ -71,8 +71,20 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE wine
 
+# The long cases, by benchmark name: AutoScript's scan with its 73 real
+# one-second waits and the peak memory of packages of gigabytes. `make bench`
+# leaves them out (a few minutes); `make bench-long` runs them alone.
+BENCH_LONG := RealWaits|PeakMemory
+
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	@for b in $(BUILD)/bin/bench_*; do if [ -x "$$b" ]; then "$$b" --benchmark_filter='-$(BENCH_LONG)' || exit 1; fi; done
+
+bench-long: build
+	@for b in $(BUILD)/bin/bench_*; do \
+	  if [ -x "$$b" ] && "$$b" --benchmark_list_tests --benchmark_filter='$(BENCH_LONG)' 2>/dev/null | grep -q .; then \
+	    "$$b" --benchmark_filter='$(BENCH_LONG)' || exit 1; \
+	  fi; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

@@ -1,9 +1,12 @@
 // A Creatures 2 object file of 50 agents (20 event scripts of 2 KB and a
 // 64 x 64 picture each) and 10 embedded files of 1 MB, read and written back,
-// beside plain file I/O of the same bytes.
+// beside plain file I/O of the same bytes. Goal: read and written back at most
+// 3 times a plain copy of the file flushed to disk (every save is flushed, so
+// that a save is never half-written).
 #include "core/document/cob.h"
 
 
+#include "bench_goal.h"
 #include "bench_guards.h"
 #include "plain_file_copy.h"
 
@@ -96,15 +99,25 @@ void Setup()
     SourceFile();
 }
 
+const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
+    [] {
+        Setup();
+        return SourceFile();
+    },
+    [] { return BenchFolder() + "/plain.cob"; });
+
 void BM_ReadAndWriteBackC2ObjectFile(benchmark::State& state)
 {
     Setup();
     const std::string target = BenchFolder() + "/copy.cob";
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         document::COB cob;
         if (!cob.LoadCOBFile(SourceFile()) || !cob.Save(target))
             state.SkipWithError("read or write failed");
     }
+    benchsupport::ReportGoalAgainst(state, benchsupport::SecondsPerIteration(state, start),
+                                    benchsupport::kPlainCopyFlushed, 3);
     state.SetBytesProcessed(state.iterations() * 2 * std::int64_t(std::filesystem::file_size(SourceFile())));
 }
 BENCHMARK(BM_ReadAndWriteBackC2ObjectFile)->Unit(benchmark::kMillisecond);
@@ -118,6 +131,7 @@ void BM_ReadC2ObjectFile(benchmark::State& state)
         if (!cob.LoadCOBFile(SourceFile()))
             state.SkipWithError("read failed");
     }
+    benchsupport::ReportNoGoal(state, "one half of the read and write back");
 }
 BENCHMARK(BM_ReadC2ObjectFile)->Unit(benchmark::kMillisecond);
 
@@ -131,14 +145,8 @@ void BM_WriteC2ObjectFile(benchmark::State& state)
         if (!cob.Save(target))
             state.SkipWithError("write failed");
     }
+    benchsupport::ReportNoGoal(state, "one half of the read and write back");
 }
 BENCHMARK(BM_WriteC2ObjectFile)->Unit(benchmark::kMillisecond);
-
-const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
-    [] {
-        Setup();
-        return SourceFile();
-    },
-    [] { return BenchFolder() + "/plain.cob"; });
 
 } // namespace

@@ -1,19 +1,29 @@
-// The main editor's start-up and refill: constructing frmZephyd, loading its
-// settings, showing it and processing its first paint, beside a bare
-// QMainWindow shown the same way (goal: at most 1.5 times as long; the
-// Zephyd runs report the factor as vs_bare), and ShowCOB of a Creatures 2
-// document of 50 agents with 20 scripts each (goal: under 20 ms).
+// The main editor's start-up and refill.
 //
-// Start-up is measured twice: as the first window of a fresh process (as a
-// user starts the editor: fonts, style and the registry are opened on the
-// way), and as a window opened again and again in one process.
+// Start-up, as a user waits for it: from the moment the program is started to
+// the first paint of its main window (the libraries loaded, QApplication, the
+// window constructed with its settings, shown and painted), beside the same for
+// the package builder Parcelon, the tool set's other main window of menus,
+// text boxes, a list and buttons, started by the same program so that both
+// load the same libraries. Goal: at most 1.5 times Parcelon's. A program of a
+// bare QMainWindow and nothing else (bare_main_window) shows Qt's own share.
+// The windows opened again and again in one process show where Zephyd's own
+// share goes.
+//
+// Refill: ShowCOB of a Creatures 2 document of 50 agents with 20 scripts each
+// (goal: under 20 ms).
 #include "editor/document_commands_wiring.h"
 #include "editor/frm_zephyd.h"
+#include "packager/frm_packager.h"
 
 #include "bench_folder.h"
+#include "bench_goal.h"
 #include "bench_guards.h"
+#include "first_paint.h"
 #include "fresh_run.h"
+#include "quiet_qt.h"
 
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -33,43 +43,16 @@
 #include <memory>
 #include <string>
 
-
 namespace {
 
 constexpr int kAgents = 50;
 constexpr int kScriptsPerAgent = 20;
+constexpr double kStartUpGoalTimesParcelon = 1.5;
+constexpr double kShowCOBGoalMilliseconds = 20;
 
 using Clock = std::chrono::steady_clock;
-
-// Notes the first paint event of the widget it watches.
-class FirstPaintWatcher : public QObject {
-public:
-    explicit FirstPaintWatcher(QWidget& widget) { widget.installEventFilter(this); }
-    bool Painted() const { return painted_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted_ = true;
-        return false;
-    }
-
-private:
-    bool painted_ = false;
-};
-
-void ProcessEventsUntilPainted(const FirstPaintWatcher& watcher)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!watcher.Painted()) {
-        if (Clock::now() > deadline) {
-            std::fprintf(stderr, "the window was never painted\n");
-            std::abort();
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using benchsupport::FirstPaintWatcher;
+using benchsupport::ProcessEventsUntilPainted;
 
 void DestroyWindow(std::unique_ptr<QMainWindow>& window)
 {
@@ -130,15 +113,6 @@ double ShowWindowWithMenusAndStatusLine(std::unique_ptr<QMainWindow>& holder)
 
 using OpenWindow = double (*)(std::unique_ptr<QMainWindow>&);
 
-// The windows measured, by the name a child process is told.
-struct MeasuredWindow {
-    const char* name;
-    OpenWindow open;
-};
-constexpr MeasuredWindow kBare{"bare", ShowBareWindow};
-constexpr MeasuredWindow kMenus{"menus", ShowWindowWithMenusAndStatusLine};
-constexpr MeasuredWindow kZephyd{"zephyd", StartZephyd};
-
 QSize MeasuredZephydSize()
 {
     if (!ZephydSize().isValid()) {
@@ -149,14 +123,101 @@ QSize MeasuredZephydSize()
     return ZephydSize();
 }
 
-// Sets the factor against the bare window's seconds, once those are known.
-void ReportAgainstBare(benchmark::State& state, double seconds, double bareSeconds)
+// ---- start-up: from the program's start to its first paint ---------------
+
+constexpr const char* kStartedOption = "--started=";
+
+// Starts a program and gives back the seconds from its start to the moment of
+// its first paint, which it writes; a negative number when it failed.
+template <typename Run>
+double SecondsToFirstPaint(Run run)
 {
-    if (bareSeconds > 0)
-        state.counters["vs_bare"] = seconds / bareSeconds;
+    const double started = benchsupport::SteadySeconds();
+    const double painted = run();
+    return painted < 0 ? -1 : painted - started;
 }
 
-// ---- a window opened again and again in one process ----------------------
+double StartedBareProgram()
+{
+    static const std::string program = std::filesystem::path(platform::RunningProgramFile()).parent_path()
+                                       / "bare_main_window";
+    const std::string size = std::to_string(MeasuredZephydSize().width()) + "x"
+                             + std::to_string(MeasuredZephydSize().height());
+    return SecondsToFirstPaint([&] { return benchsupport::NumberFromProgramRun(program, size); });
+}
+
+// A window started as its program's main() starts it, in a run of this program.
+double StartedInAFreshRun(const char* window)
+{
+    const std::string option = std::string(kStartedOption) + window;
+    return SecondsToFirstPaint([&] { return benchsupport::NumberFromFreshRun("bench_zephyd", option); });
+}
+
+double StartedZephyd()
+{
+    return StartedInAFreshRun("zephyd");
+}
+
+double StartedParcelon()
+{
+    return StartedInAFreshRun("parcelon");
+}
+
+double MeanOfStarts(benchmark::State& state, double (*start)())
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = start();
+        if (seconds < 0) {
+            state.SkipWithError("the program did not paint its window");
+            return 0;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    return total / static_cast<double>(state.iterations());
+}
+
+void BM_StartUpOfABareMainWindowProgram(benchmark::State& state)
+{
+    MeanOfStarts(state, StartedBareProgram);
+    benchsupport::ReportNoGoal(state, "Qt's own share, a window without a control or a text");
+}
+BENCHMARK(BM_StartUpOfABareMainWindowProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_StartUpOfParcelon(benchmark::State& state)
+{
+    benchsupport::NoteYardstick(state, "parcelon", MeanOfStarts(state, StartedParcelon));
+}
+BENCHMARK(BM_StartUpOfParcelon)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_StartUpOfZephyd(benchmark::State& state)
+{
+    benchsupport::ReportGoalAgainst(state, MeanOfStarts(state, StartedZephyd), "parcelon", kStartUpGoalTimesParcelon);
+}
+BENCHMARK(BM_StartUpOfZephyd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The child's side: starts the window named, as its main() does, and writes
+// the steady clock at its first paint.
+int StartAndSayWhenPainted(const std::string& window)
+{
+    std::unique_ptr<QMainWindow> zephyd;
+    std::unique_ptr<packager::frmPackager> parcelon;
+    if (window == "zephyd") {
+        StartZephyd(zephyd);
+    } else if (window == "parcelon") {
+        parcelon = std::make_unique<packager::frmPackager>();
+        const FirstPaintWatcher watcher(*parcelon);
+        parcelon->show();
+        ProcessEventsUntilPainted(watcher);
+    } else {
+        return 2;
+    }
+    std::printf("%.9f\n", benchsupport::SteadySeconds());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// ---- the same windows opened again and again in one process --------------
 
 // Each iteration opens one window, which gives back the seconds it took; the
 // window is destroyed outside the time. Gives back the mean.
@@ -174,109 +235,29 @@ double MeanOfTimedRuns(benchmark::State& state, OpenWindow open)
     return total / static_cast<double>(state.iterations());
 }
 
-double& BareSecondsPerRun()
+void BM_BareMainWindowOpenedAgain(benchmark::State& state)
 {
-    static double seconds = 0;
-    return seconds;
+    MeanOfTimedRuns(state, ShowBareWindow);
+    benchsupport::ReportNoGoal(state, "draws nothing; for Zephyd's share of the start-up");
 }
+BENCHMARK(BM_BareMainWindowOpenedAgain)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
-void BM_BareMainWindowShownAndPainted(benchmark::State& state)
+void BM_MainWindowWithMenusAndStatusLineOpenedAgain(benchmark::State& state)
 {
-    BareSecondsPerRun() = MeanOfTimedRuns(state, kBare.open);
+    MeanOfTimedRuns(state, ShowWindowWithMenusAndStatusLine);
+    benchsupport::ReportNoGoal(state, "the least an editor window shows");
 }
-BENCHMARK(BM_BareMainWindowShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-
-void BM_MainWindowWithMenusAndStatusLineShownAndPainted(benchmark::State& state)
-{
-    ReportAgainstBare(state, MeanOfTimedRuns(state, kMenus.open), BareSecondsPerRun());
-}
-BENCHMARK(BM_MainWindowWithMenusAndStatusLineShownAndPainted)
+BENCHMARK(BM_MainWindowWithMenusAndStatusLineOpenedAgain)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(1.0);
 
-void BM_ZephydStartedShownAndPainted(benchmark::State& state)
+void BM_ZephydOpenedAgain(benchmark::State& state)
 {
-    ReportAgainstBare(state, MeanOfTimedRuns(state, kZephyd.open), BareSecondsPerRun());
+    MeanOfTimedRuns(state, StartZephyd);
+    benchsupport::ReportNoGoal(state, "Zephyd's own share of the start-up");
 }
-BENCHMARK(BM_ZephydStartedShownAndPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-
-// ---- the first window of a fresh process ---------------------------------
-
-constexpr const char* kFirstWindowOption = "--first-window=";
-
-// Runs this program again to open one window first thing after QApplication,
-// at Zephyd's size, and gives back the seconds the child measured, or a
-// negative number.
-double SecondsOfFirstWindowInAChild(const MeasuredWindow& window)
-{
-    const QSize size = MeasuredZephydSize();
-    const std::string option = std::string(kFirstWindowOption) + window.name + ":" + std::to_string(size.width())
-                               + "x" + std::to_string(size.height());
-    return benchsupport::NumberFromFreshRun("bench_zephyd", option);
-}
-
-double MeanOfFreshRuns(benchmark::State& state, const MeasuredWindow& window)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const double seconds = SecondsOfFirstWindowInAChild(window);
-        if (seconds < 0) {
-            state.SkipWithError("the child process did not open its window");
-            return 0;
-        }
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    return total / static_cast<double>(state.iterations());
-}
-
-double& FreshBareSecondsPerRun()
-{
-    static double seconds = 0;
-    return seconds;
-}
-
-void BM_FreshProcessBareMainWindow(benchmark::State& state)
-{
-    FreshBareSecondsPerRun() = MeanOfFreshRuns(state, kBare);
-}
-BENCHMARK(BM_FreshProcessBareMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-
-void BM_FreshProcessMainWindowWithMenusAndStatusLine(benchmark::State& state)
-{
-    ReportAgainstBare(state, MeanOfFreshRuns(state, kMenus), FreshBareSecondsPerRun());
-}
-BENCHMARK(BM_FreshProcessMainWindowWithMenusAndStatusLine)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(20);
-
-void BM_FreshProcessZephyd(benchmark::State& state)
-{
-    ReportAgainstBare(state, MeanOfFreshRuns(state, kZephyd), FreshBareSecondsPerRun());
-}
-BENCHMARK(BM_FreshProcessZephyd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-
-// The child's side: "name:WxH" names the window and its size; its seconds go to stdout.
-int OpenFirstWindow(const std::string& argument)
-{
-    const auto colon = argument.find(':');
-    int width = 0;
-    int height = 0;
-    if (colon == std::string::npos || std::sscanf(argument.c_str() + colon + 1, "%dx%d", &width, &height) != 2)
-        return 2;
-    ZephydSize() = QSize(width, height);
-    const std::string name = argument.substr(0, colon);
-    for (const MeasuredWindow& window : {kBare, kMenus, kZephyd}) {
-        if (name != window.name)
-            continue;
-        std::unique_ptr<QMainWindow> opened;
-        std::printf("%.9f\n", window.open(opened));
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    return 2;
-}
+BENCHMARK(BM_ZephydOpenedAgain)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 // ---- refill -------------------------------------------------------------
 
@@ -311,14 +292,17 @@ void BM_ShowCOBOf50AgentsWith20ScriptsEach(benchmark::State& state)
     StartZephyd(holder);
     auto& window = static_cast<editor::frmZephyd&>(*holder);
     window.CurrentCOB() = ManyAgentDocument();
+    double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         window.ShowCOB();
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         state.SetIterationTime(elapsed.count());
+        total += elapsed.count();
         QApplication::processEvents();
     }
     DestroyWindow(holder);
+    benchsupport::ReportGoalUnder(state, total / static_cast<double>(state.iterations()), kShowCOBGoalMilliseconds);
 }
 BENCHMARK(BM_ShowCOBOf50AgentsWith20ScriptsEach)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -350,13 +334,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool child = argc == 2 && std::strncmp(argv[1], kFirstWindowOption, std::strlen(kFirstWindowOption)) == 0;
+    const bool child = argc == 2 && std::strncmp(argv[1], kStartedOption, std::strlen(kStartedOption)) == 0;
     if (!child)
         UseOwnRegistry(); // a child uses its parent's
+    benchsupport::QuietOffscreenWarnings();
     QApplication app(argc, argv);
     AnswerEveryMessageBoxOK();
     if (child)
-        return OpenFirstWindow(argv[1] + std::strlen(kFirstWindowOption));
+        return StartAndSayWhenPainted(argv[1] + std::strlen(kStartedOption));
     benchsupport::RequireCorvisk();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

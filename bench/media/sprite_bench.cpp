@@ -1,11 +1,13 @@
 // A 500-image S16 file of 100 x 100 photo-like 5-6-5 images: read, converted
 // to SPR and written; and read and written back unchanged, beside plain file
-// I/O of the same bytes.
+// I/O of the same bytes. Goals: read, converted and written under 15 ms; read
+// and written back at most 3 times a plain copy flushed to disk (as every save).
 #include "core/media/sprite.h"
 
 #include "platform/file_io.h"
 
 #include "bench_folder.h"
+#include "bench_goal.h"
 #include "bench_guards.h"
 #include "photo_like_image.h"
 #include "plain_file_copy.h"
@@ -47,16 +49,25 @@ void Setup()
     SourceFile();
 }
 
+const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
+    [] {
+        Setup();
+        return SourceFile();
+    },
+    [] { return BenchFolder() + "/plain.s16"; });
+
 void BM_ReadS16ConvertToSprAndWrite(benchmark::State& state)
 {
     Setup();
     const std::string target = BenchFolder() + "/photos.spr";
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         media::Sprite sprite;
         if (!sprite.LoadS16File(SourceFile()) || !sprite.SetSpriteType(media::kSpriteTypeCreatures1)
             || !sprite.Save(target))
             state.SkipWithError("conversion failed");
     }
+    benchsupport::ReportGoalUnder(state, benchsupport::SecondsPerIteration(state, start), 15);
 }
 BENCHMARK(BM_ReadS16ConvertToSprAndWrite)->Unit(benchmark::kMillisecond);
 
@@ -64,19 +75,15 @@ void BM_ReadS16AndWriteBack(benchmark::State& state)
 {
     Setup();
     const std::string target = BenchFolder() + "/copy.s16";
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         media::Sprite sprite;
         if (!sprite.LoadS16File(SourceFile()) || !sprite.Save(target))
             state.SkipWithError("copy failed");
     }
+    benchsupport::ReportGoalAgainst(state, benchsupport::SecondsPerIteration(state, start),
+                                    benchsupport::kPlainCopyFlushed, 3);
 }
 BENCHMARK(BM_ReadS16AndWriteBack)->Unit(benchmark::kMillisecond);
-
-const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
-    [] {
-        Setup();
-        return SourceFile();
-    },
-    [] { return BenchFolder() + "/plain.s16"; });
 
 } // namespace

@@ -7,7 +7,9 @@
 // every file checked) and installing (the self-extracting package run as the
 // installer) packages of large files is reported: four of 1 GiB of zeros, four
 // of 300 MB of random bytes. The build of a set of large files against its
-// goal is in build_goal.cpp.
+// goal is in build_goal.cpp. Goals: the build at most 1.1 times its floor, the
+// extract into a new folder at most 1.2 times its floor.
+#include "bench_goal.h"
 #include "build_goal.h"
 #include "large_package.h"
 #include "packager/format/compression.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,10 +116,12 @@ bool BuildStreamed(const Fixture& files)
 void BM_BuildCompressedPackage(benchmark::State& state)
 {
     auto& files = Files();
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         if (!BuildStreamed(files))
             state.SkipWithError("build failed");
     }
+    benchsupport::ReportGoalAgainst(state, benchsupport::SecondsPerIteration(state, start), "zlib_pool", 1.1);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -125,6 +130,7 @@ void BM_BuildCompressedPackage(benchmark::State& state)
 void BM_ZlibPoolReadCompressWrite(benchmark::State& state)
 {
     auto& files = Files();
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         std::vector<std::string> streams(files.paths.size());
         packager::ParallelFor(files.paths.size(), [&](std::size_t i) {
@@ -139,6 +145,7 @@ void BM_ZlibPoolReadCompressWrite(benchmark::State& state)
         }
         out.Commit();
     }
+    benchsupport::NoteYardstick(state, "zlib_pool", benchsupport::SecondsPerIteration(state, start));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -154,6 +161,7 @@ void BM_Gzip9SameFiles(benchmark::State& state)
             gzclose(out);
         }
     }
+    benchsupport::ReportNoGoal(state, "gzip -9 of the same files, for scale");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -172,6 +180,24 @@ std::string FolderForRound(benchmark::State& state, const std::string& folder)
     return folder;
 }
 
+const char* WriteAndFsyncFloor(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? "write_fsync_same_folder" : "write_fsync_new_folder";
+}
+
+// Over the last run's files, each file is written beside the old one and renamed
+// over it, so that a failed write never costs the old file, where the floor
+// truncates in place: that case has no goal.
+void ReportExtractGoal(benchmark::State& state, bool timeOpening, double seconds)
+{
+    if (timeOpening)
+        benchsupport::ReportNoGoal(state, "opening checks every file, a command of its own");
+    else if (state.range(0) == 0)
+        benchsupport::ReportNoGoal(state, "old files are replaced by a rename, the floor truncates them");
+    else
+        benchsupport::ReportGoalAgainst(state, seconds, WriteAndFsyncFloor(state), 1.2);
+}
+
 // Opening as Parcelon opens a package, every file checked, and extracting all
 // of it as its Extract does; timeOpening false leaves the opening, a command of
 // its own in Parcelon, out of the time.
@@ -181,15 +207,19 @@ void OpenAndExtract(benchmark::State& state, bool timeOpening)
     BuildStreamed(files);
     const std::string out = files.folder + "/extracted/";
     std::filesystem::create_directories(out);
+    double seconds = 0;
     for (auto _ : state) {
         const std::string folder = FolderForRound(state, out);
+        auto timedFrom = benchsupport::BenchClock::now();
         packager::Package listing;
         std::unique_ptr<packager::WrittenPackage> opened;
         if (!timeOpening)
             state.PauseTiming();
         const bool open = static_cast<bool>(packager::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened));
-        if (!timeOpening)
+        if (!timeOpening) {
             state.ResumeTiming();
+            timedFrom = benchsupport::BenchClock::now();
+        }
         if (!open) {
             state.SkipWithError("open failed");
             break;
@@ -206,7 +236,9 @@ void OpenAndExtract(benchmark::State& state, bool timeOpening)
             if (!writes.PutInPlace(i, failure))
                 state.SkipWithError("extract failed");
         }
+        seconds += std::chrono::duration<double>(benchsupport::BenchClock::now() - timedFrom).count();
     }
+    ReportExtractGoal(state, timeOpening, seconds / static_cast<double>(state.iterations()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -229,8 +261,10 @@ void BM_WriteAndFsyncInParallel(benchmark::State& state)
         platform::ReadWholeFile(files.paths[i], contents[i]);
     const std::string out = files.folder + "/floor/";
     std::filesystem::create_directories(out);
+    double seconds = 0;
     for (auto _ : state) {
         const std::string folder = FolderForRound(state, out);
+        const auto start = benchsupport::BenchClock::now();
         packager::ParallelFor(contents.size(), [&](std::size_t i) {
             const int fd = ::open((folder + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0)
@@ -239,7 +273,9 @@ void BM_WriteAndFsyncInParallel(benchmark::State& state)
                 ::fsync(fd);
             ::close(fd);
         });
+        seconds += std::chrono::duration<double>(benchsupport::BenchClock::now() - start).count();
     }
+    benchsupport::NoteYardstick(state, WriteAndFsyncFloor(state), seconds / static_cast<double>(state.iterations()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -265,6 +301,7 @@ void BM_GunzipSameFiles(benchmark::State& state)
             platform::WriteFileAtomically(path + ".out", bytes);
         }
     }
+    benchsupport::ReportNoGoal(state, "gunzip of the same files, for scale");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.TotalBytes()));
 }
 
@@ -315,6 +352,7 @@ void ReportPeak(benchmark::State& state, double peakMB)
     if (peakMB < 0)
         state.SkipWithError("the run failed");
     state.counters["peak_rss_MB"] = peakMB;
+    benchsupport::ReportNoGoal(state, "memory bounded whatever the package holds");
 }
 
 void BM_OpenZeros4x1GiBPeakMemory(benchmark::State& state)
@@ -377,12 +415,12 @@ void BM_InstallRandom4x300MBPeakMemory(benchmark::State& state)
 } // namespace
 
 // Repeated, so that the medians of one run stand side by side.
-BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_ExtractOpenedPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_InstallZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -1,10 +1,13 @@
 // A Wine prefix's system.reg of blank lines up to the size the reader takes
 // (64 MiB), with the Creatures 1 key at its end: the time to find the key, and
 // in a fresh process the time and the growth of peak memory of the first read
-// through the prefix, as the editors do at start.
+// through the prefix, as the editors do at start. Goal: the peak memory grows
+// by at most 3 times the file's size (a few times at most, and well under that
+// for blank lines); the times have no goal of their own.
 #include "platform/wine_registry.h"
 
 #include "bench_folder.h"
+#include "bench_goal.h"
 #include "fresh_run.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +23,8 @@
 #include <string>
 
 namespace {
+
+constexpr double kGoalPeakGrowthTimesTheFile = 3;
 
 constexpr std::size_t kFileBytes = (std::size_t{64} << 20) - 4096;
 constexpr const char* kKey = "Software\\Millennium Interactive\\Creatures\\1.0";
@@ -77,6 +82,7 @@ void BM_BlankLinePrefixKeyFound(benchmark::State& state)
         benchmark::DoNotOptimize(values);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    benchsupport::ReportNoGoal(state, "the key found in bytes already read");
 }
 BENCHMARK(BM_BlankLinePrefixKeyFound)->Unit(benchmark::kMillisecond);
 
@@ -93,8 +99,10 @@ void BM_BlankLinePrefixFirstReadInAFreshProcess(benchmark::State& state)
         state.SetIterationTime(seconds);
         peak = benchsupport::NumberFromFreshRun("bench_wine_registry", kChildOption + ("peak:" + prefix));
     }
+    const double fileMiB = static_cast<double>(kFileBytes) / (1 << 20);
     state.counters["peak_growth_MiB"] = peak;
-    state.counters["file_MiB"] = static_cast<double>(kFileBytes) / (1 << 20);
+    state.counters["file_MiB"] = fileMiB;
+    benchsupport::ReportGoalAtMost(state, peak / fileMiB, kGoalPeakGrowthTimesTheFile, "times the file");
 }
 BENCHMARK(BM_BlankLinePrefixFirstReadInAFreshProcess)
     ->UseManualTime()

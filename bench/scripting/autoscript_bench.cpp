@@ -1,11 +1,13 @@
 // How long AutoScript's Creatures 1 scan of one class takes against the stand-in
-// game, and how much of it is the second the game link waits before each of
-// its 73 connects. The first benchmark leaves the waits out and so measures
-// everything else; the second runs once with the real waits.
+// game, beside the second the game link waits before each of its 73 connects.
+// Goal: everything but those waits adds at most 5 % to them. The default run
+// leaves the waits out and so measures everything else; the long case
+// (`make bench-long`) runs one scan with the real waits, 73 s.
 
 #include "scripting/autoscript_builder.h"
 #include "scripting/game_link.h"
 
+#include "bench_goal.h"
 #include "standin_game_process.h"
 #include "test_sandbox.h"
 
@@ -20,6 +22,13 @@ namespace {
 
 constexpr int kRequestsPerScan = scripting::AutoScriptBuilder::kCreatures1LastEvent + 1;
 constexpr double kWaitSecondsPerScan = kRequestsPerScan * 1.0;
+constexpr double kGoalPercentOverTheWaits = 5;
+
+void ReportShareOverTheWaits(benchmark::State& state, double secondsBesideTheWaits)
+{
+    benchsupport::ReportGoalAtMost(state, 100 * secondsBesideTheWaits / kWaitSecondsPerScan,
+                                   kGoalPercentOverTheWaits, "% over the waits");
+}
 
 bool SendThroughTheLink(int game, const QString& macro, QString& reply)
 {
@@ -39,8 +48,10 @@ void BM_Creatures1ScanWithoutTheWaits(benchmark::State& state)
 {
     int waitedMs = 0;
     scripting::SetReconnectWait([&](int milliseconds) { waitedMs += milliseconds; });
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state)
         ScanOnce();
+    ReportShareOverTheWaits(state, benchsupport::SecondsPerIteration(state, start));
     scripting::SetReconnectWait({});
     state.counters["waits_left_out_s"] =
         benchmark::Counter(waitedMs / 1000.0, benchmark::Counter::kAvgIterations);
@@ -49,8 +60,10 @@ BENCHMARK(BM_Creatures1ScanWithoutTheWaits)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_Creatures1ScanWithTheRealWaits(benchmark::State& state)
 {
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state)
         ScanOnce();
+    ReportShareOverTheWaits(state, benchsupport::SecondsPerIteration(state, start) - kWaitSecondsPerScan);
     state.counters["of_it_waits_s"] = kWaitSecondsPerScan;
 }
 BENCHMARK(BM_Creatures1ScanWithTheRealWaits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,7 +1,7 @@
 // The multiple file converter's run over 200 S16 files of 50 photo-like
 // 100 x 100 5-6-5 images each, to SPR; beside reading and writing the same 200
-// files unchanged, and plain file I/O of one of them. The run should take at
-// most 2.5 times as long as the unchanged reads and writes.
+// files unchanged, and plain file I/O of one of them. Goal: the run at most 2.5
+// times the unchanged reads and writes.
 #include "sprite_file_editor/frm_multiple_file_converter.h"
 
 #include "core/media/sprite.h"
@@ -9,9 +9,11 @@
 #include "platform/message_box.h"
 
 #include "bench_folder.h"
+#include "bench_goal.h"
 #include "bench_guards.h"
 #include "photo_like_image.h"
 #include "plain_file_copy.h"
+#include "quiet_qt.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,6 +32,7 @@ namespace {
 constexpr int kFiles = 200;
 constexpr int kImagesPerFile = 50;
 constexpr int kSide = 100;
+constexpr const char* kUnchanged = "unchanged_reads_and_writes";
 
 using benchsupport::BenchFolder;
 
@@ -40,6 +43,7 @@ QApplication& Application()
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        benchsupport::QuietOffscreenWarnings();
         return new QApplication(argc, argv);
     }();
     return *application;
@@ -90,6 +94,24 @@ T* Child(QWidget& window, const char* name)
     return window.findChild<T*>(QLatin1String(name));
 }
 
+void BM_ReadAndWriteUnchanged(benchmark::State& state)
+{
+    Setup();
+    const std::string out = BenchFolder() + "/same";
+    std::filesystem::create_directory(out);
+    const auto start = benchsupport::BenchClock::now();
+    for (auto _ : state) {
+        for (const std::string& source : SourceFiles()) {
+            media::Sprite sprite;
+            if (!sprite.LoadS16File(source)
+                || !sprite.Save(out + "/" + std::filesystem::path(source).filename().string()))
+                state.SkipWithError("copy failed");
+        }
+    }
+    benchsupport::NoteYardstick(state, kUnchanged, benchsupport::SecondsPerIteration(state, start));
+}
+BENCHMARK(BM_ReadAndWriteUnchanged)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void BM_ConverterRunS16ToSpr(benchmark::State& state)
 {
     Setup();
@@ -102,26 +124,12 @@ void BM_ConverterRunS16ToSpr(benchmark::State& state)
     Child<QRadioButton>(window, "optSPR")->click();
     Child<QRadioButton>(window, "optOriginalFilename")->click();
     Child<QLineEdit>(window, "txtOutputFolder")->setText(QString::fromStdString(out));
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state)
         window.Convert();
+    benchsupport::ReportGoalAgainst(state, benchsupport::SecondsPerIteration(state, start), kUnchanged, 2.5);
 }
-BENCHMARK(BM_ConverterRunS16ToSpr)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_ReadAndWriteUnchanged(benchmark::State& state)
-{
-    Setup();
-    const std::string out = BenchFolder() + "/same";
-    std::filesystem::create_directory(out);
-    for (auto _ : state) {
-        for (const std::string& source : SourceFiles()) {
-            media::Sprite sprite;
-            if (!sprite.LoadS16File(source)
-                || !sprite.Save(out + "/" + std::filesystem::path(source).filename().string()))
-                state.SkipWithError("copy failed");
-        }
-    }
-}
-BENCHMARK(BM_ReadAndWriteUnchanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConverterRunS16ToSpr)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 const bool plainCopiesRegistered = benchsupport::RegisterPlainFileCopies(
     [] {

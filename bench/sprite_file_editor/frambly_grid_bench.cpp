@@ -7,7 +7,9 @@
 #include "sprite_file_editor/sprite_view.h"
 
 #include "bench_folder.h"
+#include "bench_goal.h"
 #include "bench_guards.h"
+#include "quiet_qt.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -58,11 +60,13 @@ frambly::frmFrambly& Window()
 void BM_OpenAndDrawFirstScreen(benchmark::State& state)
 {
     const QString path = QString::fromStdString(SpriteFile());
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         Window().OpenSpriteFile(path);
         if (Window().Document().CurrentSprite.NumberOfSpritesInFile() != kImages)
             state.SkipWithError("the file did not open");
     }
+    benchsupport::ReportGoalUnder(state, benchsupport::SecondsPerIteration(state, start), 150);
 }
 BENCHMARK(BM_OpenAndDrawFirstScreen)->Unit(benchmark::kMillisecond);
 
@@ -73,10 +77,12 @@ void BM_ScrollOnePage(benchmark::State& state)
     const frambly::GridGeometry grid = Window().View()->Geometry();
     const int page = (Window().View()->Picture()->height() / grid.CellHeight()) * grid.CellHeight();
     int value = 0;
+    const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         value = value + page > bar->maximum() ? 0 : value + page;
         bar->setValue(value);
     }
+    benchsupport::ReportGoalUnder(state, benchsupport::SecondsPerIteration(state, start), 16);
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 
@@ -86,6 +92,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::QuietOffscreenWarnings();
     QApplication app(argc, argv);
     benchsupport::StopOnAnyMessageBox();
     benchsupport::RequireCorvisk();

@@ -7,7 +7,9 @@
 
 namespace benchsupport {
 
-double NumberFromFreshRun(const char* programName, const std::string& option)
+namespace {
+
+double NumberFromRun(const char* path, const char* programName, const std::string& option)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -17,7 +19,7 @@ double NumberFromFreshRun(const char* programName, const std::string& option)
         dup2(channel[1], STDOUT_FILENO);
         close(channel[0]);
         close(channel[1]);
-        execl("/proc/self/exe", programName, option.c_str(), static_cast<char*>(nullptr));
+        execl(path, programName, option.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(channel[1]);
@@ -33,6 +35,18 @@ double NumberFromFreshRun(const char* programName, const std::string& option)
     if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return std::strtod(text.c_str(), nullptr);
+}
+
+} // namespace
+
+double NumberFromFreshRun(const char* programName, const std::string& option)
+{
+    return NumberFromRun("/proc/self/exe", programName, option);
+}
+
+double NumberFromProgramRun(const std::string& program, const std::string& option)
+{
+    return NumberFromRun(program.c_str(), program.c_str(), option);
 }
 
 } // namespace benchsupport

@@ -10,4 +10,7 @@ namespace benchsupport {
 // could not be run or did not end well.
 double NumberFromFreshRun(const char* programName, const std::string& option);
 
+// The same for another program, by its path.
+double NumberFromProgramRun(const std::string& program, const std::string& option);
+
 } // namespace benchsupport

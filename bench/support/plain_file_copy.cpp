@@ -1,5 +1,7 @@
 #include "plain_file_copy.h"
 
+#include "bench_goal.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@ void PlainFileCopy(benchmark::State& state, const std::string& source, const std
                    bool durable)
 {
     const auto size = std::filesystem::file_size(source);
+    const auto start = BenchClock::now();
     for (auto _ : state) {
         std::string bytes(size, '\0');
         std::FILE* in = std::fopen(source.c_str(), "rb");
@@ -22,6 +25,7 @@ void PlainFileCopy(benchmark::State& state, const std::string& source, const std
             state.SkipWithError("fsync failed");
         std::fclose(out);
     }
+    NoteYardstick(state, durable ? kPlainCopyFlushed : kPlainCopy, SecondsPerIteration(state, start));
     state.SetBytesProcessed(state.iterations() * 2 * static_cast<std::int64_t>(size));
 }
 

@@ -1,7 +1,9 @@
 // The first conversion of a photograph to the palette in a process, when no
 // colour has been searched yet: each measurement runs in a fresh child process.
+// Goals: 1024 x 1024 under 10 ms, 4096 x 4096 under 80 ms.
 
 #include "bench_folder.h"
+#include "bench_goal.h"
 #include "fresh_run.h"
 #include "photo_like_image.h"
 #include "platform/file_io.h"
@@ -20,6 +22,11 @@
 namespace {
 
 constexpr const char* kChildOption = "--first-call=";
+
+double GoalMilliseconds(int side)
+{
+    return side <= 1024 ? 10 : 80;
+}
 
 // The photograph of side x side in a file of the run's folder, for a child to read.
 const std::string& PhotoFile(int side)
@@ -69,6 +76,7 @@ void BM_PhotoTo8BitFirstCallInAFreshProcess(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
     PhotoFile(side);
+    double total = 0;
     for (auto _ : state) {
         const double seconds = FirstConversionInAChild(side);
         if (seconds < 0) {
@@ -76,7 +84,9 @@ void BM_PhotoTo8BitFirstCallInAFreshProcess(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
+        total += seconds;
     }
+    benchsupport::ReportGoalUnder(state, total / static_cast<double>(state.iterations()), GoalMilliseconds(side));
 }
 BENCHMARK(BM_PhotoTo8BitFirstCallInAFreshProcess)
     ->Arg(1024)
