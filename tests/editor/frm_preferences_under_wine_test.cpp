@@ -30,7 +30,7 @@ void EndWineServer()
     RunProgram({"wineserver", "-w"}, kWineTimeoutMilliseconds);
 }
 
-class PreferencesUnderRealWine : public testing::Test {
+class PreferencesUnderWineReal : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<editor::frmPreferences> dialog;
 };
 
-TEST_F(PreferencesUnderRealWine, OKWritesThePrivilegeIntoThePrefixWhereWineKeepsIt)
+TEST_F(PreferencesUnderWineReal, OKWritesThePrivilegeIntoThePrefixWhereWineKeepsIt)
 {
     MakeTheGamesKey("User");
     Open();

@@ -27,9 +27,9 @@ namespace {
 const std::string kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
 const std::string kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
 
-class PreferencesUnderWine : public testing::Test {
+class PreferencesWine : public testing::Test {
 protected:
-    PreferencesUnderWine()
+    PreferencesWine()
     {
         testsupport::MakeSandboxFolder("wine");
         testsupport::WriteSandboxFile("wine/system.reg",
@@ -42,7 +42,7 @@ protected:
                                       "\"Privileges\"=\"USER\"\n");
         path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     }
-    ~PreferencesUnderWine() override { ::setenv("PATH", path_.c_str(), 1); }
+    ~PreferencesWine() override { ::setenv("PATH", path_.c_str(), 1); }
 
     // A wine of the test's own on the PATH, ending with exitCode.
     void PutWineOnThePath(int exitCode = 0)
@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<frmPreferences> dialog;
 };
 
-TEST_F(PreferencesUnderWine, TheValueIsReadFromThePrefixAndWrittenThroughWinesRegProgram)
+TEST_F(PreferencesWine, TheValueIsReadFromThePrefixAndWrittenThroughWinesRegProgram)
 {
     PutWineOnThePath();
     Open();
@@ -96,7 +96,7 @@ TEST_F(PreferencesUnderWine, TheValueIsReadFromThePrefixAndWrittenThroughWinesRe
     EXPECT_TRUE(Option("optC1CheatBrisal")->isChecked());
 }
 
-TEST_F(PreferencesUnderWine, AWriteThatWineRefusesIsReported)
+TEST_F(PreferencesWine, AWriteThatWineRefusesIsReported)
 {
     PutWineOnThePath(1);
     Open();
@@ -111,7 +111,7 @@ TEST_F(PreferencesUnderWine, AWriteThatWineRefusesIsReported)
     EXPECT_TRUE(Option("optC1CheatNone")->isChecked());
 }
 
-TEST_F(PreferencesUnderWine, EveryDisabledOptionSaysWhy)
+TEST_F(PreferencesWine, EveryDisabledOptionSaysWhy)
 {
     TakeWineOffThePath();
     Open();

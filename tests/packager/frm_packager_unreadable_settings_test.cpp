@@ -13,7 +13,7 @@ using platform::RegistryRoot;
 
 const char* const kParcelonKey = "SOFTWARE\\Drovane\\Parcelon\\1.x";
 
-TEST(ParcelonUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesAreNotWrittenOverAtExit)
+TEST(PackagerUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesAreNotWrittenOverAtExit)
 {
     const std::string path = platform::RegistryStore::DefaultDatabasePath();
     {

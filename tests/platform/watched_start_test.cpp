@@ -37,7 +37,7 @@ std::string OwnStandardError(Act act)
     return testsupport::ReadFileOrMissing(path);
 }
 
-TEST(StartAndWatch, AProgramThatFailsAtOnceDidNotStartAndSaysWhy)
+TEST(WatchedStart, AProgramThatFailsAtOnceDidNotStartAndSaysWhy)
 {
     const std::string folder = testsupport::MakeSandboxFolder("game folder");
     struct Case {
@@ -70,7 +70,7 @@ TEST(StartAndWatch, AProgramThatFailsAtOnceDidNotStartAndSaysWhy)
     }
 }
 
-TEST(StartAndWatch, AProgramThatEndsWellAtOnceStarted)
+TEST(WatchedStart, AProgramThatEndsWellAtOnceStarted)
 {
     const platform::WatchedStart outcome = StartAndWatch({"/bin/true"}, "", kWatchMs, {});
     EXPECT_TRUE(outcome.started);
@@ -100,7 +100,7 @@ pid_t ParentOf(pid_t process)
 
 // A game keeps running after the watch, on its own: in a session of its own,
 // and neither it nor its watcher holds a file of the program that started it.
-TEST(StartAndWatch, AProgramStillRunningWhenTheWatchEndsIsLeftToRunOnItsOwn)
+TEST(WatchedStart, AProgramStillRunningWhenTheWatchEndsIsLeftToRunOnItsOwn)
 {
     const std::string marker = testsupport::WriteSandboxFile("held-by-the-editor", "");
     const int held = ::open(marker.c_str(), O_RDONLY);

@@ -28,7 +28,7 @@ TEST(PathRoutinesGetFileNameFromPath, GivesThePartAfterTheLastSeparator)
             << c.path;
 }
 
-TEST(DocumentPath, IsTheFullPathInTheCurrentFolder)
+TEST(PathRoutinesDocumentPath, IsTheFullPathInTheCurrentFolder)
 {
     const std::string here = std::filesystem::current_path().string();
     struct Case {
