@@ -95,8 +95,7 @@ TEST_F(InstallDialogTest, TheProgressWindowIsOnScreenAsSoonAsCopyingStarts)
     bool asked = false;
     dialog.SetOverwriteQuestion([&](const std::string&) {
         asked = true;
-        auto* progress = dialog.findChild<QDialog*>(QStringLiteral("IDD_PROGRESS"));
-        EXPECT_NE(progress, nullptr);
+        auto* progress = ChildOf<QDialog>(dialog, "IDD_PROGRESS");
         if (progress != nullptr) {
             EXPECT_TRUE(progress->isVisible());
             EXPECT_TRUE(progress->windowHandle() != nullptr && progress->windowHandle()->isExposed());
