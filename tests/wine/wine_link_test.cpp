@@ -206,6 +206,38 @@ TEST_F(WineLink, AMissingOrSilentGameEndsInTheLinksMessages)
     EXPECT_EQ(reply, QStringLiteral("as passed"));
 }
 
+TEST_F(WineLink, APokeTheGameDoesNotAcknowledgeIsNotDelivered)
+{
+    struct Case {
+        const char* answer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"refuse", "[285] Foreign application won't perform DDE method or operation"},
+        {"busy", "[288] Destination is busy"},
+    };
+    for (const auto& c : cases) {
+        WindowsGame creatures1;
+        StartGame(creatures1, 1, {QStringLiteral("--poke-answer"), QString::fromLatin1(c.answer)});
+        const auto run = RunSendMacro(1, "inst,endm");
+        EXPECT_EQ(run.exitCode, 1) << c.answer;
+        EXPECT_EQ(run.out, "") << c.answer;
+        EXPECT_NE(run.err.find(std::string("An unknown error occurred while sending a macro to Creatures: ") + c.error),
+                  std::string::npos)
+            << c.answer << ": " << run.err;
+    }
+}
+
+TEST_F(WineLink, ACreatures1ReplyEndsAtItsFirstZeroByte)
+{
+    WindowsGame creatures1;
+    // More after the zero than an answer of the link may carry.
+    StartGame(creatures1, 1, {QStringLiteral("--reply-padding"), QStringLiteral("600000")});
+    const auto run = RunSendMacro(1, "inst,dde: gids spcs 2 6 1,endm");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "0 4 \n");
+}
+
 TEST_F(WineLink, TheGamesWindowsAreSeenWhileTheGamesRun)
 {
     EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{});

@@ -11,6 +11,7 @@ namespace {
 
 struct Server {
     const MacroGame* game = nullptr;
+    DdeServing serving;
     DWORD instance = 0;
     HSZ service = nullptr;
     HSZ topic = nullptr;
@@ -33,6 +34,10 @@ HDDEDATA TakePoke(HSZ item, UINT format, HDDEDATA data)
         StallUntilTheEnd();
         return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
     }
+    if (server.serving.poke == DdeServing::Poke::Busy)
+        return reinterpret_cast<HDDEDATA>(DDE_FBUSY);
+    if (server.serving.poke == DdeServing::Poke::NotProcessed)
+        return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
     std::string macro(DdeGetData(data, nullptr, 0, 0), '\0');
     DdeGetData(data, reinterpret_cast<LPBYTE>(macro.data()), static_cast<DWORD>(macro.size()), 0);
     macro.resize(macro.find('\0') == std::string::npos ? macro.size() : macro.find('\0'));
@@ -44,9 +49,11 @@ HDDEDATA GiveItem(HSZ item, UINT format)
 {
     if (!Same(item, server.item) || format != CF_TEXT)
         return nullptr;
-    return DdeCreateDataHandle(server.instance,
-                               reinterpret_cast<LPBYTE>(const_cast<char*>(server.macroItem.c_str())),
-                               static_cast<DWORD>(server.macroItem.size() + 1), 0, server.item, CF_TEXT, 0);
+    std::string bytes = server.macroItem;
+    bytes.push_back('\0');
+    bytes.append(server.serving.replyPadding, 'x');
+    return DdeCreateDataHandle(server.instance, reinterpret_cast<LPBYTE>(bytes.data()),
+                               static_cast<DWORD>(bytes.size()), 0, server.item, CF_TEXT, 0);
 }
 
 HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV, HSZ topic, HSZ item, HDDEDATA data, ULONG_PTR, ULONG_PTR)
@@ -61,9 +68,10 @@ HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV, HSZ topic, HSZ item, H
 
 } // namespace
 
-bool StartDdeMacroServer(const MacroGame& game)
+bool StartDdeMacroServer(const MacroGame& game, const DdeServing& serving)
 {
     server.game = &game;
+    server.serving = serving;
     if (DdeInitializeA(&server.instance, Callback, APPCLASS_STANDARD | CBF_FAIL_ADVISES | CBF_FAIL_EXECUTES, 0) !=
         DMLERR_NO_ERROR)
         return false;

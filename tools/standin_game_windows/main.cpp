@@ -1,10 +1,13 @@
 // A stand-in for the games as Windows programs, for trying the Wine game link:
 //   standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input]
+//                        [--poke-answer ack|busy|refuse] [--reply-padding BYTES]
 // Creatures 1 serves the DDE conversation "Vivarium|Macro" with a window titled
 // "Creatures"; Creatures 2 records "SFC2.OLE" in the prefix's registry and offers
-// that automation object, with a window titled "Creatures 2". Both answer macros from a world file as the Linux stand-in
-// does, log them on stderr, and run until their window is closed (or, with
-// --end-with-input, until their standard input ends, as tests end them).
+// that automation object, with a window titled "Creatures 2". Both answer macros
+// from a world file as the Linux stand-in does, log them on stderr, and run until
+// their window is closed (or, with --end-with-input, until their standard input
+// ends, as tests end them). Creatures 1 can answer every poke as busy or refused,
+// and hand replies in data handles with more bytes after the text's zero.
 
 #include "automation_macro_server.h"
 #include "dde_macro_server.h"
@@ -16,6 +19,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,9 +30,24 @@ namespace {
 struct Options {
     int game = 2;
     bool stall = false;
+    standinwin::DdeServing dde;
     bool endWithInput = false;
     std::string worldFile;
 };
+
+bool ReadPokeAnswer(const std::string& text, standinwin::DdeServing::Poke& poke)
+{
+    using Poke = standinwin::DdeServing::Poke;
+    if (text == "ack")
+        poke = Poke::Acknowledge;
+    else if (text == "busy")
+        poke = Poke::Busy;
+    else if (text == "refuse")
+        poke = Poke::NotProcessed;
+    else
+        return false;
+    return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -40,6 +59,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.worldFile = argv[++i];
         else if (option == "--stall")
             options.stall = true;
+        else if (option == "--poke-answer" && i + 1 < argc) {
+            if (!ReadPokeAnswer(argv[++i], options.dde.poke))
+                return false;
+        }
+        else if (option == "--reply-padding" && i + 1 < argc)
+            options.dde.replyPadding = std::strtoul(argv[++i], nullptr, 10);
         else if (option == "--end-with-input")
             options.endWithInput = true;
         else
@@ -112,7 +137,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options))
-        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input]");
+        return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] [--poke-answer ack|busy|refuse]\n"
+                    "                            [--reply-padding BYTES] [--end-with-input]");
     std::string error;
 
     standinwin::MacroGame game;
@@ -121,7 +147,7 @@ int main(int argc, char** argv)
         return Fail(error);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return Fail("Cannot start COM.");
-    if (options.game == 1 && !standinwin::StartDdeMacroServer(game))
+    if (options.game == 1 && !standinwin::StartDdeMacroServer(game, options.dde))
         return Fail("Cannot serve DDE \"Vivarium|Macro\".");
     if (options.game == 2 && !standinwin::StartAutomationMacroServer(game, error))
         return Fail(error);

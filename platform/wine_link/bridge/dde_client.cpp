@@ -2,11 +2,16 @@
 
 #include "platform/qt/game_protocol.h"
 
+#include <algorithm>
+
 namespace winelink {
 
 namespace gp = platform::gameprotocol;
 
 namespace {
+
+// What fits in an answer to the tool set's side.
+constexpr std::size_t kMaxReplyBytes = platform::kMaxGameFrameBytes / 2;
 
 // The numbers a DDE client control reports, for the DDEML errors that have one.
 struct KnownDdeError {
@@ -90,6 +95,9 @@ platform::GameFrame DdeClient::Poke(const std::string& item, const std::string& 
     DdeFreeStringHandle(instance_, itemName);
     if (!done)
         return Failure(error == DMLERR_NO_ERROR ? DMLERR_NOTPROCESSED : error);
+    // The transaction went through; whether the server took the data is in its answer.
+    if (!(result & DDE_FACK))
+        return Failure((result & DDE_FBUSY) ? DMLERR_BUSY : DMLERR_NOTPROCESSED);
     return {gp::kAck};
 }
 
@@ -105,13 +113,14 @@ platform::GameFrame DdeClient::Request(const std::string& item)
     DdeFreeStringHandle(instance_, itemName);
     if (!data)
         return Failure(error == DMLERR_NO_ERROR ? DMLERR_NOTPROCESSED : error);
-    std::string bytes(DdeGetData(data, nullptr, 0, 0), '\0');
-    if (bytes.size() > platform::kMaxGameFrameBytes / 2) {
-        DdeFreeDataHandle(data);
-        return {gp::kNack, "Data in wrong format", "290"};
-    }
+    // The text ends at its first zero byte; the handle may hold more after it.
+    const DWORD handleSize = DdeGetData(data, nullptr, 0, 0);
+    std::string bytes(std::min<std::size_t>(handleSize, kMaxReplyBytes + 1), '\0');
     DdeGetData(data, reinterpret_cast<LPBYTE>(bytes.data()), static_cast<DWORD>(bytes.size()), 0);
     DdeFreeDataHandle(data);
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    if (bytes.size() > kMaxReplyBytes)
+        return {gp::kNack, "Data in wrong format", "290"};
     return {gp::kData, bytes};
 }
 

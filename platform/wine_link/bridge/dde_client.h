@@ -21,9 +21,11 @@ public:
     DdeClient& operator=(const DdeClient&) = delete;
 
     platform::GameFrame Initiate(const std::string& application, const std::string& topic);
-    // Pokes the text as CF_TEXT, with its terminating NUL.
+    // Pokes the text as CF_TEXT, with its terminating NUL. A poke the server
+    // does not acknowledge fails: 288 when it says it is busy, 285 otherwise.
     platform::GameFrame Poke(const std::string& item, const std::string& text);
-    // Asks for the item as CF_TEXT; the answer holds the bytes as the server gave them.
+    // Asks for the item as CF_TEXT; the answer holds the server's text, up to
+    // its first zero byte.
     platform::GameFrame Request(const std::string& item);
     void Terminate();
 
