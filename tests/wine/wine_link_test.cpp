@@ -238,6 +238,29 @@ TEST_F(WineLink, ACreatures1ReplyEndsAtItsFirstZeroByte)
     EXPECT_EQ(run.out, "0 4 \n");
 }
 
+TEST_F(WineLink, ALargeCreatures2ReplyArrivesWholeOrIsRefusedAsTooLarge)
+{
+    const std::string large(600000, 'a');
+    const std::string tooLarge(2000000, 'b');
+    WindowsGame creatures2;
+    ASSERT_TRUE(creatures2.Start(2, "scrp 2 6 1 1," + large + "\nscrp 2 6 1 2," + tooLarge + "\n"))
+        << creatures2.Output().toStdString();
+
+    const auto whole = RunSendMacro(2, "inst,dde: scrp 2 6 1 1,endm");
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_TRUE(whole.out == large + "\n") << whole.out.size() << " bytes";
+
+    const auto refused = RunSendMacro(2, "inst,dde: scrp 2 6 1 2,endm");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("An error ocurred while sending a command to Creatures: 440: Automation error: the "
+                               "game's reply (2000"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("bytes) is too large for the game link, which carries at most 1048576 bytes."),
+              std::string::npos)
+        << refused.err;
+}
+
 TEST_F(WineLink, TheGamesWindowsAreSeenWhileTheGamesRun)
 {
     EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{});

@@ -36,14 +36,6 @@ bool KnownEndpoint(const std::string& endpoint)
     return endpoint == gp::kCreatures1Endpoint || endpoint == gp::kCreatures2Endpoint;
 }
 
-// What a connection that cannot be served is told.
-platform::GameFrame Refusal(const std::string& endpoint, const std::string& text)
-{
-    if (endpoint == gp::kCreatures1Endpoint)
-        return {gp::kNack, text, "285"};
-    return {gp::kError, "440", "Automation error: " + text};
-}
-
 class Bridge {
 public:
     explicit Bridge(winelink::FramePipe& pipe) : pipe_(pipe) {}
@@ -68,7 +60,7 @@ public:
             if (winelink::LinkWorker::Running() < kMaxLinks)
                 worker = winelink::LinkWorker::Start(key, endpoint, pipe_, lastEnded);
             if (!worker) {
-                Refuse(key, frame[2], Refusal(endpoint, "too many links to the game are open."));
+                Refuse(key, frame[2], winelink::Refusal(endpoint, "too many links to the game are open."));
                 return;
             }
             RememberEnded(lastEnded, worker->Ended());
@@ -76,7 +68,7 @@ public:
         }
         const std::string number = frame[2];
         if (!found->second->Post(platform::GameFrame(frame.begin() + 2, frame.end())))
-            Refuse(key, number, Refusal(endpoint, "the game is still busy with earlier requests."));
+            Refuse(key, number, winelink::Refusal(endpoint, "the game is still busy with earlier requests."));
     }
 
 private:

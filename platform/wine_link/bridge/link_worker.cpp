@@ -68,6 +68,13 @@ platform::GameFrame ServeCreatures2(AutomationClient& object, const platform::Ga
 
 } // namespace
 
+platform::GameFrame Refusal(const std::string& endpoint, const std::string& text)
+{
+    if (endpoint == gp::kCreatures1Endpoint)
+        return {gp::kNack, text, "285"};
+    return {gp::kError, "440", "Automation error: " + text};
+}
+
 LinkWorker::LinkWorker(std::string key, std::string endpoint, FramePipe& pipe, HANDLE previousEnded)
     : key_(std::move(key)),
       endpoint_(std::move(endpoint)),
@@ -201,6 +208,14 @@ void LinkWorker::Answer(const std::string& number, const platform::GameFrame& an
 {
     platform::GameFrame frame{kAnswer, key_, number};
     frame.insert(frame.end(), answer.begin(), answer.end());
+    if (!platform::EncodeGameFrame(frame)) {
+        const std::string text = "the game's reply (" + std::to_string(BytesOf(answer)) +
+                                 " bytes) is too large for the game link, which carries at most " +
+                                 std::to_string(platform::kMaxGameFrameBytes) + " bytes.";
+        frame.resize(3);
+        const platform::GameFrame refusal = Refusal(endpoint_, text);
+        frame.insert(frame.end(), refusal.begin(), refusal.end());
+    }
     pipe_.Write(frame);
 }
 

@@ -9,6 +9,9 @@
 
 namespace winelink {
 
+// What a connection is told when the link itself cannot serve a request.
+platform::GameFrame Refusal(const std::string& endpoint, const std::string& text);
+
 // One connection of the tool set to a game endpoint, served by a thread of its
 // own: the DDE conversation or the automation object lives in that thread, and
 // a game that stops answering holds up only this connection.
