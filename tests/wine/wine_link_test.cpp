@@ -261,6 +261,47 @@ TEST_F(WineLink, ALargeCreatures2ReplyArrivesWholeOrIsRefusedAsTooLarge)
         << refused.err;
 }
 
+bool HasAny(const std::string& text, std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts)
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(WineLink, TheLinkSaysWhichBridgeItRunsAndTheThirtyTwoBitOneRunsWhereThirtyTwoBitWineDoes)
+{
+    EXPECT_TRUE(HasAny(link.Output().toStdString(),
+                       {"drovane-wine-link: the 32-bit bridge (drovane_wine_bridge32.exe) runs with wine.",
+                        "drovane-wine-link: the 64-bit bridge (drovane_wine_bridge64.exe) runs with "}))
+        << link.Output().toStdString();
+    link.Stop();
+
+    WineLinkProcess link32;
+    if (!link32.Start(QStringLiteral("32"))) {
+        const std::string output = link32.Output().toStdString();
+        EXPECT_FALSE(link32.Running());
+        EXPECT_EQ(link32.ExitCode(), 1);
+        EXPECT_TRUE(HasAny(output, {"drovane-wine-link: DROVANE_WINE_LINK_BITS=32 asks for the 32-bit bridge, but this "
+                                    "machine's kernel cannot run 32-bit (i386) programs, so neither 32-bit Wine nor "
+                                    "the games can run here.",
+                                    "drovane-wine-link: DROVANE_WINE_LINK_BITS=32 asks for the 32-bit bridge, but 32-bit "
+                                    "Wine is not installed (on Debian: sudo dpkg --add-architecture i386 && sudo "
+                                    "apt-get update && sudo apt-get install wine32:i386)."}))
+            << output;
+        return;
+    }
+    WindowsGame creatures1;
+    WindowsGame creatures2;
+    ASSERT_TRUE(creatures1.Start(1, kWorld, {}, 32)) << creatures1.Output().toStdString();
+    ASSERT_TRUE(creatures2.Start(2, kWorld, {}, 32)) << creatures2.Output().toStdString();
+    for (int game : {1, 2}) {
+        const auto run = RunSendMacro(game, "inst,dde: gids spcs 2 6 1,endm");
+        EXPECT_EQ(run.exitCode, 0) << game << ": " << run.err;
+        EXPECT_EQ(run.out, "0 4 \n") << game;
+    }
+}
+
 TEST_F(WineLink, TheGamesWindowsAreSeenWhileTheGamesRun)
 {
     EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{});

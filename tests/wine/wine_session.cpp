@@ -22,7 +22,6 @@ namespace {
 constexpr int kWinebootTimeoutMs = 240000;
 constexpr int kServerEndTimeoutMs = 60000;
 constexpr int kGameStartTimeoutMs = 60000;
-constexpr char kStandinGame[] = "standin_game_windows64.exe";
 
 struct Session {
     bool tried = false;
@@ -117,7 +116,8 @@ std::string WineSession::Missing()
         return "wine is not installed";
     if (qgetenv("DROVANE_WINE_DISPLAY").isEmpty() && QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return "Xvfb is not installed";
-    if (!QFileInfo::exists(Program(kStandinGame)) || !QFileInfo::exists(Program("drovane_wine_bridge64.exe")))
+    if (!QFileInfo::exists(Program("standin_game_windows64.exe")) ||
+        !QFileInfo::exists(Program("drovane_wine_bridge64.exe")))
         return "the Windows programs were not built (mingw-w64 missing)";
     return {};
 }
@@ -164,11 +164,12 @@ QString WineSession::WindowsPath(const std::string& path)
     return windows;
 }
 
-bool WindowsGame::Start(int game, const std::string& world, const QStringList& extra)
+bool WindowsGame::Start(int game, const std::string& world, const QStringList& extra, int bits)
 {
+    const QString program = QStringLiteral("standin_game_windows%1.exe").arg(bits);
     static int nextWorld = 1;
     const std::string worldFile = testsupport::WriteSandboxFile("world-" + std::to_string(nextWorld++) + ".txt", world);
-    process_.start(QStringLiteral("wine"), QStringList{WineSession::Program(kStandinGame), QStringLiteral("--game"),
+    process_.start(QStringLiteral("wine"), QStringList{WineSession::Program(program.toLatin1().constData()), QStringLiteral("--game"),
                                                        QString::number(game), QStringLiteral("--world"),
                                                        WineSession::WindowsPath(worldFile),
                                                        QStringLiteral("--end-with-input")} +
@@ -220,9 +221,15 @@ std::vector<std::string> WindowsGame::Macros(std::size_t count)
     }
 }
 
-bool WineLinkProcess::Start()
+bool WineLinkProcess::Start(const QString& bits)
 {
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (bits.isEmpty())
+        environment.remove(QStringLiteral("DROVANE_WINE_LINK_BITS"));
+    else
+        environment.insert(QStringLiteral("DROVANE_WINE_LINK_BITS"), bits);
+    process_.setProcessEnvironment(environment);
     process_.start(WineSession::Program("drovane-wine-link"), {});
     if (!process_.waitForStarted(10000))
         return false;
@@ -255,7 +262,8 @@ void WineLinkProcess::Stop()
 
 QString WineLinkProcess::Output()
 {
-    return QString::fromLocal8Bit(process_.readAll());
+    output_ += QString::fromLocal8Bit(process_.readAll());
+    return output_;
 }
 
 std::vector<std::string> GameWindowTitles()

@@ -37,8 +37,9 @@ public:
     WindowsGame(const WindowsGame&) = delete;
     WindowsGame& operator=(const WindowsGame&) = delete;
 
-    // Starts game 1 or 2 on the world text and waits until it serves.
-    bool Start(int game, const std::string& world, const QStringList& extra = {});
+    // Starts game 1 or 2 on the world text and waits until it serves; bits
+    // chooses the 32-bit or the 64-bit stand-in.
+    bool Start(int game, const std::string& world, const QStringList& extra = {}, int bits = 64);
     // Closes it, as the player closes the game's window.
     void Stop();
     // The macros it has logged, once there are at least count of them (or after
@@ -61,14 +62,20 @@ public:
     WineLinkProcess(const WineLinkProcess&) = delete;
     WineLinkProcess& operator=(const WineLinkProcess&) = delete;
 
-    // Starts it and waits until both endpoints are served.
-    bool Start();
+    // Starts it, with DROVANE_WINE_LINK_BITS set to bits unless that is empty,
+    // and waits until both endpoints are served.
+    bool Start(const QString& bits = {});
+    // Whether it has ended, and how.
+    bool Running() const { return process_.state() == QProcess::Running; }
+    int ExitCode() const { return process_.exitCode(); }
     // Ends it as Ctrl+C does.
     void Stop();
+    // All it has written so far.
     QString Output();
 
 private:
     QProcess process_;
+    QString output_;
 };
 
 // The titles of the games' windows as the tool set sees them.
