@@ -302,6 +302,57 @@ TEST_F(WineLink, TheLinkSaysWhichBridgeItRunsAndTheThirtyTwoBitOneRunsWhereThirt
     }
 }
 
+struct RegRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Wine's own reg program in the prefix.
+RegRun Reg(const QStringList& arguments)
+{
+    QProcess reg;
+    reg.setProcessChannelMode(QProcess::MergedChannels);
+    reg.start(QStringLiteral("wine"), QStringList{QStringLiteral("reg")} + arguments);
+    RegRun run;
+    if (reg.waitForStarted(10000) && reg.waitForFinished(60000))
+        run.exitCode = reg.exitCode();
+    run.output = reg.readAll().toStdString();
+    return run;
+}
+
+TEST_F(WineLink, TheStandInNeverTakesAnotherProgramsRegistrationAndLeavesNoneBehind)
+{
+    const QString gameClass = QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
+    const QString progIdClass = QStringLiteral("HKCR\\SFC2.OLE\\CLSID");
+    const QString classKey = QStringLiteral("HKCR\\CLSID\\") + gameClass;
+    const QString server = QStringLiteral("C:\\Creatures 2\\Creatures2.exe");
+    ASSERT_EQ(Reg({QStringLiteral("add"), progIdClass, QStringLiteral("/ve"), QStringLiteral("/d"), gameClass,
+                   QStringLiteral("/f")}).exitCode, 0);
+    ASSERT_EQ(Reg({QStringLiteral("add"), classKey + QStringLiteral("\\LocalServer32"), QStringLiteral("/ve"),
+                   QStringLiteral("/d"), server, QStringLiteral("/f")}).exitCode, 0);
+    {
+        WindowsGame standin;
+        EXPECT_FALSE(standin.Start(2, kWorld));
+        EXPECT_NE(standin.Output().toStdString().find(
+                      "Another program has registered \"SFC2.OLE\" in this prefix as the class "
+                      "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}; the stand-in does not take its place."),
+                  std::string::npos)
+            << standin.Output().toStdString();
+    }
+    EXPECT_NE(Reg({QStringLiteral("query"), progIdClass, QStringLiteral("/ve")}).output.find(gameClass.toStdString()),
+              std::string::npos)
+        << "the game's registration stays";
+    Reg({QStringLiteral("delete"), QStringLiteral("HKCR\\SFC2.OLE"), QStringLiteral("/f")});
+    Reg({QStringLiteral("delete"), classKey, QStringLiteral("/f")});
+
+    WindowsGame standin;
+    StartGame(standin, 2);
+    EXPECT_EQ(Reg({QStringLiteral("query"), progIdClass, QStringLiteral("/ve")}).exitCode, 0);
+    standin.Stop();
+    EXPECT_NE(Reg({QStringLiteral("query"), QStringLiteral("HKCR\\SFC2.OLE")}).exitCode, 0)
+        << "the stand-in's own registration goes with it";
+}
+
 TEST_F(WineLink, TheGamesWindowsAreSeenWhileTheGamesRun)
 {
     EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{});

@@ -7,6 +7,8 @@
 #include <oaidl.h>
 #include <objbase.h>
 
+#include <cstring>
+
 namespace standinwin {
 
 namespace {
@@ -19,6 +21,9 @@ constexpr DISPID kFireCommand = 1;
 
 const MacroGame* servedGame = nullptr;
 DWORD registration = 0;
+// Whether this run wrote its class into the registry.
+bool registered = false;
+constexpr char kStandinName[] = "Creatures 2 stand-in game";
 
 BSTR* StringByReference(VARIANTARG& argument)
 {
@@ -126,6 +131,46 @@ bool SetKeyText(const std::string& key, const std::string& text, std::string& er
     return result == ERROR_SUCCESS;
 }
 
+// The text a key's default value holds; empty when there is none.
+std::string KeyText(const std::string& key)
+{
+    char text[256] = {};
+    LONG size = sizeof text;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), text, &size) != ERROR_SUCCESS)
+        return {};
+    return std::string(text, strnlen(text, sizeof text));
+}
+
+// Deletes the key with everything under it.
+void DeleteKey(const std::string& key)
+{
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
+}
+
+// "SFC2.OLE" may be taken where it names no class, or one a stand-in that did
+// not end properly left behind; any other class is another program's, most
+// likely the game's own, and is never written over.
+bool ClaimProgId(std::string& error)
+{
+    const std::string classText = KeyText(std::string(kCreatures2ProgId) + "\\CLSID");
+    if (classText.empty())
+        return true;
+    const std::string classKey = "CLSID\\" + classText;
+    HKEY handle = nullptr;
+    const bool classKnown = RegOpenKeyExA(HKEY_CLASSES_ROOT, classKey.c_str(), 0, KEY_READ, &handle) == ERROR_SUCCESS;
+    if (handle)
+        RegCloseKey(handle);
+    const std::string owner = KeyText(classKey);
+    if (classKnown && owner != kStandinName) {
+        error = "Another program" + (owner.empty() ? std::string() : " (\"" + owner + "\")") + " has registered \"" +
+                kCreatures2ProgId + "\" in this prefix as the class " + classText +
+                "; the stand-in does not take its place. Run the stand-in in a Wine prefix of its own.";
+        return false;
+    }
+    DeleteKey(classKey);
+    return true;
+}
+
 } // namespace
 
 // Records the identifier for this run's class. No program is recorded to start
@@ -134,34 +179,47 @@ bool RegisterAutomationServer(std::string& error)
 {
     const std::string classText = ClassText();
     const std::string progId = kCreatures2ProgId;
-    return SetKeyText(progId, "Creatures 2 stand-in game", error) &&
+    if (!ClaimProgId(error))
+        return false;
+    registered = true;
+    return SetKeyText(progId, kStandinName, error) &&
            SetKeyText(progId + "\\CLSID", classText, error) &&
-           SetKeyText("CLSID\\" + classText, "Creatures 2 stand-in game", error) &&
+           SetKeyText("CLSID\\" + classText, kStandinName, error) &&
            SetKeyText("CLSID\\" + classText + "\\ProgID", progId, error);
 }
 
 bool StartAutomationMacroServer(const MacroGame& game, std::string& error)
 {
     servedGame = &game;
-    if (FAILED(CoCreateGuid(&runningClass)) || !RegisterAutomationServer(error))
+    if (FAILED(CoCreateGuid(&runningClass))) {
+        error = "Cannot make a class for \"SFC2.OLE\".";
         return false;
+    }
+    if (!RegisterAutomationServer(error)) {
+        StopAutomationMacroServer();
+        return false;
+    }
     if (FAILED(CoRegisterClassObject(runningClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration))) {
         error = "Cannot offer \"SFC2.OLE\".";
+        StopAutomationMacroServer();
         return false;
     }
     return true;
 }
 
+// Leaves the registry as the stand-in found it: without "SFC2.OLE", or with a
+// stale registration that no caller could have reached.
 void StopAutomationMacroServer()
 {
     if (registration != 0)
         CoRevokeClassObject(registration);
     registration = 0;
-    HKEY classes = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_WRITE | KEY_READ, &classes) == ERROR_SUCCESS) {
-        RegDeleteTreeA(classes, ClassText().c_str());
-        RegCloseKey(classes);
-    }
+    if (!registered)
+        return;
+    registered = false;
+    if (KeyText(std::string(kCreatures2ProgId) + "\\CLSID") == ClassText())
+        DeleteKey(kCreatures2ProgId);
+    DeleteKey("CLSID\\" + ClassText());
 }
 
 } // namespace standinwin

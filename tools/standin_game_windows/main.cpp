@@ -125,6 +125,15 @@ DWORD WINAPI CloseWhenInputEnds(void* window)
     return 0;
 }
 
+HWND gameWindow = nullptr;
+
+// Ctrl+C closes the window, so that the game withdraws what it offered.
+BOOL WINAPI CloseOnControlEvent(DWORD)
+{
+    PostMessageA(gameWindow, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -154,6 +163,8 @@ int main(int argc, char** argv)
     HWND window = MakeGameWindow(options.game == 1 ? "Creatures" : "Creatures 2");
     if (!window)
         return Fail("Cannot make the game's window (error " + std::to_string(GetLastError()) + ").");
+    gameWindow = window;
+    SetConsoleCtrlHandler(CloseOnControlEvent, TRUE);
     if (options.endWithInput)
         CloseHandle(CreateThread(nullptr, 0, CloseWhenInputEnds, window, 0, nullptr));
     std::fprintf(stderr, "Creatures %d stand-in running\n", options.game);
