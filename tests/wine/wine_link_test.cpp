@@ -353,6 +353,35 @@ TEST_F(WineLink, TheStandInNeverTakesAnotherProgramsRegistrationAndLeavesNoneBeh
         << "the stand-in's own registration goes with it";
 }
 
+TEST_F(WineLink, AfterTheGameCrashedTheConnectSaysWhatToDo)
+{
+    // The game's class is the same every run, as Creatures 2's is.
+    const QStringList gamesClass{QStringLiteral("--class"), QStringLiteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}")};
+    WindowsGame crashed;
+    StartGame(crashed, 2, gamesClass);
+    crashed.Kill();
+    WindowsGame again;
+    StartGame(again, 2, gamesClass);
+    const auto refused = RunSendMacro(2, "inst,endm");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("(0x800706BA). The game that offered it has probably ended without withdrawing it "
+                               "(after a crash): close the game, end the prefix's rpcss.exe (wine taskkill /f /im "
+                               "rpcss.exe), then start the game again."),
+              std::string::npos)
+        << refused.err;
+
+    again.Stop();
+    QProcess taskkill;
+    taskkill.start(QStringLiteral("wine"), {QStringLiteral("taskkill"), QStringLiteral("/f"), QStringLiteral("/im"),
+                                            QStringLiteral("rpcss.exe")});
+    ASSERT_TRUE(taskkill.waitForFinished(60000));
+    WindowsGame afterwards;
+    StartGame(afterwards, 2, gamesClass);
+    const auto sent = RunSendMacro(2, "inst,dde: gids root,endm");
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(sent.out, "2 \n");
+}
+
 TEST_F(WineLink, TheGamesWindowsAreSeenWhileTheGamesRun)
 {
     EXPECT_EQ(winetest::WaitForGameWindowTitles({}, 2000), Macros{});

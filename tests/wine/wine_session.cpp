@@ -205,6 +205,13 @@ void WindowsGame::Stop()
     ReadOutput();
 }
 
+void WindowsGame::Kill()
+{
+    process_.kill();
+    process_.waitForFinished(10000);
+    ReadOutput();
+}
+
 std::vector<std::string> WindowsGame::Macros(std::size_t count)
 {
     std::vector<std::string> macros;

@@ -42,6 +42,8 @@ public:
     bool Start(int game, const std::string& world, const QStringList& extra = {}, int bits = 64);
     // Closes it, as the player closes the game's window.
     void Stop();
+    // Ends it at once, as a crash does.
+    void Kill();
     // The macros it has logged, once there are at least count of them (or after
     // a few seconds).
     std::vector<std::string> Macros(std::size_t count);

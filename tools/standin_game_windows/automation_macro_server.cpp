@@ -188,10 +188,11 @@ bool RegisterAutomationServer(std::string& error)
            SetKeyText("CLSID\\" + classText + "\\ProgID", progId, error);
 }
 
-bool StartAutomationMacroServer(const MacroGame& game, std::string& error)
+bool StartAutomationMacroServer(const MacroGame& game, const std::string& classText, std::string& error)
 {
     servedGame = &game;
-    if (FAILED(CoCreateGuid(&runningClass))) {
+    if (classText.empty() ? FAILED(CoCreateGuid(&runningClass))
+                          : FAILED(CLSIDFromString(winelink::WideFrom1252(classText).c_str(), &runningClass))) {
         error = "Cannot make a class for \"SFC2.OLE\".";
         return false;
     }

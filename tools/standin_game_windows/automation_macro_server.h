@@ -13,7 +13,9 @@ inline constexpr char kCreatures2ProgId[] = "SFC2.OLE";
 // programs while this one runs, in the calling thread's single-threaded
 // apartment. Its one method, FireCommand(I2, BSTR byref macro, BSTR byref
 // reply), runs the macro and leaves the answer in reply.
-bool StartAutomationMacroServer(const MacroGame& game, std::string& error);
+// The class is a new one every run, unless classText ("{...}") names one, as a
+// game's fixed class.
+bool StartAutomationMacroServer(const MacroGame& game, const std::string& classText, std::string& error);
 // Withdraws the offer: a program that ends without it leaves Wine's object
 // table pointing at a server that has gone.
 void StopAutomationMacroServer();

@@ -1,13 +1,15 @@
 // A stand-in for the games as Windows programs, for trying the Wine game link:
 //   standin_game_windows --game 1|2 [--world FILE] [--stall] [--end-with-input]
 //                        [--poke-answer ack|busy|refuse] [--reply-padding BYTES]
+//                        [--class {CLSID}]
 // Creatures 1 serves the DDE conversation "Vivarium|Macro" with a window titled
 // "Creatures"; Creatures 2 records "SFC2.OLE" in the prefix's registry and offers
 // that automation object, with a window titled "Creatures 2". Both answer macros
 // from a world file as the Linux stand-in does, log them on stderr, and run until
 // their window is closed (or, with --end-with-input, until their standard input
 // ends, as tests end them). Creatures 1 can answer every poke as busy or refused,
-// and hand replies in data handles with more bytes after the text's zero.
+// and hand replies in data handles with more bytes after the text's zero;
+// Creatures 2 offers a new class every run unless --class names the game's own.
 
 #include "automation_macro_server.h"
 #include "dde_macro_server.h"
@@ -31,6 +33,7 @@ struct Options {
     int game = 2;
     bool stall = false;
     standinwin::DdeServing dde;
+    std::string automationClass;
     bool endWithInput = false;
     std::string worldFile;
 };
@@ -63,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (!ReadPokeAnswer(argv[++i], options.dde.poke))
                 return false;
         }
+        else if (option == "--class" && i + 1 < argc)
+            options.automationClass = argv[++i];
         else if (option == "--reply-padding" && i + 1 < argc)
             options.dde.replyPadding = std::strtoul(argv[++i], nullptr, 10);
         else if (option == "--end-with-input")
@@ -147,7 +152,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return Fail("usage: standin_game_windows --game 1|2 [--world FILE] [--stall] [--poke-answer ack|busy|refuse]\n"
-                    "                            [--reply-padding BYTES] [--end-with-input]");
+                    "                            [--reply-padding BYTES] [--class {CLSID}]\n"
+                    "                            [--end-with-input]");
     std::string error;
 
     standinwin::MacroGame game;
@@ -158,7 +164,7 @@ int main(int argc, char** argv)
         return Fail("Cannot start COM.");
     if (options.game == 1 && !standinwin::StartDdeMacroServer(game, options.dde))
         return Fail("Cannot serve DDE \"Vivarium|Macro\".");
-    if (options.game == 2 && !standinwin::StartAutomationMacroServer(game, error))
+    if (options.game == 2 && !standinwin::StartAutomationMacroServer(game, options.automationClass, error))
         return Fail(error);
     HWND window = MakeGameWindow(options.game == 1 ? "Creatures" : "Creatures 2");
     if (!window)

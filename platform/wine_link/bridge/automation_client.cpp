@@ -122,8 +122,14 @@ platform::GameFrame AutomationClient::Create(const std::string& identifier)
                                   reinterpret_cast<void**>(&object_));
     if (FAILED(result)) {
         object_ = nullptr;
-        return Raised(kCannotCreate, "ActiveX component can't create object \"" + identifier + "\": " +
-                                         SystemText(result));
+        std::string description = "ActiveX component can't create object \"" + identifier + "\": " + SystemText(result);
+        // Wine's rpcss keeps offering the object of a game that crashed, before
+        // that of the game started again, until it ends itself.
+        if (result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE))
+            description += ". The game that offered it has probably ended without withdrawing it (after a crash): "
+                           "close the game, end the prefix's rpcss.exe (wine taskkill /f /im rpcss.exe), then start "
+                           "the game again.";
+        return Raised(kCannotCreate, description);
     }
     return {gp::kAck};
 }
