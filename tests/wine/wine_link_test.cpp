@@ -37,27 +37,38 @@ public:
 
 const testing::Environment* const endTheSession = testing::AddGlobalTestEnvironment(new EndTheSession);
 
-struct SendMacroRun {
+struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
 
-SendMacroRun RunSendMacro(int game, const char* macro)
+ProgramRun RunToTheEnd(const QString& program, const QStringList& arguments)
 {
-    QProcess sender;
-    sender.start(WineSession::Program("send_macro"), {QString::number(game), QString::fromLatin1(macro)});
-    SendMacroRun run;
-    if (!sender.waitForStarted(10000) || !sender.waitForFinished(60000)) {
-        sender.kill();
-        sender.waitForFinished(5000);
-        run.err = "send_macro did not end";
+    QProcess process;
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.err = (program + QStringLiteral(" did not end")).toStdString();
         return run;
     }
-    run.exitCode = sender.exitCode();
-    run.out = sender.readAllStandardOutput().toStdString();
-    run.err = sender.readAllStandardError().toStdString();
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+ProgramRun RunSendMacro(int game, const char* macro)
+{
+    return RunToTheEnd(WineSession::Program("send_macro"), {QString::number(game), QString::fromLatin1(macro)});
+}
+
+// A program of Wine's own (reg, taskkill) in the prefix.
+ProgramRun RunWine(const QStringList& arguments)
+{
+    return RunToTheEnd(QStringLiteral("wine"), arguments);
 }
 
 // Each test starts the link and the games it needs; the prefix is shared.
@@ -302,22 +313,9 @@ TEST_F(WineLink, TheLinkSaysWhichBridgeItRunsAndTheThirtyTwoBitOneRunsWhereThirt
     }
 }
 
-struct RegRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Wine's own reg program in the prefix.
-RegRun Reg(const QStringList& arguments)
+ProgramRun Reg(const QStringList& arguments)
 {
-    QProcess reg;
-    reg.setProcessChannelMode(QProcess::MergedChannels);
-    reg.start(QStringLiteral("wine"), QStringList{QStringLiteral("reg")} + arguments);
-    RegRun run;
-    if (reg.waitForStarted(10000) && reg.waitForFinished(60000))
-        run.exitCode = reg.exitCode();
-    run.output = reg.readAll().toStdString();
-    return run;
+    return RunWine(QStringList{QStringLiteral("reg")} + arguments);
 }
 
 TEST_F(WineLink, TheStandInNeverTakesAnotherProgramsRegistrationAndLeavesNoneBehind)
@@ -339,7 +337,7 @@ TEST_F(WineLink, TheStandInNeverTakesAnotherProgramsRegistrationAndLeavesNoneBeh
                   std::string::npos)
             << standin.Output().toStdString();
     }
-    EXPECT_NE(Reg({QStringLiteral("query"), progIdClass, QStringLiteral("/ve")}).output.find(gameClass.toStdString()),
+    EXPECT_NE(Reg({QStringLiteral("query"), progIdClass, QStringLiteral("/ve")}).out.find(gameClass.toStdString()),
               std::string::npos)
         << "the game's registration stays";
     Reg({QStringLiteral("delete"), QStringLiteral("HKCR\\SFC2.OLE"), QStringLiteral("/f")});
@@ -371,10 +369,8 @@ TEST_F(WineLink, AfterTheGameCrashedTheConnectSaysWhatToDo)
         << refused.err;
 
     again.Stop();
-    QProcess taskkill;
-    taskkill.start(QStringLiteral("wine"), {QStringLiteral("taskkill"), QStringLiteral("/f"), QStringLiteral("/im"),
-                                            QStringLiteral("rpcss.exe")});
-    ASSERT_TRUE(taskkill.waitForFinished(60000));
+    ASSERT_EQ(RunWine({QStringLiteral("taskkill"), QStringLiteral("/f"), QStringLiteral("/im"),
+                       QStringLiteral("rpcss.exe")}).exitCode, 0);
     WindowsGame afterwards;
     StartGame(afterwards, 2, gamesClass);
     const auto sent = RunSendMacro(2, "inst,dde: gids root,endm");
