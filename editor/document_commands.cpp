@@ -3,6 +3,7 @@
 #include "frm_author_information.h"
 #include "frm_embedded_files.h"
 
+#include "core/document/object_file_names.h"
 #include "core/document/script_forms.h"
 #include "core/ui_common/game_text.h"
 #include "platform/message_box.h"
@@ -321,6 +322,14 @@ void DocumentCommands::ExportPicture()
     const auto chosen = host_.showFileDialog(request);
     if (!chosen.accepted)
         return;
+    // The export writes by the name's ending; a name with another one would
+    // silently write nothing.
+    if (!document::IsPictureFileName(chosen.Path())) {
+        platform::ShowMessageBox("'" + chosen.Path() + "' was not written: a picture is exported as a C1 sprite file "
+                                 "(.spr), a C2 sprite file (.s16) or a Windows bitmap file (.bmp).",
+                                 "Zephyd");
+        return;
+    }
     const QString path = platform::FromUtf8(chosen.Path());
     HourglassStatus status(host_, QStringLiteral("Exporting ") + path + QStringLiteral("..."));
     host_.document().ExportPicture(chosen.Path());

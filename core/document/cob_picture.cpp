@@ -11,11 +11,6 @@ namespace document {
 
 namespace {
 
-bool IsPictureFileKind(const std::string& kind)
-{
-    return kind == "spr" || kind == "s16" || kind == "bmp";
-}
-
 // The first image of a sprite file; nothing when the file could not be read
 // (its reader has shown why).
 std::optional<media::Bitmap> FirstSpriteImage(const std::string& path, bool creatures2File)
@@ -53,9 +48,9 @@ bool SaveAsOneImageSprite(const media::Bitmap& picture, std::int32_t spriteType,
 
 bool COB::ImportPicture(const std::string& sFilename)
 {
-    const std::string kind = LowerCaseEnding(sFilename);
-    if (!IsPictureFileKind(kind))
+    if (!IsPictureFileName(sFilename))
         return true;
+    const std::string kind = LowerCaseEnding(sFilename);
     media::Bitmap* picture = Picture();
     if (picture == nullptr)
         return false;

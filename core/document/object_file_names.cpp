@@ -14,4 +14,10 @@ bool KeepsScriptsAsEdited(std::string_view fileName)
     return LowerCaseEnding(fileName) == "zep";
 }
 
+bool IsPictureFileName(std::string_view fileName)
+{
+    const std::string kind = LowerCaseEnding(fileName);
+    return kind == "spr" || kind == "s16" || kind == "bmp";
+}
+
 } // namespace document

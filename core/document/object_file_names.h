@@ -12,4 +12,8 @@ std::string LowerCaseEnding(std::string_view fileName);
 // them in the games' one-line form.
 bool KeepsScriptsAsEdited(std::string_view fileName);
 
+// The document's picture goes to and from files ending in "spr", "s16" and
+// "bmp"; a name with any other ending names no picture file.
+bool IsPictureFileName(std::string_view fileName);
+
 } // namespace document

@@ -46,6 +46,19 @@ protected:
         cob.SetbChanged(false);
     }
 
+    // A Creatures 1 document whose picture is one pixel of the game palette.
+    void UseCreatures1WithAPicture()
+    {
+        media::InitialisePalettePath();
+        media::LoadCreaturesPalette();
+        UseCreatures1({});
+        media::Bitmap& picture = *cob.Picture();
+        picture.SetBitsPerPixel(8);
+        picture.SetWidth(1);
+        picture.SetHeight(1);
+        picture.SetPixelArray({5});
+    }
+
     void UseCreatures2()
     {
         cob.SetCOBType(2);
@@ -322,14 +335,7 @@ TEST_F(DocumentCommandsTest, PictureDialogsCancelSilently)
 
 TEST_F(DocumentCommandsTest, PictureExportAddsTheChosenTypesExtensionToANameWithout)
 {
-    media::InitialisePalettePath();
-    media::LoadCreaturesPalette();
-    UseCreatures1({});
-    media::Bitmap& picture = *cob.Picture();
-    picture.SetBitsPerPixel(8);
-    picture.SetWidth(1);
-    picture.SetHeight(1);
-    picture.SetPixelArray({5});
+    UseCreatures1WithAPicture();
     struct Case {
         const char* typed;
         int filterIndex;
@@ -346,6 +352,40 @@ TEST_F(DocumentCommandsTest, PictureExportAddsTheChosenTypesExtensionToANameWith
         Commands().ExportPicture();
         EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{c.written});
     }
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_FALSE(cob.bChanged());
+}
+
+TEST_F(DocumentCommandsTest, PictureExportOfANameOfAnotherKindSaysWhichKindsAreWritten)
+{
+    UseCreatures1WithAPicture();
+    struct Case {
+        const char* typed;
+        int filterIndex;
+    };
+    // The dialog leaves a typed extension alone, so these reach the export as typed.
+    const Case cases[] = {{"picture.png", 1}, {"norn.v2", 3}, {"picture.spr.txt", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string folder = testsupport::MakeSandboxFolder("other-" + std::to_string(&c - cases));
+        const std::string typed = folder + "/" + c.typed;
+        dialogs.Choose(typed, c.filterIndex);
+        boxes.Clear();
+        Commands().ExportPicture();
+        EXPECT_TRUE(testsupport::NamesInFolder(folder).empty());
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].text,
+                  "'" + typed + "' was not written: a picture is exported as a C1 sprite file (.spr), a C2 sprite "
+                  "file (.s16) or a Windows bitmap file (.bmp).");
+        EXPECT_EQ(boxes.Messages()[0].title, "Zephyd");
+    }
+    EXPECT_TRUE(statuses.isEmpty());
+
+    const std::string folder = testsupport::MakeSandboxFolder("upper-case");
+    dialogs.Choose(folder + "/PICTURE.BMP", 1);
+    boxes.Clear();
+    Commands().ExportPicture();
+    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"PICTURE.BMP"});
     EXPECT_TRUE(boxes.Empty());
     EXPECT_FALSE(cob.bChanged());
 }
