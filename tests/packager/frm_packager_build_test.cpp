@@ -1,10 +1,11 @@
-// Build as the window runs it: what the built file is left as, and the window
-// while a build is under way.
+// Build as the window runs it: what it writes, the paths it takes, what the
+// built file is left as, and the window while a build is under way.
 #include "packager/frm_packager.h"
 
 #include "modal_windows.h"
 #include "noise_bytes.h"
 #include "packager/frm_build_progress.h"
+#include "packager/installer_stub.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
@@ -33,6 +34,7 @@
 extern char** environ;
 
 using namespace packager;
+using testsupport::ChildOf;
 
 namespace {
 
@@ -141,4 +143,73 @@ TEST_F(PackagerBuild, CancelStopsTheBuildAndLeavesTheOldPackage)
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
     EXPECT_TRUE(testsupport::ChildOf<QLabel>(&window, "lblStatus")->text().isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PackagerBuild, BuildWritesSelfExtractingOrPlainByTheChosenName)
+{
+    window.DropFiles({testsupport::WriteSandboxFile("fish.cob", std::string(2000, 'c'))});
+    ChildOf<QLineEdit>(window, "txtTitle")->setText(QStringLiteral("Fish"));
+    const std::string exe = testsupport::SandboxPath("Fish.EXE");
+    dialogs.Choose(exe);
+    ASSERT_TRUE(window.BuildPackage());
+    EXPECT_EQ(dialogs.Last().title, "Build Package...");
+    EXPECT_EQ(dialogs.Last().fileName, "Fish.exe");
+    EXPECT_EQ(dialogs.Last().filterIndex, 1);
+    const std::string stub(InstallerStub());
+    const std::string built = testsupport::ReadFileOrMissing(exe);
+    ASSERT_GT(built.size(), stub.size() + 4);
+    EXPECT_EQ(built.substr(0, stub.size()), stub);
+    EXPECT_EQ(built.substr(stub.size(), 5), "PKG01");
+    struct stat info {};
+    ASSERT_EQ(::stat(exe.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
+    EXPECT_EQ(window.Definition().PackageFilename, exe);
+    EXPECT_TRUE(window.Definition().Modified);
+
+    const std::string plain = testsupport::SandboxPath("Fish.bin");
+    dialogs.Choose(plain, 1);
+    ASSERT_TRUE(window.BuildPackage());
+    EXPECT_EQ(dialogs.Last().fileName, exe) << "the last package is proposed";
+    EXPECT_EQ(testsupport::ReadFileOrMissing(plain).substr(0, 5), "PKG01");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(plain), built.substr(stub.size(), built.size() - stub.size() - 4));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(PackagerBuild, BuildStopsAtASourceThatCannotBeRead)
+{
+    const std::string missing = testsupport::SandboxPath("gone.cob");
+    window.DropFiles({missing});
+    const std::string out = testsupport::SandboxPath("out.pkg");
+    dialogs.Choose(out);
+    EXPECT_FALSE(window.BuildPackage());
+    EXPECT_EQ(boxes.Last().text, "Could not open " + missing + " for reading!");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(out), "<missing>");
+    EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
+}
+
+// Paths are used as chosen; where the definition is to keep one (the last
+// package built, the path of an extracted file), a path it cannot hold in
+// Windows-1252 is refused, naming the character, before anything is written.
+TEST_F(PackagerBuild, BuildTakesAPathTheDefinitionCanHoldAndRefusesOthersNamingTheCharacter)
+{
+    window.DropFiles({testsupport::WriteSandboxFile("fish.cob", "cob")});
+    const std::string accented = testsupport::MakeSandboxFolder("caf\xC3\xA9") + "/P\xC3\xAA" "che.exe";
+    dialogs.Choose(accented);
+    ASSERT_TRUE(window.BuildPackage());
+    EXPECT_EQ(testsupport::ReadFileOrMissing(accented).substr(InstallerStub().size(), 5), "PKG01");
+    EXPECT_EQ(window.Definition().PackageFilename, testsupport::SandboxPath("caf\xE9/P\xEA" "che.exe"));
+
+    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0") + "/fish.pkg";
+    dialogs.Choose(cyrillic);
+    EXPECT_FALSE(window.BuildPackage());
+    EXPECT_EQ(dialogs.Last().fileName, accented) << "the last package is proposed as it was chosen";
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The package cannot be built as " + cyrillic +
+                                     ": the package definition could not name it.\n\nThe character \"\xD0\xA0\" "
+                                     "(U+0420) cannot be stored: the games' files hold only Western European "
+                                     "(Windows-1252) characters.");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic), "<missing>");
+    EXPECT_EQ(window.Definition().PackageFilename, testsupport::SandboxPath("caf\xE9/P\xEA" "che.exe"));
 }

@@ -1,0 +1,255 @@
+// Opening and saving in Parcelon's window: package definitions, the definition
+// a package becomes, and the recent files.
+#include "packager_window_fixture.h"
+
+#include "core/settings/registry_key.h"
+#include "packager/format/package_definition.h"
+#include "platform/file_io.h"
+#include "test_sandbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace packager;
+using packagertest::Q;
+using platform::MessageAnswer;
+using testsupport::ChildOf;
+
+namespace {
+
+class PackagerDefinition : public packagertest::PackagerWindowFixture {};
+
+} // namespace
+
+TEST_F(PackagerDefinition, SaveAsksForAPathAndShowsTheFileName)
+{
+    window.DropFiles({"/x/fish.cob"});
+    const std::string path = testsupport::SandboxPath("fish.pkd");
+    dialogs.Choose(path);
+    EXPECT_TRUE(window.SaveDefinition());
+    EXPECT_EQ(dialogs.Last().title, "Save Package Definition As...");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
+    EXPECT_FALSE(window.Definition().Modified);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(path), PackageDefinitionText(window.Definition()));
+    auto* recent = ChildOf<QAction>(window, "mnuFileMRUFile0");
+    EXPECT_TRUE(recent->isVisible());
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 ") + Q(path));
+}
+
+TEST_F(PackagerDefinition, SaveAsGivesANameWithoutExtensionTheDefinitionsOwn)
+{
+    window.DropFiles({"/x/fish.cob"});
+    dialogs.Choose(testsupport::SandboxPath("mydef"));
+    EXPECT_TRUE(window.SaveDefinitionAs());
+    EXPECT_EQ(dialogs.Last().defaultExtension, "pkd");
+    EXPECT_EQ(window.DefinitionPath(), testsupport::SandboxPath("mydef.pkd"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("mydef.pkd - Parcelon"));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("mydef")), "<missing>");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(window.DefinitionPath()), PackageDefinitionText(window.Definition()));
+}
+
+TEST_F(PackagerDefinition, CaptionTakesTheNameAfterEitherSeparator)
+{
+    window.DropFiles({"/x/fish.cob"});
+    const std::string folder = testsupport::MakeSandboxFolder("from windows");
+    dialogs.Choose(folder + "/old\\fish.pkd");
+    ASSERT_TRUE(window.SaveDefinition());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("fish.pkd - Parcelon"));
+}
+
+TEST_F(PackagerDefinition, SaveThatFailsSaysSoAndKeepsTheDefinitionChanged)
+{
+    window.DropFiles({"/x/line\nbreak.cob"});
+    dialogs.Choose(testsupport::SandboxPath("fish.pkd"));
+    EXPECT_FALSE(window.SaveDefinition());
+    EXPECT_EQ(boxes.Last().text, "Unable to save package definition to " + testsupport::SandboxPath("fish.pkd") +
+                                     "!\n\nA file path holds a line break.");
+    EXPECT_TRUE(window.Definition().Modified);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("fish.pkd")), "<missing>");
+}
+
+TEST_F(PackagerDefinition, RecentFilesOutliveTheWindowAndOpenAgain)
+{
+    const std::string path = testsupport::SandboxPath("fish.pkd");
+    window.DropFiles({"/x/fish.cob"});
+    dialogs.Choose(path);
+    ASSERT_TRUE(window.SaveDefinition());
+    ASSERT_TRUE(window.close());
+    frmPackager later;
+    auto* recent = ChildOf<QAction>(later, "mnuFileMRUFile0");
+    ASSERT_TRUE(recent->isVisible());
+    recent->trigger();
+    EXPECT_EQ(later.DefinitionPath(), path);
+    EXPECT_EQ(later.Definition().Files, (std::vector<std::string>{"/x/fish.cob"}));
+}
+
+// A file dialog leaves the process in the chosen file's folder. A definition
+// opened by a recent path that an older version stored relative to the start
+// folder, and the definition a package becomes, are saved where they belong.
+TEST_F(PackagerDefinition, SaveWritesTheDefinitionThatWasOpenedWhereverTheCurrentFolderWent)
+{
+    testsupport::MakeSandboxFolder("work/odd");
+    testsupport::MakeSandboxFolder("work/out/odd");
+    const std::string definition = testsupport::SandboxPath("work/odd/fish.pkd");
+    PackageDefinition stored = NewPackageDefinition();
+    stored.Title = "Fish";
+    ASSERT_TRUE(WritePackageDefinition(definition, stored));
+    const std::string package = SavedPackage("work/odd/fish.pkg", {{"fish.cob", "cob"}});
+    settings::RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(settings::HKEY_CURRENT_USER, "SOFTWARE\\Drovane\\Parcelon\\1.x", true));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile0", settings::REG_SZ, std::string("odd/fish.pkd")));
+    ASSERT_TRUE(key.SetKeyValue("MRUFile1", settings::REG_SZ, std::string("odd/fish.pkg")));
+    ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("work"))));
+    frmPackager later;
+    ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("work/out"))));
+    const auto recent = [&later](int n) {
+        return ChildOf<QAction>(later, ("mnuFileMRUFile" + std::to_string(n)).c_str());
+    };
+    EXPECT_EQ(recent(0)->text(), QStringLiteral("&1 ") + Q(definition));
+    EXPECT_EQ(recent(1)->text(), QStringLiteral("&2 ") + Q(package));
+
+    recent(0)->trigger();
+    ASSERT_EQ(later.DefinitionPath(), definition);
+    later.DropFiles({"/x/new.cob"});
+    ASSERT_TRUE(later.SaveDefinition());
+    PackageDefinition saved;
+    ASSERT_TRUE(ReadPackageDefinition(definition, saved));
+    EXPECT_EQ(saved.Files, (std::vector<std::string>{"/x/new.cob"}));
+
+    recent(1)->trigger();
+    const std::string besideThePackage = testsupport::SandboxPath("work/odd/Fish.pkd");
+    ASSERT_EQ(later.DefinitionPath(), besideThePackage);
+    ASSERT_TRUE(later.SaveDefinition());
+    ASSERT_TRUE(ReadPackageDefinition(besideThePackage, saved));
+    EXPECT_EQ(saved.Files, (std::vector<std::string>{"fish.cob"}));
+
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("work/out")), (std::vector<std::string>{"odd"}));
+    EXPECT_TRUE(testsupport::NamesInFolder(testsupport::SandboxPath("work/out/odd")).empty());
+    EXPECT_EQ(recent(0)->text(), QStringLiteral("&1 ") + Q(besideThePackage));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(PackagerDefinition, OpeningAPackageTurnsItIntoADefinition)
+{
+    const std::string path = SavedPackage("fish.pkg", {{"fish.cob", "cob"}, {"a.wav", "wav"}}, FlagCreatures2);
+    window.OpenFileByExtension(path);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Fish.pkd - Parcelon"));
+    EXPECT_EQ(ListTexts(), (QStringList{QStringLiteral("a.wav"), QStringLiteral("fish.cob")}));
+    EXPECT_TRUE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
+    EXPECT_FALSE(ChildOf<QCheckBox>(window, "chkCompress")->isChecked());
+    EXPECT_TRUE(ChildOf<QCheckBox>(window, "chkCreatures2")->isChecked());
+    EXPECT_FALSE(window.Definition().Modified);
+    EXPECT_EQ(window.DefinitionPath(), testsupport::SandboxPath("Fish.pkd")) << "beside the package";
+}
+
+TEST_F(PackagerDefinition, DecompressionErrorFailsTheOpenWithZlibsCode)
+{
+    const std::string bytes = std::string("PKG01\x01\x04" "Fish\x01\x00\x01\x00" "a\x0A\x00\x00\x00\x04\x00\x00\x00" "junk", 28);
+    const std::string path = testsupport::SandboxPath("bad.pkg");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+    window.OpenFileByExtension(path);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Compress error: -3");
+    EXPECT_EQ(boxes.Last().title, "Parcelon");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::None);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
+    EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
+}
+
+// Two windows of the program: the one closed last adds its file to the recent
+// files as stored then, keeping the other's.
+TEST_F(PackagerDefinition, TwoWindowsKeepEachOthersRecentFiles)
+{
+    frmPackager other;
+    const std::string first = testsupport::SandboxPath("first.pkd");
+    const std::string second = testsupport::SandboxPath("second.pkd");
+    window.DropFiles({"/x/fish.cob"});
+    dialogs.Choose(first);
+    ASSERT_TRUE(window.SaveDefinition());
+    other.DropFiles({"/x/ball.cob"});
+    dialogs.Choose(second);
+    ASSERT_TRUE(other.SaveDefinition());
+    ASSERT_TRUE(other.close());
+    ASSERT_TRUE(window.close());
+
+    frmPackager later;
+    EXPECT_EQ(ChildOf<QAction>(later, "mnuFileMRUFile0")->text(),
+              QStringLiteral("&1 ") + QString::fromStdString(first));
+    EXPECT_EQ(ChildOf<QAction>(later, "mnuFileMRUFile1")->text(),
+              QStringLiteral("&2 ") + QString::fromStdString(second));
+}
+
+// A hand-edited FileCount that lies: the definition opens with every File line
+// it holds, says what was wrong and counts as changed, so that saving writes
+// every file.
+TEST_F(PackagerDefinition, ADefinitionWhoseCountLiesOpensWithEveryFileAndSaysSo)
+{
+    const std::pair<const char*, const char*> counts[] = {
+        {"99999", "its FileCount is 99999, but it lists 3 files"},
+        {"-3", "its FileCount \"-3\" is no number of files, and it lists 3 files"},
+        {"2", "its FileCount is 2, but it lists 3 files"}};
+    const std::string path = testsupport::SandboxPath("lying.pkd");
+    for (const auto& [count, problem] : counts) {
+        boxes.Clear();
+        ASSERT_TRUE(platform::WriteFileAtomically(path, std::string("[Package]\r\nTitle=Fish\r\nFileCount=") + count +
+                                                            "\r\n[Files]\r\nFile0=/x/a.cob\r\nFile1=/x/b.spr\r\n"
+                                                            "File2=/x/c.wav\r\n"));
+        window.OpenFileByExtension(path);
+        EXPECT_EQ(ListTexts(), (QStringList{QStringLiteral("/x/a.cob"), QStringLiteral("/x/b.spr"),
+                                            QStringLiteral("/x/c.wav")}))
+            << count;
+        ASSERT_EQ(boxes.Messages().size(), 1u) << count;
+        EXPECT_EQ(boxes.Last().text, path + " does not hold together: " + problem +
+                                         ".\n\nEvery file it lists is kept. Save the definition to write it whole again.");
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+        EXPECT_TRUE(window.Definition().Modified) << count;
+
+        ChildOf<QAction>(window, "mnuFileSave")->trigger();
+        EXPECT_FALSE(window.Definition().Modified) << count;
+        EXPECT_EQ(testsupport::ReadFileOrMissing(path), "[Package]\r\nTitle=Fish\r\nCompressFiles=False\r\n"
+                                                        "Creatures2=False\r\nFileCount=3\r\n\r\n[Files]\r\n"
+                                                        "File0=/x/a.cob\r\nFile1=/x/b.spr\r\nFile2=/x/c.wav\r\n")
+            << count;
+    }
+}
+
+// With no title there is no name to give the definition or the package: the
+// definition stays untitled, Save asks for a name and Build proposes none.
+TEST_F(PackagerDefinition, APackageWithoutATitleOpensUntitledAndSaveAsksForAName)
+{
+    for (const char* title : {"", "   "}) {
+        Package package;
+        package.Flags = FlagCompressed;
+        package.Title = title;
+        package.Files = {{"fish.cob", "cob"}};
+        const std::string path = testsupport::SandboxPath("untitled.pkg");
+        ASSERT_TRUE(SavePackageFile(path, package, LinkedZlib()));
+        window.OpenFileByExtension(path);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon")) << '"' << title << '"';
+        EXPECT_EQ(window.DefinitionPath(), "");
+
+        dialogs.Cancel();
+        ChildOf<QAction>(window, "mnuFileBuild")->trigger();
+        EXPECT_EQ(dialogs.Last().title, "Build Package...");
+        EXPECT_EQ(dialogs.Last().fileName, "") << '"' << title << '"';
+
+        const std::string chosen = testsupport::SandboxPath("chosen.pkd");
+        dialogs.Choose(chosen);
+        ChildOf<QAction>(window, "mnuFileSave")->trigger();
+        EXPECT_EQ(dialogs.Last().title, "Save Package Definition As...");
+        EXPECT_EQ(testsupport::ReadFileOrMissing(chosen), PackageDefinitionText(window.Definition()));
+        EXPECT_FALSE(window.Definition().Modified);
+        for (const std::string& hidden : {std::string(title) + ".pkd", testsupport::SandboxPath(std::string(title) + ".pkd")})
+            EXPECT_FALSE(std::filesystem::exists(hidden)) << hidden;
+        window.New();
+    }
+    dialogs.Cancel();
+    window.BuildPackage();
+    EXPECT_EQ(dialogs.Last().fileName, "") << "a new definition has no title either";
+}
