@@ -198,13 +198,20 @@ void ReportExtractGoal(benchmark::State& state, bool timeOpening, double seconds
         benchsupport::ReportGoalAgainst(state, seconds, WriteAndFsyncFloor(state), 1.2);
 }
 
+// The four extract benchmarks open the same package, so it is built once.
+void BuildPackageOnce(const Fixture& files)
+{
+    static const bool built = BuildStreamed(files);
+    (void)built;
+}
+
 // Opening as Parcelon opens a package, every file checked, and extracting all
 // of it as its Extract does; timeOpening false leaves the opening, a command of
 // its own in Parcelon, out of the time.
 void OpenAndExtract(benchmark::State& state, bool timeOpening)
 {
     auto& files = Files();
-    BuildStreamed(files);
+    BuildPackageOnce(files);
     const std::string out = files.folder + "/extracted/";
     std::filesystem::create_directories(out);
     double seconds = 0;
@@ -414,13 +421,14 @@ void BM_InstallRandom4x300MBPeakMemory(benchmark::State& state)
 
 } // namespace
 
-// Repeated, so that the medians of one run stand side by side.
-BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_ExtractOpenedPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Repetitions(5);
+// Repeated, so that the medians of one run stand side by side; three
+// repetitions give a median and keep make bench to about two minutes.
+BENCHMARK(BM_ZlibPoolReadCompressWrite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_BuildCompressedPackage)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_Gzip9SameFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_WriteAndFsyncInParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_OpenAndExtractPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_ExtractOpenedPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Repetitions(3);
 BENCHMARK(BM_GunzipSameFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_InstallZeros4x1GiBPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
