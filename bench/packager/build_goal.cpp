@@ -3,8 +3,8 @@
 // fresh process, whose wall time and peak resident memory are measured beside
 // the level-9 deflate of each file alone (the largest file's, and the whole
 // set's spread over the cores) and beside gzip -9 of the largest file.
-// Goal: the build within 1.1 times the longer of the two deflate times, and
-// its peak memory below 256 MB. The set is 30 MB + 20 MB; with
+// Goal: the build within 1.1 times the longer of the slowest file's deflate
+// and the set's over the cores, and its peak memory below 256 MB. The set is 30 MB + 20 MB; with
 // BENCH_PACKAGER_LARGE=1 in the environment it is 300 MB + 200 MB.
 #include "build_goal.h"
 
@@ -188,10 +188,9 @@ void BM_BuildAgainstItsGoal(benchmark::State& state)
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const double spread = all / cores;
     const double gzip = Gzip9Seconds(set.paths.front());
-    const double goal = kTimeGoal * std::max(largest, spread);
     // Each file is one stream that only one core can make, so no build is
     // quicker than the slowest file's deflate, which need not be the largest's.
-    const double floorGoal = kTimeGoal * std::max(slowest, spread);
+    const double goal = kTimeGoal * std::max(slowest, spread);
     const bool memoryMet = peakMB < kMemoryGoalMB;
 
     state.counters["build_s"] = buildSeconds;
@@ -205,15 +204,11 @@ void BM_BuildAgainstItsGoal(benchmark::State& state)
                 "%.2f s, of the slowest %.2f s, of the whole set spread over the cores %.2f s; gzip -9 of the "
                 "largest file %.2f s\n",
                 inputMB, cores, buildSeconds, peakMB, largest, slowest, spread, gzip);
-    std::printf("goal: build within %.1fx the longer of the largest file's deflate and the set's over the cores "
-                "(%.2f s): %s\n",
-                kTimeGoal, goal, Verdict(buildSeconds <= goal));
     std::printf("goal: build within %.1fx the longer of the slowest file's deflate and the set's over the cores "
                 "(%.2f s): %s\n",
-                kTimeGoal, floorGoal, Verdict(buildSeconds <= floorGoal));
+                kTimeGoal, goal, Verdict(buildSeconds <= goal));
     std::printf("goal: peak memory below %.0f MB: %s\n", kMemoryGoalMB, Verdict(memoryMet));
-    state.SetLabel(std::string("time goal ") + Verdict(buildSeconds <= goal) + " (" +
-                   Verdict(buildSeconds <= floorGoal) + " by the slowest file), memory goal " + Verdict(memoryMet));
+    state.SetLabel(std::string("time goal ") + Verdict(buildSeconds <= goal) + ", memory goal " + Verdict(memoryMet));
 }
 
 BENCHMARK(BM_BuildAgainstItsGoal)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
