@@ -14,7 +14,7 @@ PACKAGES    := cmake g++ make libglib2.0-bin qt6-base-dev zlib1g-dev libsqlite3-
 WINE_PACKAGES := g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps wine-deps wine32 configure build run test unit-tests fuzz sanitize bench bench-long wine wine-test clean
+.PHONY: all deps wine-deps wine32-package configure build run test unit-tests fuzz sanitize bench bench-long wine wine-test clean
 
 all: build
 
@@ -30,8 +30,8 @@ deps:
 
 # The games are 32-bit programs and need 32-bit Wine, which runs only where the
 # kernel runs 32-bit (i386) programs: elsewhere installing it breaks Wine as a
-# whole, as the wine command then starts the 32-bit loader. make wine says which
-# holds here; make wine32 installs 32-bit Wine where it can run.
+# whole, as the wine command then starts the 32-bit loader. So 32-bit Wine is
+# installed only where the check passes; elsewhere make wine says why not.
 I386_CHECK := sh platform/wine_link/can-run-i386-programs
 NO_I386 := This machine's kernel cannot run 32-bit (i386) programs, so neither 32-bit Wine nor the games \
            (32-bit Windows programs) can run here. The Wine link and its tests use the 64-bit bridge.
@@ -39,12 +39,10 @@ NO_I386 := This machine's kernel cannot run 32-bit (i386) programs, so neither 3
 wine-deps: deps
 	$(call install-missing,$(WINE_PACKAGES))
 	@if ! $(I386_CHECK); then echo "$(NO_I386)"; \
-	elif ! dpkg-query -W -f='$${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then \
-	  echo "32-bit Wine, which the games need, is not installed; make wine32 installs it."; fi
+	elif ! dpkg --print-foreign-architectures | grep -qx i386; then $(SUDO) dpkg --add-architecture i386; fi
+	@if $(I386_CHECK); then $(MAKE) --no-print-directory wine32-package; fi
 
-wine32: wine-deps
-	@$(I386_CHECK) || { echo "$(NO_I386)"; exit 1; }
-	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+wine32-package:
 	$(call install-missing,wine32:i386)
 
 configure: deps

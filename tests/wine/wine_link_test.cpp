@@ -12,9 +12,11 @@
 #include "window_child.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +67,16 @@ ProgramRun RunSendMacro(int game, const char* macro)
     return RunToTheEnd(WineSession::Program("send_macro"), {QString::number(game), QString::fromLatin1(macro)});
 }
 
-// A program of Wine's own (reg, taskkill) in the prefix.
+// A program of Wine's own (reg, taskkill) in the prefix, in its 64-bit build as
+// the stand-ins and rpcss are: where 32-bit Wine is installed, the wine command
+// runs the 32-bit builds, which see the registry's 32-bit view and not the
+// 64-bit processes.
 ProgramRun RunWine(const QStringList& arguments)
 {
-    return RunToTheEnd(QStringLiteral("wine"), arguments);
+    QString loader = QStandardPaths::findExecutable(QStringLiteral("wine64"));
+    if (loader.isEmpty() && QFileInfo(QStringLiteral("/usr/lib/wine/wine64")).isExecutable())
+        loader = QStringLiteral("/usr/lib/wine/wine64");
+    return RunToTheEnd(loader.isEmpty() ? QStringLiteral("wine") : loader, arguments);
 }
 
 // Each test starts the link and the games it needs; the prefix is shared.
@@ -363,8 +371,8 @@ TEST_F(WineLink, AfterTheGameCrashedTheConnectSaysWhatToDo)
     const auto refused = RunSendMacro(2, "inst,endm");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("(0x800706BA). The game that offered it has probably ended without withdrawing it "
-                               "(after a crash): close the game, end the prefix's rpcss.exe (wine taskkill /f /im "
-                               "rpcss.exe), then start the game again."),
+                               "(after a crash): close the game, end the prefix's rpcss.exe (taskkill /f /im rpcss.exe, "
+                               "run by Wine's 64-bit loader wine64 in a 64-bit prefix), then start the game again."),
               std::string::npos)
         << refused.err;
 

@@ -127,8 +127,8 @@ platform::GameFrame AutomationClient::Create(const std::string& identifier)
         // that of the game started again, until it ends itself.
         if (result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE))
             description += ". The game that offered it has probably ended without withdrawing it (after a crash): "
-                           "close the game, end the prefix's rpcss.exe (wine taskkill /f /im rpcss.exe), then start "
-                           "the game again.";
+                           "close the game, end the prefix's rpcss.exe (taskkill /f /im rpcss.exe, run by Wine's "
+                           "64-bit loader wine64 in a 64-bit prefix), then start the game again.";
         return Raised(kCannotCreate, description);
     }
     return {gp::kAck};
