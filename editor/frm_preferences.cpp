@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <cstring>
 
@@ -131,22 +132,33 @@ void ShowPrivilege(settings::RegistryKey& key, QButtonGroup* group, const Cheat*
     }
 }
 
+// A tooltip takes text that looks like markup as rich text; the reasons hold
+// what the registry holds, and are shown as they stand.
+QString PlainToolTip(const std::string& text)
+{
+    const QString tip = platform::FromUtf8(text);
+    return Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip;
+}
+
+void DisableOption(QAbstractButton* option, const QString& why)
+{
+    option->setEnabled(false);
+    option->setToolTip(why);
+}
+
 // Disables the options, each saying why.
 void DisableOptions(QButtonGroup* group, std::initializer_list<int> options, const std::string& why)
 {
-    for (const int option : options) {
-        group->button(option)->setEnabled(false);
-        group->button(option)->setToolTip(platform::FromUtf8(why));
-    }
+    for (const int option : options)
+        DisableOption(group->button(option), PlainToolTip(why));
 }
 
 void DisableEveryOption(QButtonGroup* group, const std::string& why)
 {
-    for (QAbstractButton* option : group->buttons()) {
-        option->setEnabled(false);
-        option->setToolTip(platform::FromUtf8(why));
-    }
-    group->button(0)->parentWidget()->setToolTip(platform::FromUtf8(why));
+    const QString tip = PlainToolTip(why);
+    for (QAbstractButton* option : group->buttons())
+        DisableOption(option, tip);
+    group->button(0)->parentWidget()->setToolTip(tip);
 }
 
 // Why a game's options are off when its key of the user did not open.

@@ -10,6 +10,7 @@
 
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,27 @@ TEST_F(PreferencesWine, EveryDisabledOptionSaysWhy)
     EXPECT_TRUE(Option("optC1CheatBrisal")->toolTip().isEmpty());
     ChildOf<QPushButton>(*dialog, "cmdCancel")->click();
     EXPECT_EQ(testsupport::ReadFileOrMissing(LogPath()), "<missing>") << "Cancel writes nothing";
+}
+
+// The reasons hold what the prefix holds, which may look like markup.
+TEST_F(PreferencesWine, AReasonIsShownAsItStandsWhateverThePrefixHolds)
+{
+    testsupport::WriteSandboxFile("wine/system.reg",
+                                  "WINE REGISTRY Version 2\n\n"
+                                  "[Software\\\\Millennium Interactive\\\\Creatures\\\\Patch] 1\n"
+                                  "\"Build ID\"=\"<b>1.0.9</b> &amp;\"\n");
+    PutWineOnThePath();
+    Open();
+    ASSERT_FALSE(Option("optC1CheatBrisal")->isEnabled());
+    const QString tip = Option("optC1CheatBrisal")->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText().toStdString(),
+              "This access code works only with Creatures 1 patches 1.0.2 to 1.0.4; the game is at patch "
+              "<b>1.0.9</b> &amp;.");
 }
 
 } // namespace
