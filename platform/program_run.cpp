@@ -25,7 +25,7 @@ int OutputFile()
 {
     const char* folder = std::getenv("TMPDIR");
     std::string pattern = std::string(folder != nullptr && *folder == '/' ? folder : "/tmp") + "/drovane-run-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0)
         ::unlink(pattern.c_str());
     return fd;
@@ -111,6 +111,8 @@ ProgramRunResult RunProgram(const std::vector<std::string>& arguments, int timeo
         posix_spawn_file_actions_adddup2(&actions, output, 1);
         posix_spawn_file_actions_adddup2(&actions, output, 2);
     }
+    // A server the program starts outlives it: neither holds a file of ours.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = 0;
     const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
