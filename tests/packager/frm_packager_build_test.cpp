@@ -1,16 +1,13 @@
 // Build as the window runs it: what it writes, the paths it takes, what the
 // built file is left as, and the window while a build is under way.
-#include "packager/frm_packager.h"
+#include "packager_window_fixture.h"
 
 #include "modal_windows.h"
 #include "noise_bytes.h"
 #include "packager/frm_build_progress.h"
 #include "packager/installer_stub.h"
-#include "platform/file_dialog_answerer.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
 #include "test_sandbox.h"
-#include "window_child.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,20 +35,14 @@ using testsupport::ChildOf;
 
 namespace {
 
-class PackagerBuild : public testing::Test {
+class PackagerBuild : public packagertest::PackagerWindowFixture {
 protected:
-    PackagerBuild() { window.show(); }
-
     // Builds the window's definition into path through the Build dialog.
     bool Build(const std::string& path)
     {
         dialogs.Choose(path);
         return window.BuildPackage();
     }
-
-    platform::MessageRecorder boxes;
-    platform::FileDialogAnswerer dialogs;
-    frmPackager window;
 };
 
 // Enough noise that compressing it takes a good part of a second, so a build
