@@ -9,6 +9,7 @@
 #include "build_goal.h"
 
 #include "bench_folder.h"
+#include "large_package.h"
 #include "packager/format/compression.h"
 #include "packager/format/package_builder.h"
 #include "packager/format/package_files.h"
@@ -57,12 +58,7 @@ void AppendNoise(std::string& piece, std::size_t length, std::uint64_t& seed)
 {
     const std::size_t start = piece.size();
     piece.resize(start + length);
-    for (std::size_t i = start; i + 8 <= piece.size(); i += 8) {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        std::memcpy(piece.data() + i, &seed, 8);
-    }
+    FillWithNoise(piece.data() + start, length, seed);
 }
 
 void AppendScript(std::string& piece, std::size_t length, std::uint64_t& seed)

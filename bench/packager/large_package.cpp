@@ -22,16 +22,10 @@ constexpr std::size_t kPiece = 1 << 20;
 
 void FillPiece(std::string& piece, LargeContent content, std::uint64_t& seed)
 {
-    if (content == LargeContent::Zeros) {
+    if (content == LargeContent::Zeros)
         std::fill(piece.begin(), piece.end(), '\0');
-        return;
-    }
-    for (std::size_t i = 0; i + 8 <= piece.size(); i += 8) {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        std::memcpy(piece.data() + i, &seed, 8);
-    }
+    else
+        FillWithNoise(piece.data(), piece.size(), seed);
 }
 
 // One zlib stream of the file's bytes into fd; its length, or -1.
@@ -88,6 +82,16 @@ bool CopyAll(int from, int to)
 }
 
 } // namespace
+
+void FillWithNoise(char* data, std::size_t size, std::uint64_t& seed)
+{
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        std::memcpy(data + i, &seed, 8);
+    }
+}
 
 bool WriteLargeSelfExtractingPackage(const std::string& path, std::string_view installerStub, int count,
                                      std::uint64_t fileSize, LargeContent content)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@ namespace benchpackager {
 
 // What a large file of the bench holds.
 enum class LargeContent { Zeros, Random };
+
+// Fills the whole eight-byte words of size bytes at data with bytes zlib
+// cannot make smaller (xorshift from seed, which moves on); a shorter tail is
+// left as it was.
+void FillWithNoise(char* data, std::size_t size, std::uint64_t& seed);
 
 // Writes a compressed self-extracting package of count files of fileSize
 // bytes each, the installer's program file first, without holding any file
