@@ -44,6 +44,25 @@ int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t exp
 
 namespace {
 
+// Points zlib at the next piece of source; false when the source failed.
+bool TakeNextPiece(const PieceSource& source, z_stream& stream)
+{
+    std::string_view piece;
+    if (!source(piece))
+        return false;
+    // zlib only reads through next_in, which it declares without const.
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+    stream.avail_in = static_cast<uInt>(piece.size());
+    return true;
+}
+
+// The bytes zlib made in room since it was last given it go to the sink.
+bool HandOn(const z_stream& stream, const std::string& room, const PieceSink& sink)
+{
+    const auto made = static_cast<std::size_t>(stream.next_out - reinterpret_cast<const Bytef*>(room.data()));
+    return made == 0 || sink(std::string_view(room.data(), made));
+}
+
 // zlib's uncompress, step by step: its output is handed on whenever a piece
 // is full, and the next stored bytes are read whenever zlib has used the last.
 class PiecewiseInflate {
@@ -75,26 +94,20 @@ public:
         int step = Z_OK;
         do {
             if (stream_.avail_out == 0) {
-                if (!HandOn(sink))
+                if (!HandOn(stream_, room_, sink))
                     return Sunk(result);
                 const std::size_t give = std::min(left_, room_.size());
                 stream_.next_out = Room();
                 stream_.avail_out = static_cast<uInt>(give);
                 left_ -= give;
             }
-            if (stream_.avail_in == 0) {
-                std::string_view piece;
-                if (!source(piece)) {
-                    result.sourceFailed = true;
-                    return result;
-                }
-                // zlib only reads through next_in, which it declares without const.
-                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-                stream_.avail_in = static_cast<uInt>(piece.size());
+            if (stream_.avail_in == 0 && !TakeNextPiece(source, stream_)) {
+                result.sourceFailed = true;
+                return result;
             }
             step = zlib_.inflate(&stream_, Z_NO_FLUSH);
         } while (step == Z_OK);
-        if (step == Z_STREAM_END && !HandOn(sink))
+        if (step == Z_STREAM_END && !HandOn(stream_, room_, sink))
             return Sunk(result);
         // The codes uncompress gives for the same ends.
         result.zlibResult = step == Z_STREAM_END                                   ? Z_OK
@@ -107,13 +120,6 @@ public:
 
 private:
     Bytef* Room() { return reinterpret_cast<Bytef*>(room_.data()); }
-
-    // The bytes made since the last hand-on go to the sink.
-    bool HandOn(const PieceSink& sink)
-    {
-        const auto made = static_cast<std::size_t>(stream_.next_out - Room());
-        return made == 0 || sink(std::string_view(room_.data(), made));
-    }
 
     static PiecewiseResult Sunk(PiecewiseResult result)
     {
@@ -160,15 +166,11 @@ public:
         int step = Z_OK;
         do {
             if (!finishing && stream_.avail_in == 0) {
-                std::string_view piece;
-                if (!source(piece)) {
+                if (!TakeNextPiece(source, stream_)) {
                     result.sourceFailed = true;
                     return result;
                 }
-                finishing = piece.empty();
-                // zlib only reads through next_in, which it declares without const.
-                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-                stream_.avail_in = static_cast<uInt>(piece.size());
+                finishing = stream_.avail_in == 0;
             }
             step = zlib_.deflate(&stream_, finishing ? Z_FINISH : Z_NO_FLUSH);
             if (step != Z_OK && step != Z_STREAM_END) {
@@ -176,8 +178,7 @@ public:
                 return result;
             }
             if (stream_.avail_out == 0 || step == Z_STREAM_END) {
-                const auto made = static_cast<std::size_t>(stream_.next_out - Room());
-                if (made > 0 && !sink(std::string_view(room_.data(), made))) {
+                if (!HandOn(stream_, room_, sink)) {
                     result.sinkFailed = true;
                     return result;
                 }
