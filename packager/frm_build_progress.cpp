@@ -1,5 +1,7 @@
 #include "frm_build_progress.h"
 
+#include "packager_messages.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -28,7 +30,7 @@ frmBuildProgress::frmBuildProgress(const BuildProgress& progress, std::function<
     : QDialog(parent), progress_(progress), cancel_(std::move(cancel))
 {
     setObjectName(QStringLiteral("frmBuildProgress"));
-    setWindowTitle(QStringLiteral("Parcelon"));
+    setWindowTitle(QString::fromUtf8(kProgramTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
