@@ -8,6 +8,7 @@
 #include "packager/installer_stub.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -97,6 +98,7 @@ TEST_F(PackagerBuild, ShowsItsProgressAndTakesNoOtherInput)
     bool shown = false;
     testsupport::WhenModal<frmBuildProgress>([&](frmBuildProgress* progress) {
         shown = true;
+        testsupport::SaveShotIfAsked(progress->grab(), "parcelon_build_progress.png");
         EXPECT_EQ(progress->parentWidget(), &window);
         EXPECT_TRUE(testsupport::ChildOf<QProgressBar>(progress, "barProgress")->isVisible());
         EXPECT_TRUE(testsupport::ChildOf<QPushButton>(progress, "cmdCancel")->isEnabled());
