@@ -125,7 +125,6 @@ TEST(PiecewiseDeflate, StopsWhereTheSourceOrTheSinkFails)
     };
     EXPECT_TRUE(CompressInPieces(LinkedZlib(), source, room, [](std::string_view) { return true; }).sourceFailed);
 
-    given = 0;
     std::string whole = bytes;
     const auto all = [&](std::string_view& piece) {
         piece = whole;
