@@ -31,7 +31,6 @@ protected:
         dialog.show();
     }
 
-
     bool Enabled(const char* name) { return ChildOf<QWidget>(dialog, name)->isEnabled(); }
 
     ExportChoices start;

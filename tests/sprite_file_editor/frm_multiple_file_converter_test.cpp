@@ -62,7 +62,6 @@ class MultipleFileConverterWindow : public testing::Test {
 protected:
     MultipleFileConverterWindow() : window(nullptr) { window.show(); }
 
-
     void Add(const std::vector<std::string>& paths)
     {
         dialogs.ChooseMany(paths);

@@ -1,6 +1,5 @@
 #include "frambly_window_fixture.h"
 
-#include "window_child.h"
 #include "test_sandbox.h"
 #include "window_shot.h"
 
@@ -14,7 +13,6 @@
 #include <QTest>
 
 using namespace frambly_test;
-using testsupport::ChildOf;
 
 namespace {
 
@@ -71,7 +69,7 @@ protected:
         QApplication::sendEvent(Picture(), &move);
     }
 
-    QString Status() { return ChildOf<QLabel>(&window, "lblStatus")->text(); }
+    QString Status() { return ChildOf<QLabel>(window, "lblStatus")->text(); }
 
     // A bar is off at 0 while the image fits the picture, else its range is the overhang.
     void ExpectBarFits(QScrollBar* bar, int visible, int extent, const char* which)
