@@ -31,14 +31,21 @@ QList<QRgb> ColourTableOf(std::span<const uint8_t> block)
     return colours;
 }
 
-// Bitmaps leave the fourth byte of 32-bit pixels undefined; Qt wants it opaque.
-void MakeOpaque(QImage& image)
+// Gives every pixel of a 32-bit image the colour change makes of it.
+template <typename Change>
+void ChangeEachPixel(QImage& image, Change change)
 {
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            line[x] |= 0xFF000000u;
+            line[x] = change(line[x]);
     }
+}
+
+// Bitmaps leave the fourth byte of 32-bit pixels undefined; Qt wants it opaque.
+void MakeOpaque(QImage& image)
+{
+    ChangeEachPixel(image, [](QRgb colour) { return colour | 0xFF000000u; });
 }
 
 // A pixel at least this opaque keeps its colour as if it were opaque; a more
@@ -64,11 +71,7 @@ QImage OpaqueImage(const QImage& image)
     if (!image.hasAlphaChannel())
         return image;
     QImage opaque = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < opaque.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-        for (int x = 0; x < opaque.width(); ++x)
-            line[x] = WithoutAlpha(line[x]);
-    }
+    ChangeEachPixel(opaque, WithoutAlpha);
     return opaque;
 }
 
