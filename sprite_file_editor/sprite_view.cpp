@@ -156,8 +156,12 @@ void SpriteView::LayoutContents()
     const int innerHeight = std::max(1, height() - (wide ? barHeight : 0));
     // The zoom view's bars are fitted before the surface takes its size, as
     // resizing the surface draws the image at the bars' values.
-    const bool scrolled = image && (FitZoomBar(vscPicture_, innerHeight, image->Height()) |
-                                    FitZoomBar(hscPicture_, innerWidth, image->Width()));
+    bool scrolled = false;
+    if (image) {
+        const bool down = FitZoomBar(vscPicture_, innerHeight, image->Height());
+        const bool across = FitZoomBar(hscPicture_, innerWidth, image->Width());
+        scrolled = down || across;
+    }
     const QSize surfaceBefore = picSprite_->size();
     vscPicture_->setGeometry(innerWidth, 0, barWidth, innerHeight);
     hscPicture_->setGeometry(0, innerHeight, innerWidth, barHeight);
