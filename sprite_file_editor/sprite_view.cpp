@@ -33,20 +33,22 @@ bool HasAllPixels(const media::Bitmap& image)
     return needed > 0 && int64_t(image.PixelBytes().size()) >= needed;
 }
 
-// Fits a scroll bar of the zoom view to the part of the image that overhangs
-// the picture, without signals; true when that changed its value.
-bool FitZoomBar(QScrollBar* bar, int visible, int extent)
+// Gives a scroll bar the range from 0 to maximum, greyed when there is nothing
+// to scroll, without signals; true when that moved its value.
+bool SetBarRange(QScrollBar* bar, int maximum)
 {
     const QSignalBlocker blocker(bar);
     const int before = bar->value();
-    if (visible >= extent) {
-        bar->setValue(0);
-        bar->setEnabled(false);
-    } else {
-        bar->setMaximum(extent - visible);
-        bar->setEnabled(true);
-    }
+    bar->setMaximum(maximum);
+    bar->setEnabled(maximum > 0);
     return bar->value() != before;
+}
+
+// Fits a scroll bar of the zoom view to the part of the image that overhangs
+// the picture; true when that moved its value.
+bool FitZoomBar(QScrollBar* bar, int visible, int extent)
+{
+    return SetBarRange(bar, std::max(0, extent - visible));
 }
 
 QPoint RoundedPosition(const QMouseEvent* event)
@@ -182,11 +184,7 @@ void SpriteView::LayoutContents()
 
 void SpriteView::SetVerticalRange(int maximum)
 {
-    const QSignalBlocker blocker(vscPicture_);
-    vscPicture_->setMaximum(maximum);
-    vscPicture_->setEnabled(maximum > 0);
-    if (maximum == 0)
-        vscPicture_->setValue(0);
+    SetBarRange(vscPicture_, maximum);
 }
 
 void SpriteView::SetScrollValue(QScrollBar* bar, int value)

@@ -178,3 +178,26 @@ TEST_F(ZoomView, DeletingTheLastZoomedImageLeavesNoPosition)
     EXPECT_EQ(View()->ZoomedImage(), 0);
     EXPECT_EQ(Status(), QStringLiteral("Ready..."));
 }
+
+// A bar with nothing left to scroll keeps no range from the grid or from a
+// smaller window, which would show a stale thumb on the greyed bar.
+TEST_F(ZoomView, ABarWithNothingToScrollKeepsNoRangeFromBefore)
+{
+    StartWith(SavedSprite("long.s16", media::kSpriteTypeCreatures2565, 300));
+    QScrollBar* down = View()->VerticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    Key(Qt::Key_Return);
+    ASSERT_FALSE(View()->ThumbnailMode());
+    EXPECT_FALSE(down->isEnabled());
+    EXPECT_EQ(down->maximum(), 0);
+
+    ResizeWindow(QSize(500, 450));
+    ZoomTo(640, 480);
+    QScrollBar* across = View()->HorizontalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    ASSERT_GT(across->maximum(), 0);
+    ResizeWindow(QSize(900, 750));
+    EXPECT_EQ(down->maximum(), 0);
+    EXPECT_EQ(across->maximum(), 0);
+    testsupport::SaveShotIfAsked(window.grab().toImage(), "frambly-zoom-fits.png");
+}
