@@ -22,11 +22,11 @@ const char* const kProductKey = "SOFTWARE\\Drovane\\Zephyd\\1.x";
 const char* const kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
 const char* const kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
 
-// The editor's stored texts: numbers in the width of their setting, and a
-// Boolean may be any number.
 // A game that cannot start (under Wine: its program is missing, or Wine cannot
 // run it) ends within moments of being started; this long it is watched.
 constexpr int kGameStartWatchMs = 3000;
+// The editor's stored texts: numbers in the width of their setting, and a
+// Boolean may be any number.
 constexpr settings::SettingsTextRules kTextRules{.numbersIn16Bits = false, .fractionalBooleans = true};
 
 std::optional<QString> ReadText(settings::RegistryKey& key, const char* name)
