@@ -1,3 +1,4 @@
+#include "packager/format/package_definition.h"
 #include "packager/frm_packager.h"
 
 #include "platform/message_recorder.h"
@@ -34,6 +35,11 @@ TEST(PackagerUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesA
                   "settings in place of those it could not read, and will not save its settings when it closes, so "
                   "that the stored ones are kept.");
         EXPECT_EQ(boxes.Last().title, "Parcelon");
+        // A definition opened meanwhile would join the recent files at exit.
+        const std::string opened = testsupport::SandboxPath("opened.pkd");
+        ASSERT_TRUE(packager::WritePackageDefinition(opened, packager::NewPackageDefinition()));
+        window.OpenFileByExtension(opened);
+        ASSERT_EQ(window.DefinitionPath(), opened);
         lock.Release();
         EXPECT_TRUE(window.close());
     }
