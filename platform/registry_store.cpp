@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <mutex>
 #include <pwd.h>
 #include <string_view>
@@ -101,23 +102,26 @@ bool SameName(const std::string& a, const std::string& b)
     });
 }
 
+bool IsOneOf(const std::vector<std::string>& names, std::initializer_list<const char*> keyPaths)
+{
+    return std::any_of(keyPaths.begin(), keyPaths.end(), [&names](const char* keyPath) {
+        const auto keyNames = SplitKeyPath(keyPath);
+        return std::equal(names.begin(), names.end(), keyNames.begin(), keyNames.end(), SameName);
+    });
+}
+
 // The games' keys: where this store has none, they are read from the Wine
 // prefix, the machine's (with the Creatures 1 patch level) and the user's.
 bool IsGameKey(RegistryRoot root, const std::string& keyPath)
 {
     if (root == RegistryRoot::ClassesRoot)
         return false;
-    static const char* const kGameKeys[] = {"SOFTWARE\\Millennium Interactive\\Creatures\\1.0",
-                                            "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0",
-                                            "SOFTWARE\\Millennium Interactive\\Creatures\\Patch"};
     const auto names = SplitKeyPath(keyPath);
-    const std::size_t count = root == RegistryRoot::LocalMachine ? std::size(kGameKeys) : 2;
-    for (std::size_t index = 0; index < count; ++index) {
-        const auto gameNames = SplitKeyPath(kGameKeys[index]);
-        if (std::equal(names.begin(), names.end(), gameNames.begin(), gameNames.end(), SameName))
-            return true;
-    }
-    return false;
+    if (IsOneOf(names, {"SOFTWARE\\Millennium Interactive\\Creatures\\1.0",
+                        "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0"}))
+        return true;
+    return root == RegistryRoot::LocalMachine &&
+           IsOneOf(names, {"SOFTWARE\\Millennium Interactive\\Creatures\\Patch"});
 }
 
 std::optional<std::vector<NamedRegistryValue>> WineGameKey(RegistryRoot root, const std::string& keyPath)
@@ -328,10 +332,14 @@ bool RegistryStore::Write(const std::string& what, const std::function<bool()>& 
         return true;
     if (damaged_ || lastError_.empty())
         return false; // damage has its own message; a missing key is the caller's answer
-    const std::string message = "The registry did not save " + what + ": " + lastError_;
+    ReportWriteFailure("The registry did not save " + what + ": " + lastError_);
+    return false;
+}
+
+void RegistryStore::ReportWriteFailure(const std::string& message)
+{
     if (reportedWrites_.insert(message).second)
         std::fprintf(stderr, "%s\n", message.c_str());
-    return false;
 }
 
 bool RegistryStore::CanOnlyBeRead() const
@@ -619,10 +627,8 @@ bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, cons
         std::string problem;
         if (WriteWineUserValue(keyPath, {name, value}, problem))
             return true;
-        const std::string message = "The registry did not save " + ValueOfKey(root, keyPath, name) +
-                                    " into the Wine prefix '" + WinePrefixFolder() + "': " + problem;
-        if (reportedWrites_.insert(message).second)
-            std::fprintf(stderr, "%s\n", message.c_str());
+        ReportWriteFailure("The registry did not save " + ValueOfKey(root, keyPath, name) + " into the Wine prefix '" +
+                           WinePrefixFolder() + "': " + problem);
         return false;
     }
     return Write(ValueOfKey(root, keyPath, name), [&] {

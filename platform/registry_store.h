@@ -122,6 +122,8 @@ private:
     // Opens for writing and runs body in a write transaction; a failure for another
     // reason than damage is said once on stderr, naming what.
     bool Write(const std::string& what, const std::function<bool()>& body);
+    // Says a write's failure on stderr, once for each message.
+    void ReportWriteFailure(const std::string& message);
     // Says once that the database can be read but not written.
     void NoteReadOnly();
     bool CanOnlyBeRead() const;
