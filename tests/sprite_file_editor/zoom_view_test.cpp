@@ -169,6 +169,19 @@ TEST_F(ZoomView, TheStatusLineLeavesThePointerPositionWithTheZoomView)
     EXPECT_EQ(Status(), QStringLiteral("Ready..."));
 }
 
+TEST_F(ZoomView, APointerThatLeftThePictureIsNotFollowed)
+{
+    ZoomTo(40, 30);
+    PointerAt(QPoint(4, 6));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Picture(), &leave);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Status(), QStringLiteral("Ready..."));
+    Key(Qt::Key_Return); // zoomed again with the pointer elsewhere
+    EXPECT_FALSE(View()->ThumbnailMode());
+    EXPECT_EQ(Status(), QStringLiteral("Ready..."));
+}
+
 TEST_F(ZoomView, DeletingTheLastZoomedImageLeavesNoPosition)
 {
     ZoomTo(40, 30);
