@@ -304,7 +304,7 @@ bool frmScriptEditor::TextCanBeStored()
     const QString text = txtScript->toPlainText();
     const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text);
     if (!refused)
-        return CommasCanBeStored();
+        return CommasCanBeStored(text);
     // The character is selected, so the author sees what to correct.
     const QString character = QString::fromUcs4(&*refused, 1);
     SelectCharacters(static_cast<int>(text.indexOf(character)), static_cast<int>(character.size()));
@@ -315,10 +315,10 @@ bool frmScriptEditor::TextCanBeStored()
 
 // The games' files keep a script in its one-line form, where a comma ends a
 // command: a comma inside a command would be lost there.
-bool frmScriptEditor::CommasCanBeStored()
+bool frmScriptEditor::CommasCanBeStored(const QString& text)
 {
     // Every character has its one Windows-1252 byte here, so positions agree.
-    const std::string script = platform::ToCp1252(txtScript->toPlainText());
+    const std::string script = platform::ToCp1252(text);
     if (const std::optional<std::string> lines = document::LinesOfOneLineScript(script)) {
         txtScript->setPlainText(ScriptToEditorText(*lines));
         return true;

@@ -47,7 +47,7 @@ private:
     // holds a character the games' files cannot, or a comma in a command;
     // a script in the one-line form is first put one command a line.
     bool TextCanBeStored();
-    bool CommasCanBeStored();
+    bool CommasCanBeStored(const QString& text);
     void SelectCharacters(int position, int length);
     void SavePlacement();
 
