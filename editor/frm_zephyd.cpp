@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -746,7 +747,10 @@ bool frmZephyd::eventFilter(QObject* watched, QEvent* event)
         else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
             ui_common::SelectAllText(text);
     } else if (widget != nullptr && event->type() == QEvent::FocusOut) {
-        if (widget != view_.txtPictureWidth && widget != view_.txtPictureHeight)
+        // A menu opened over the field (its context menu, the window's menus)
+        // does not leave it: its commands commit the field themselves.
+        const bool popup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (!popup && widget != view_.txtPictureWidth && widget != view_.txtPictureHeight)
             StoreControlValue(widget);
     }
     return QMainWindow::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWheelEvent>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -226,6 +228,38 @@ TEST(FrmZephydFieldCommit, ATextTheFileCannotHoldIsRefusedNamingTheCharacter)
         w.window.mnuFileSave()->trigger();
         EXPECT_EQ(c.stored(testsupport::ReadBack(c.file)), std::optional<std::string>("Caf\xe9 \x80"));
     }
+}
+
+// A menu opened over a field (its context menu, a menu of the window) does not
+// leave it: what is typed stays as typed until the focus really goes.
+TEST(FrmZephydFieldCommit, AMenuOpenedOverAFieldLeavesItsTextAsTyped)
+{
+    const std::string file = testsupport::WriteCreatures2File("menu.cob", {"First"});
+    ZephydWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.Open(file);
+    QLineEdit* amount = w.v().txtInjectionAmount;
+    for (const char* typed : {"", "12", "abc"}) {
+        SCOPED_TRACE(typed);
+        w.messages.Clear();
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Delete);
+        QTest::keyClicks(amount, QString::fromLatin1(typed));
+        const std::unique_ptr<QMenu> menu(amount->createStandardContextMenu());
+        menu->popup(amount->mapToGlobal(amount->rect().center()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+        EXPECT_EQ(amount->text().toStdString(), typed);
+        EXPECT_TRUE(w.messages.Empty());
+        EXPECT_EQ(w.cob().nQuantityAvailable(), std::optional<std::int16_t>(-1));
+        menu->close();
+    }
+    // Left for another field, the text is committed as ever.
+    ASSERT_EQ(QApplication::focusWidget(), amount);
+    w.v().txtDescription->setFocus();
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, "Amount must be a whole number from -32768 to 32767.");
+    EXPECT_EQ(amount->text(), QStringLiteral("-1"));
 }
 
 } // namespace
