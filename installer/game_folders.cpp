@@ -56,21 +56,18 @@ FolderSet ReadGame(platform::RegistryStore& registry, const GameKey& key, const 
 {
     FolderSet folders;
     folders.fill(currentFolder);
-    const auto unreadable = [&] {
+    // Whether the last read could not read the registry at all; failure says why.
+    const auto couldNotRead = [&] {
         failure = registry.LastReadFailure();
-        if (failure)
-            folders.fill(std::string());
         return failure.has_value();
     };
-    if (!registry.KeyExists(platform::RegistryRoot::LocalMachine, key.path)) {
-        unreadable();
-        return folders;
-    }
+    if (!registry.KeyExists(platform::RegistryRoot::LocalMachine, key.path))
+        return couldNotRead() ? FolderSet{} : folders;
     for (std::size_t i = 0; i < key.values.size(); ++i) {
         auto value = FolderValue(registry, key, key.values[i]);
-        if (!value && unreadable())
-            return folders;
         if (!value) {
+            if (couldNotRead())
+                return FolderSet{};
             ShowInstallerMessage(key.warnings[i], platform::MessageIcon::Exclamation);
             return folders;
         }
