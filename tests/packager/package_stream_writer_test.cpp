@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <thread>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace packager;
@@ -227,6 +230,60 @@ TEST(PackageStreamWriterProgress, CountsEveryFileAndByte)
         EXPECT_EQ(counts.filesDone, sources.size());
         EXPECT_EQ(counts.bytes, bytes);
         EXPECT_EQ(counts.bytesDone, bytes) << (compressed ? "compressed" : "plain");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Writes refused past a size, as on a disk that is full: the build says so,
+// whether the package or the compressed data waiting beside it hit the limit,
+// and leaves the old file as it was and nothing beside it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_ {};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(PackageStreamWriterFailure, AWriteThatIsRefusedSaysSoAndLeavesTheOldFileWhole)
+{
+    platform::MessageRecorder boxes;
+    for (const bool compressed : {true, false}) {
+        const std::string folder = testsupport::MakeSandboxFolder(compressed ? "compressed" : "plain");
+        PackageDefinition definition = NewPackageDefinition();
+        definition.CompressFiles = compressed;
+        definition.Files = {testsupport::WriteSandboxFile("small.cob", "small"),
+                            testsupport::WriteSandboxFile("large.s16", packagertest::Noise(4 << 20))};
+        std::vector<PackageSource> sources;
+        ASSERT_TRUE(CheckPackageSources(definition, sources));
+        const std::string target = folder + "/old.pkg";
+        ASSERT_TRUE(platform::WriteFileAtomically(target, "the old package"));
+
+        PackageWriteResult result;
+        {
+            const FileSizeLimit limit(1 << 20);
+            result = SaveStreamedPackage(target, PackageHeader(definition, 0), sources, std::nullopt, LinkedZlib());
+        }
+        EXPECT_EQ(result.status, PackageWriteStatus::CannotWrite) << (compressed ? "compressed" : "plain");
+        EXPECT_EQ(result.problem, platform::SystemErrorText(EFBIG));
+        EXPECT_EQ(Contents(target), "the old package");
+        EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.pkg"});
     }
 }
 
