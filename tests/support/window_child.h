@@ -1,7 +1,8 @@
 #pragma once
 
-// Finds a window's control by its object name; a missing one fails the test
-// with the name, instead of the crash its null pointer would cause later.
+// Finds a window's control by its object name. A missing one fails the test
+// naming the control at once, so that a caller that goes on to use the null
+// pointer does not leave a bare crash as the only trace.
 #include <QLatin1String>
 #include <QObject>
 
