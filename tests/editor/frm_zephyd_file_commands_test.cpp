@@ -5,6 +5,7 @@
 #include "editor/document_commands_wiring.h"
 #include "core/document/cos_text.h"
 #include "core/settings/registry_key.h"
+#include "around_file_dialogs.h"
 #include "folder_changing_dialogs.h"
 
 #include <QApplication>
@@ -27,27 +28,21 @@ using testsupport::ZephydWindow;
 
 // What a window manager does around a file dialog: the main window loses the
 // focus while the dialog is up and gets it back while the chosen file loads.
-class WindowManagerFocus {
+class WindowManagerFocus : public testsupport::AroundFileDialogs {
 public:
     explicit WindowManagerFocus(QWidget& main)
+        : AroundFileDialogs([&main](const platform::FileDialogRequest&, const Answer& answer) {
+              QWidget dialog;
+              dialog.show();
+              dialog.activateWindow();
+              EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+              const platform::FileDialogResult result = answer();
+              dialog.hide();
+              QTimer::singleShot(0, &main, [&main] { main.activateWindow(); });
+              return result;
+          })
     {
-        previous_ = platform::SetFileDialogHandler([this, &main](const platform::FileDialogRequest& request) {
-            QWidget dialog;
-            dialog.show();
-            dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            const platform::FileDialogResult result = previous_(request);
-            dialog.hide();
-            QTimer::singleShot(0, &main, [&main] { main.activateWindow(); });
-            return result;
-        });
     }
-    ~WindowManagerFocus() { platform::SetFileDialogHandler(previous_); }
-    WindowManagerFocus(const WindowManagerFocus&) = delete;
-    WindowManagerFocus& operator=(const WindowManagerFocus&) = delete;
-
-private:
-    platform::FileDialogHandler previous_;
 };
 
 TEST(FrmZephydFileCommands, AFieldsTextNeverReachesTheNextDocument)
@@ -153,14 +148,15 @@ TEST(FrmZephydFileCommands, ExportCosAddsCosAndExportRemoverOffersRemoverFiles)
 
     // The user types a name and keeps the type the dialog offers.
     platform::FileDialogRequest offered;
-    const platform::FileDialogHandler previous =
-        platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
-            offered = request;
-            return platform::FileDialogResult{true, {folder + "/ball-remover"}, request.filterIndex};
-        });
-    w.v().tabMain->setCurrentIndex(1);
-    w.v().cmdExportRemoverScript->click();
-    platform::SetFileDialogHandler(previous);
+    {
+        const testsupport::AroundFileDialogs keepTheOfferedType(
+            [&](const platform::FileDialogRequest& request, const testsupport::AroundFileDialogs::Answer&) {
+                offered = request;
+                return platform::FileDialogResult{true, {folder + "/ball-remover"}, request.filterIndex};
+            });
+        w.v().tabMain->setCurrentIndex(1);
+        w.v().cmdExportRemoverScript->click();
+    }
     const std::vector<platform::FileFilter> filters = platform::ParseFileFilter(offered.filter);
     ASSERT_GE(offered.filterIndex, 1);
     ASSERT_LE(offered.filterIndex, static_cast<int>(filters.size()));

@@ -3,7 +3,7 @@
 // The programs' real file dialogs leave the process in the folder of the file
 // a user chose, as the platform's dialogs do; the test answerers do not. While
 // one of these lives, every confirmed dialog does it too.
-#include "platform/file_dialog.h"
+#include "around_file_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,24 +11,19 @@
 
 namespace testsupport {
 
-class FolderChangingDialogs {
+class FolderChangingDialogs : public AroundFileDialogs {
 public:
-    FolderChangingDialogs()
-    {
-        previous_ = platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
-            platform::FileDialogResult result = previous_ ? previous_(request) : platform::FileDialogResult{};
-            if (result.accepted && !result.paths.empty() && request.kind != platform::FileDialogKind::Folder &&
-                (request.flags & platform::OFN_NOCHANGEDIR) == 0)
-                QDir::setCurrent(QFileInfo(QString::fromStdString(result.Path())).absolutePath());
-            return result;
-        });
-    }
-    ~FolderChangingDialogs() { platform::SetFileDialogHandler(previous_); }
-    FolderChangingDialogs(const FolderChangingDialogs&) = delete;
-    FolderChangingDialogs& operator=(const FolderChangingDialogs&) = delete;
+    FolderChangingDialogs() : AroundFileDialogs(ChangeFolder) {}
 
 private:
-    platform::FileDialogHandler previous_;
+    static platform::FileDialogResult ChangeFolder(const platform::FileDialogRequest& request, const Answer& answer)
+    {
+        platform::FileDialogResult result = answer();
+        if (result.accepted && !result.paths.empty() && request.kind != platform::FileDialogKind::Folder &&
+            (request.flags & platform::OFN_NOCHANGEDIR) == 0)
+            QDir::setCurrent(QFileInfo(QString::fromStdString(result.Path())).absolutePath());
+        return result;
+    }
 };
 
 } // namespace testsupport
