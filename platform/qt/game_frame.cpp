@@ -22,7 +22,7 @@ std::uint32_t ReadLength(std::string_view bytes)
 
 } // namespace
 
-std::optional<std::string> EncodeGameFrame(const GameFrame& fields)
+std::optional<std::size_t> GameFramePayloadBytes(const GameFrame& fields)
 {
     std::size_t payloadBytes = 0;
     for (const auto& field : fields) {
@@ -30,9 +30,17 @@ std::optional<std::string> EncodeGameFrame(const GameFrame& fields)
         if (payloadBytes > kMaxGameFrameBytes)
             return std::nullopt;
     }
+    return payloadBytes;
+}
+
+std::optional<std::string> EncodeGameFrame(const GameFrame& fields)
+{
+    const auto payloadBytes = GameFramePayloadBytes(fields);
+    if (!payloadBytes)
+        return std::nullopt;
     std::string frame;
-    frame.reserve(kLengthBytes + payloadBytes);
-    AppendLength(frame, payloadBytes);
+    frame.reserve(kLengthBytes + *payloadBytes);
+    AppendLength(frame, *payloadBytes);
     for (const auto& field : fields) {
         AppendLength(frame, field.size());
         frame += field;

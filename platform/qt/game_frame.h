@@ -17,6 +17,9 @@ inline constexpr std::size_t kMaxGameFrameBytes = 1024 * 1024;
 
 using GameFrame = std::vector<std::string>;
 
+// The length of the payload the fields make, or nothing when they do not fit in one frame.
+std::optional<std::size_t> GameFramePayloadBytes(const GameFrame& fields);
+
 // The bytes of one frame, or nothing when the fields do not fit in one.
 std::optional<std::string> EncodeGameFrame(const GameFrame& fields);
 

@@ -43,6 +43,11 @@ TEST(GameFrame, TheWriterRefusesWhatIsTooLongForOneFrame)
     EXPECT_TRUE(EncodeGameFrame({std::string(kMaxGameFrameBytes - 4, 'x')}));
     EXPECT_FALSE(EncodeGameFrame({std::string(kMaxGameFrameBytes - 3, 'x')}));
     EXPECT_FALSE(EncodeGameFrame({std::string(kMaxGameFrameBytes / 2, 'x'), std::string(kMaxGameFrameBytes / 2, 'x')}));
+    // The size alone, as a sender checks it before it encodes.
+    EXPECT_EQ(platform::GameFramePayloadBytes({"answer", ""}), std::optional<std::size_t>(14));
+    EXPECT_EQ(platform::GameFramePayloadBytes({std::string(kMaxGameFrameBytes - 4, 'x')}),
+              std::optional<std::size_t>(kMaxGameFrameBytes));
+    EXPECT_FALSE(platform::GameFramePayloadBytes({std::string(kMaxGameFrameBytes - 3, 'x')}));
 }
 
 TEST(GameFrame, TheReaderRefusesDamagedFramesAndStaysRefusing)

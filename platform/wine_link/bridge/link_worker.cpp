@@ -208,7 +208,7 @@ void LinkWorker::Answer(const std::string& number, const platform::GameFrame& an
 {
     platform::GameFrame frame{kAnswer, key_, number};
     frame.insert(frame.end(), answer.begin(), answer.end());
-    if (!platform::EncodeGameFrame(frame)) {
+    if (!platform::GameFramePayloadBytes(frame)) {
         const std::string text = "the game's reply (" + std::to_string(BytesOf(answer)) +
                                  " bytes) is too large for the game link, which carries at most " +
                                  std::to_string(platform::kMaxGameFrameBytes) + " bytes.";
