@@ -42,6 +42,25 @@ function(drovane_add_gtest name)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# drovane_add_wine_test(<name> SOURCES <files...> LIBS <targets...>)
+# A test program that drives the real Wine, run whole as one CTest test
+# labelled "wine" (`make wine-test`), so that its tests share what Wine is slow
+# to make; it skips itself where Wine is missing.
+function(drovane_add_wine_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  drovane_warnings(${name})
+  drovane_qt_target(${name})
+  target_compile_options(${name} PRIVATE -O0 -g0)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} drovane_qt_test_main GTest::gtest Qt6::Widgets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS wine
+    TIMEOUT 600
+    WORKING_DIRECTORY ${DROVANE_PROGRAM_DIR}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
 # drovane_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
 function(drovane_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
