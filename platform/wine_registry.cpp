@@ -321,36 +321,27 @@ class KeyCache {
 public:
     std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath)
     {
-        const std::string prefix = WinePrefixFolder();
-        const auto stamp = StampOf(prefix + "/" + file.name);
-        if (!stamp)
-            return std::nullopt;
         std::lock_guard lock(mutex_);
-        CachedKey& cached = keys_[prefix + "\n" + file.name + "\n" + keyPath];
-        if (!(cached.read && cached.stamp == *stamp)) {
-            cached.values = ReadKeyFromFile(prefix, file, keyPath);
-            cached.stamp = *stamp;
-            cached.read = true;
-        }
-        return cached.values;
+        const CachedKey* cached = Current(file, keyPath);
+        return cached != nullptr ? cached->values : std::nullopt;
     }
 
     // Wine keeps what its programs write and saves its files in its own time:
     // until the file changes, the value written stands in the read key.
     void Remember(const RegistryFile& file, const std::string& keyPath, const NamedRegistryValue& written)
     {
-        auto values = Read(file, keyPath);
-        if (!values)
+        std::lock_guard lock(mutex_);
+        CachedKey* cached = Current(file, keyPath);
+        if (cached == nullptr || !cached->values)
             return;
-        auto same = std::find_if(values->begin(), values->end(), [&](const NamedRegistryValue& value) {
+        auto& values = *cached->values;
+        auto same = std::find_if(values.begin(), values.end(), [&](const NamedRegistryValue& value) {
             return FoldedKeyNames(value.name) == FoldedKeyNames(written.name);
         });
-        if (same == values->end())
-            values->push_back(written);
+        if (same == values.end())
+            values.push_back(written);
         else
             same->value = written.value;
-        std::lock_guard lock(mutex_);
-        keys_[WinePrefixFolder() + "\n" + file.name + "\n" + keyPath].values = std::move(values);
     }
 
 private:
@@ -359,6 +350,23 @@ private:
         bool read = false;
         std::optional<std::vector<NamedRegistryValue>> values;
     };
+
+    // The key as the prefix's file holds it now, read again once the file
+    // changed; nothing when there is no file. Called with the mutex held.
+    CachedKey* Current(const RegistryFile& file, const std::string& keyPath)
+    {
+        const std::string prefix = WinePrefixFolder();
+        const auto stamp = StampOf(prefix + "/" + file.name);
+        if (!stamp)
+            return nullptr;
+        CachedKey& cached = keys_[prefix + "\n" + file.name + "\n" + keyPath];
+        if (!(cached.read && cached.stamp == *stamp)) {
+            cached.values = ReadKeyFromFile(prefix, file, keyPath);
+            cached.stamp = *stamp;
+            cached.read = true;
+        }
+        return &cached;
+    }
 
     std::mutex mutex_;
     std::map<std::string, CachedKey> keys_;
