@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -24,9 +23,6 @@ using platform::RegistryRoot;
 using testsupport::ChildOf;
 
 namespace {
-
-const std::string kCreatures1Key = "SOFTWARE\\Millennium Interactive\\Creatures\\1.0";
-const std::string kCreatures2Key = "SOFTWARE\\Cyberlife Technology\\Creatures 2\\1.0";
 
 class PreferencesWine : public testing::Test {
 protected:
