@@ -6,10 +6,12 @@
 #include "platform/message_recorder.h"
 #include "platform/registry_store.h"
 #include "test_sandbox.h"
+#include "window_shot.h"
 #include "window_child.h"
 
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,8 @@ TEST_F(PreferencesWine, EveryDisabledOptionSaysWhy)
 
     PutWineOnThePath();
     Open();
+    ChildOf<QTabWidget>(*dialog, "tabPreferences")->setCurrentIndex(frmPreferences::CheatsTab);
+    testsupport::SaveShotIfAsked(dialog->grab(), "preferences_cheats_under_wine.png");
     EXPECT_EQ(Option("optC1CheatVantex")->toolTip(),
               QStringLiteral("This access code works only before Creatures 1 patch 1.0.2; the game is at patch "
                              "1.0.3."));
