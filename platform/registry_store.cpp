@@ -527,8 +527,10 @@ std::optional<std::int64_t> RegistryStore::ExistingKey(RegistryRoot root, const 
 
 bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
 {
-    if (SplitKeyPath(keyPath).empty())
-        return true; // the roots are always there
+    if (SplitKeyPath(keyPath).empty()) {
+        readFailure_.reset(); // the roots are always there, without a read
+        return true;
+    }
     if (ExistingKey(root, keyPath))
         return true;
     return !readFailure_ && WineGameKey(root, keyPath).has_value();

@@ -45,6 +45,9 @@ void ExpectEveryReadFails(RegistryStore& store, const std::string& reason)
     EXPECT_TRUE(store.Values(RegistryRoot::CurrentUser, kKey).empty());
     EXPECT_EQ(store.LastReadFailure(), reason);
     EXPECT_FALSE(store.CreateKey(RegistryRoot::CurrentUser, kKey + "\\New")) << "nothing is written blind";
+    // A root is there without a read, so no earlier read's failure is its answer.
+    EXPECT_TRUE(store.KeyExists(RegistryRoot::CurrentUser, ""));
+    EXPECT_FALSE(store.LastReadFailure().has_value());
 }
 
 void ExpectReadsAgain(RegistryStore& store)
