@@ -739,19 +739,23 @@ void frmZephyd::closeEvent(QCloseEvent* event)
 bool frmZephyd::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget != nullptr && event->type() == QEvent::FocusIn) {
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    if (widget == nullptr || (!focusIn && event->type() != QEvent::FocusOut))
+        return QMainWindow::eventFilter(watched, event);
+    // A menu opened over the field (its context menu, the window's menus)
+    // neither leaves it nor enters it again: the text stays as typed, and
+    // the menus' commands commit the field themselves.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        return QMainWindow::eventFilter(watched, event);
+    if (focusIn) {
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             widget = combo->lineEdit();
         if (auto* box = qobject_cast<QLineEdit*>(widget))
             QTimer::singleShot(0, box, [box] { ui_common::SelectAllText(box); });
         else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
             ui_common::SelectAllText(text);
-    } else if (widget != nullptr && event->type() == QEvent::FocusOut) {
-        // A menu opened over the field (its context menu, the window's menus)
-        // does not leave it: its commands commit the field themselves.
-        const bool popup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
-        if (!popup && widget != view_.txtPictureWidth && widget != view_.txtPictureHeight)
-            StoreControlValue(widget);
+    } else if (widget != view_.txtPictureWidth && widget != view_.txtPictureHeight) {
+        StoreControlValue(widget);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -253,9 +253,13 @@ TEST(FrmZephydFieldCommit, AMenuOpenedOverAFieldLeavesItsTextAsTyped)
         EXPECT_TRUE(w.messages.Empty());
         EXPECT_EQ(w.cob().nQuantityAvailable(), std::optional<std::int16_t>(-1));
         menu->close();
+        // Back in the field, typing goes on where it stopped.
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        QTest::keyClicks(amount, QStringLiteral("7"));
+        EXPECT_EQ(amount->text().toStdString(), std::string(typed) + "7");
     }
     // Left for another field, the text is committed as ever.
-    ASSERT_EQ(QApplication::focusWidget(), amount);
     w.v().txtDescription->setFocus();
     ASSERT_EQ(w.messages.Messages().size(), 1u);
     EXPECT_EQ(w.messages.Last().text, "Amount must be a whole number from -32768 to 32767.");
