@@ -581,13 +581,15 @@ void frmPackager::TakeBuiltPackage(Package header, const std::vector<PackageSour
                                    std::unique_ptr<WrittenPackage> written)
 {
     package_ = std::move(header);
-    package_.Files.resize(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i)
+    // Only the names are held after a build; the data stays in the file. Without
+    // a way to read it back there is nothing to extract, rather than empty files.
+    package_.Files.resize(written != nullptr ? sources.size() : 0);
+    for (std::size_t i = 0; i < package_.Files.size(); ++i)
         package_.Files[i].Name = sources[i].Name;
-    packageFile_ = std::move(written);
-    packageFileOfEntry_.resize(definition_.Files.size());
-    for (std::size_t i = 0; i < packageFileOfEntry_.size(); ++i)
+    packageFileOfEntry_.assign(definition_.Files.size(), -1);
+    for (std::size_t i = 0; i < package_.Files.size() && i < packageFileOfEntry_.size(); ++i)
         packageFileOfEntry_[i] = static_cast<int>(i);
+    packageFile_ = std::move(written);
 }
 
 void frmPackager::AddFiles()
