@@ -1,8 +1,8 @@
 #include "file_installer.h"
 
 #include "installer_messages.h"
-#include "packager/format/package_file_kind.h"
-#include "packager/format/packaged_name.h"
+#include "core/package/package_file_kind.h"
+#include "core/package/packaged_name.h"
 #include "platform/cp1252.h"
 
 #include <sys/stat.h>

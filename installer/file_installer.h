@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game_folders.h"
-#include "packager/format/file_write_pipeline.h"
-#include "packager/format/package.h"
+#include "core/package/file_write_pipeline.h"
+#include "core/package/package.h"
 
 #include <atomic>
 #include <functional>

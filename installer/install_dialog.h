@@ -2,7 +2,7 @@
 
 #include "file_installer.h"
 #include "game_folders.h"
-#include "packager/format/package.h"
+#include "core/package/package.h"
 
 #include <QDialog>
 

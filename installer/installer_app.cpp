@@ -2,7 +2,7 @@
 
 #include "install_dialog.h"
 #include "installer_messages.h"
-#include "packager/format/package_files.h"
+#include "core/package/package_files.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/registry_store.h"

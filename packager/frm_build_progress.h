@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/build_progress.h"
+#include "core/package/build_progress.h"
 
 #include <QDialog>
 

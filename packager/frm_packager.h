@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/settings/mru_files.h"
-#include "format/package.h"
-#include "format/package_definition.h"
-#include "format/package_stream_writer.h"
-#include "format/written_package.h"
+#include "core/package/package.h"
+#include "core/package/package_definition.h"
+#include "core/package/package_stream_writer.h"
+#include "core/package/written_package.h"
 #include "package_extraction.h"
 
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "package_extraction.h"
 
 #include "core/ui_common/game_text.h"
-#include "format/file_write_pipeline.h"
-#include "format/packaged_name.h"
+#include "core/package/file_write_pipeline.h"
+#include "core/package/packaged_name.h"
 #include "packager_messages.h"
 #include "platform/cp1252.h"
 #include "platform/qt/text_codec.h"

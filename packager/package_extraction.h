@@ -1,9 +1,9 @@
 #pragma once
 
-#include "format/package.h"
-#include "format/package_definition.h"
-#include "format/written_package.h"
-#include "format/zlib_api.h"
+#include "core/package/package.h"
+#include "core/package/package_definition.h"
+#include "core/package/written_package.h"
+#include "core/package/zlib_api.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "packager_dialogs.h"
 
-#include "format/package_file_kind.h"
+#include "core/package/package_file_kind.h"
 
 namespace packager {
 

@@ -10,9 +10,9 @@
 
 #include "bench_folder.h"
 #include "large_package.h"
-#include "packager/format/compression.h"
-#include "packager/format/package_builder.h"
-#include "packager/format/package_files.h"
+#include "core/package/compression.h"
+#include "core/package/package_builder.h"
+#include "core/package/package_files.h"
 #include "peak_memory.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"

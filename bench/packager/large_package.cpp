@@ -1,7 +1,7 @@
 #include "large_package.h"
 
-#include "packager/format/package.h"
-#include "packager/format/parallel_for.h"
+#include "core/package/package.h"
+#include "core/package/parallel_for.h"
 #include "platform/file_io.h"
 
 #include <zlib.h>

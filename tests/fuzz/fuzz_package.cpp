@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the package readers. Whatever they accept must
 // write out and read back as the same package.
-#include "packager/format/package_reader.h"
-#include "packager/format/package_writer.h"
+#include "core/package/package_reader.h"
+#include "core/package/package_writer.h"
 #include "platform/message_box.h"
 
 #include <cstdint>

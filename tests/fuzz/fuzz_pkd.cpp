@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the ".pkd" reader. What it reads must write out as
 // lines that read back as the same definition, with nothing to tell.
-#include "packager/format/package_definition.h"
+#include "core/package/package_definition.h"
 #include "platform/message_box.h"
 
 #include <cstdint>

@@ -25,7 +25,7 @@ struct FloorTable {
 FloorTable ReadFloorTable(const std::string& markdown);
 
 // The row of the deepest table folder that holds a path relative to the tree's
-// root ("packager/format/x.h" is in packager/format, not packager), or nullptr.
+// root ("core/package/x.h" is in core/package, not core), or nullptr.
 const FloorRow* RowOf(const FloorTable& table, const std::string& relativePath);
 
 // Whether a row names the folder among those it uses ("core/" names core/media).

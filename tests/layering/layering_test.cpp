@@ -82,7 +82,7 @@ TEST(LayeringFloorTable, ReadsTheFloorAndUsesOfEachFolder)
     EXPECT_FALSE(bytes->usesPlatform);
     const FloorRow* packager = RowNamed(table, "packager");
     ASSERT_NE(packager, nullptr);
-    EXPECT_EQ(packager->uses, (std::vector<std::string>{"packager/format", "core", "utility"}));
+    EXPECT_EQ(packager->uses, (std::vector<std::string>{"core", "utility"}));
     EXPECT_TRUE(RowNames(*packager, "core/media"));
     EXPECT_FALSE(RowNames(*packager, "scripting"));
     for (const char* both : {"bench", "tests"}) {
@@ -90,7 +90,7 @@ TEST(LayeringFloorTable, ReadsTheFloorAndUsesOfEachFolder)
         ASSERT_NE(everything, nullptr) << both;
         EXPECT_TRUE(everything->usesEverything) << both;
     }
-    EXPECT_EQ(RowOf(table, "packager/format/package_files.h")->folder, "packager/format");
+    EXPECT_EQ(RowOf(table, "core/package/package_files.h")->folder, "core/package");
     EXPECT_EQ(RowOf(table, "packager/frm_packager.h")->folder, "packager");
 }
 
@@ -122,12 +122,12 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
         std::ofstream(root / file) << text;
     };
     for (const char* header : {"platform/file_io.h", "utility/draw.h", "core/bytes/reader.h", "scripting/link.h",
-                               "packager/format/package.h", "editor/window.h", "tests/support/sandbox.h"})
+                               "core/package/package.h", "editor/window.h", "tests/support/sandbox.h"})
         plant(header, "#pragma once\n");
     plant("core/media/sprite.h", "#pragma once\n#include \"core/bytes/reader.h\"\n#include <QImage>\n");
     plant("core/bytes/reader.cpp", "#include \"reader.h\"\n#include \"platform/file_io.h\"\n");
     plant("core/document/cob.cpp", "#include \"core/media/sprite.h\"\n\n  #  include \"editor/window.h\"\n");
-    plant("packager/window.cpp", "#include \"format/package.h\"\n#include \"../utility/draw.h\"\n"
+    plant("packager/window.cpp", "#include \"core/package/package.h\"\n#include \"../utility/draw.h\"\n"
                                  "#include \"scripting/link.h\"\n#include \"missing.h\"\n#include <vector>\n");
     plant("tests/editor/window_test.cpp", "#include \"editor/window.h\"\n#include \"sandbox.h\"\n");
     plant("loose/stray.cpp", "int stray;\n");

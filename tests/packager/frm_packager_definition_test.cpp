@@ -3,7 +3,7 @@
 #include "packager_window_fixture.h"
 
 #include "core/settings/registry_key.h"
-#include "packager/format/package_definition.h"
+#include "core/package/package_definition.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
 

@@ -1,4 +1,4 @@
-#include "packager/format/package_definition.h"
+#include "core/package/package_definition.h"
 #include "packager/frm_packager.h"
 
 #include "platform/message_recorder.h"

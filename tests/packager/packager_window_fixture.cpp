@@ -1,6 +1,6 @@
 #include "packager_window_fixture.h"
 
-#include "packager/format/zlib_api.h"
+#include "core/package/zlib_api.h"
 #include "test_sandbox.h"
 
 #include <QApplication>

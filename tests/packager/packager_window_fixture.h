@@ -3,7 +3,7 @@
 // Parcelon's window as the program shows it, its message boxes and file
 // dialogs answered by the test, with the list and package helpers the
 // window's tests share.
-#include "packager/format/package_files.h"
+#include "core/package/package_files.h"
 #include "packager/frm_packager.h"
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"

@@ -1,6 +1,6 @@
 // Builds real self-extracting packages headed by the embedded installer, runs
 // each as its own process without a screen and checks what it installed.
-#include "packager/format/package_files.h"
+#include "core/package/package_files.h"
 #include "packager/installer_stub.h"
 
 #include "platform/file_io.h"

@@ -1,4 +1,4 @@
-#include "packager/format/package_definition.h"
+#include "core/package/package_definition.h"
 
 #include "platform/file_io.h"
 #include "test_sandbox.h"

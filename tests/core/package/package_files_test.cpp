@@ -1,5 +1,5 @@
-#include "packager/format/package_files.h"
-#include "packager/format/package_writer.h"
+#include "core/package/package_files.h"
+#include "core/package/package_writer.h"
 
 #include "platform/file_io.h"
 #include "test_sandbox.h"

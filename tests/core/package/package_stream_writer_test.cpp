@@ -1,5 +1,5 @@
-#include "packager/format/package_builder.h"
-#include "packager/format/package_files.h"
+#include "core/package/package_builder.h"
+#include "core/package/package_files.h"
 
 #include "noise_bytes.h"
 #include "platform/file_io.h"

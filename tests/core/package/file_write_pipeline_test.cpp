@@ -1,4 +1,4 @@
-#include "packager/format/file_write_pipeline.h"
+#include "core/package/file_write_pipeline.h"
 
 #include "test_sandbox.h"
 

@@ -1,4 +1,4 @@
-#include "packager/format/compression.h"
+#include "core/package/compression.h"
 
 #include "noise_bytes.h"
 

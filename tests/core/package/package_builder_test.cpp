@@ -1,4 +1,4 @@
-#include "packager/format/package_builder.h"
+#include "core/package/package_builder.h"
 
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"

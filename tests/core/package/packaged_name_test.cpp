@@ -1,4 +1,4 @@
-#include "packager/format/packaged_name.h"
+#include "core/package/packaged_name.h"
 
 #include <gtest/gtest.h>
 

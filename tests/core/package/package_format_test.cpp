@@ -1,8 +1,8 @@
-#include "packager/format/compression.h"
-#include "packager/format/package_file_kind.h"
-#include "packager/format/package_files.h"
-#include "packager/format/package_reader.h"
-#include "packager/format/package_writer.h"
+#include "core/package/compression.h"
+#include "core/package/package_file_kind.h"
+#include "core/package/package_files.h"
+#include "core/package/package_reader.h"
+#include "core/package/package_writer.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
 
