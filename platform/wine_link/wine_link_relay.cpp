@@ -61,15 +61,20 @@ WineLinkRelay::~WineLinkRelay()
     }
 }
 
-bool WineLinkRelay::Start(std::string& error)
+bool WineLinkRelay::Serve(std::string& error)
+{
+    for (auto& endpoint : endpoints_)
+        if (!endpoint->server.Listen(endpoint->name, error))
+            return false;
+    return true;
+}
+
+bool WineLinkRelay::StartBridge(std::string& error)
 {
     if (bridgeCommand_.isEmpty()) {
         error = "No bridge program was given.";
         return false;
     }
-    for (auto& endpoint : endpoints_)
-        if (!endpoint->server.Listen(endpoint->name, error))
-            return false;
     bridge_.start(bridgeCommand_.front(), bridgeCommand_.mid(1));
     if (!bridge_.waitForStarted(10000)) {
         error = "Cannot start the bridge '" + bridgeCommand_.join(QLatin1Char(' ')).toStdString() +

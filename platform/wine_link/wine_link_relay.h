@@ -23,8 +23,10 @@ public:
     explicit WineLinkRelay(QStringList bridgeCommand);
     ~WineLinkRelay() override;
 
-    // Serves both endpoints and starts the bridge; false and a message otherwise.
-    bool Start(std::string& error);
+    // Serves both endpoints; false and a message otherwise.
+    bool Serve(std::string& error);
+    // Starts the bridge that answers for them; false and a message otherwise.
+    bool StartBridge(std::string& error);
 
     // The paths to remove should the relay be ended by a signal.
     std::vector<std::string> FilesToRemove() const;

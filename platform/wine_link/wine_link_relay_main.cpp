@@ -4,25 +4,11 @@
 
 #include "wine_link_relay.h"
 
+#include "platform/qt/game_endpoint_signals.h"
+
 #include <QCoreApplication>
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-// Set before the handlers are installed; only unlink is called on a signal.
-std::vector<std::string> filesToRemove;
-
-extern "C" void EndOnSignal(int)
-{
-    for (const auto& file : filesToRemove)
-        unlink(file.c_str());
-    _exit(0);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,16 +20,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: drovane_wine_relay -- wine BRIDGE.exe\n");
         return 2;
     }
+    // Made before the relay, so that a relay that cannot serve closes what
+    // it served before a held signal ends the process.
+    platform::EndingSignalsHeld endingSignals;
     platform::WineLinkRelay relay(command);
     std::string error;
-    if (!relay.Start(error)) {
+    if (!relay.Serve(error)) {
         std::fprintf(stderr, "drovane-wine-link: %s\n", error.c_str());
         return 1;
     }
-    filesToRemove = relay.FilesToRemove();
-    std::signal(SIGTERM, EndOnSignal);
-    std::signal(SIGINT, EndOnSignal);
-    std::signal(SIGHUP, EndOnSignal);
+    endingSignals.RemoveOnSignal(relay.FilesToRemove());
+    endingSignals.Release();
+    if (!relay.StartBridge(error)) {
+        std::fprintf(stderr, "drovane-wine-link: %s\n", error.c_str());
+        return 1;
+    }
     std::fprintf(stderr, "drovane-wine-link: serving the games under Wine; Ctrl+C ends it.\n");
     return QCoreApplication::exec();
 }

@@ -6,28 +6,13 @@
 #include "standin_world.h"
 
 #include "platform/file_io.h"
+#include "platform/qt/game_endpoint_signals.h"
 
 #include <QCoreApplication>
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-// Paths the signal handler removes; set before the handler is installed.
-std::string socketPathToRemove;
-std::string windowFileToRemove;
-
-extern "C" void EndOnSignal(int)
-{
-    // Only calls that are safe in a signal handler.
-    if (!windowFileToRemove.empty())
-        unlink(windowFileToRemove.c_str());
-    if (!socketPathToRemove.empty())
-        unlink(socketPathToRemove.c_str());
-    _exit(0);
-}
 
 bool LoadWorld(const std::string& file, standin::World& world, std::string& error)
 {
@@ -63,16 +48,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
+    // Made before the game, so that a game that cannot serve tidies up before
+    // a held signal ends the process.
+    platform::EndingSignalsHeld endingSignals;
     standin::StandinGame game(options, std::move(world));
     if (!game.Start(message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    socketPathToRemove = game.SocketPath();
-    windowFileToRemove = game.WindowFile();
-    std::signal(SIGTERM, EndOnSignal);
-    std::signal(SIGINT, EndOnSignal);
-    std::signal(SIGHUP, EndOnSignal);
+    endingSignals.RemoveOnSignal({game.WindowFile(), game.SocketPath()});
+    endingSignals.Release();
     std::printf("Creatures %d stand-in serving %s\n", options.game, game.SocketPath().c_str());
     std::fflush(stdout);
     return QCoreApplication::exec();

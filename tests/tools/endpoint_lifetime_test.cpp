@@ -1,0 +1,142 @@
+// The programs that serve game endpoints (the stand-in game and the Wine link's
+// relay) tidy up whenever they end, so that the next one started at once never
+// meets their files as its own.
+
+#include "platform/qt/game_link_folder.h"
+#include "test_sandbox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+struct Server {
+    const char* name;
+    const char* program;
+    QStringList arguments;
+    // The file that appears first once it serves.
+    const char* firstFile;
+    // The line it writes once it serves.
+    const char* servingLine;
+};
+
+const Server kServers[] = {
+    {"Creatures 1 stand-in", "standin_game", {QStringLiteral("--game"), QStringLiteral("1"), QStringLiteral("--quiet")},
+     "Vivarium.Macro", "Creatures 1 stand-in serving"},
+    {"Creatures 2 stand-in", "standin_game", {QStringLiteral("--game"), QStringLiteral("2"), QStringLiteral("--quiet")},
+     "SFC2.OLE", "Creatures 2 stand-in serving"},
+    // A bridge that only echoes is enough for the relay to serve.
+    {"Wine link relay", "drovane_wine_relay", {QStringLiteral("--"), QStringLiteral("/bin/cat")}, "Vivarium.Macro",
+     "drovane-wine-link: serving the games under Wine"},
+};
+
+QString ProgramPath(const Server& server)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(server.program);
+}
+
+std::filesystem::path LinkFolder()
+{
+    std::string folder;
+    std::string error;
+    EXPECT_TRUE(platform::OpenGameLinkFolder(folder, error)) << error;
+    return folder;
+}
+
+// Without a pause between looks, so that the signal comes as close after the
+// file as it can.
+bool WaitForFile(const std::filesystem::path& file, QProcess& process)
+{
+    const QDeadlineTimer deadline(10000);
+    std::error_code ignored;
+    while (!std::filesystem::exists(file, ignored)) {
+        if (deadline.hasExpired() || process.state() != QProcess::Running)
+            return false;
+    }
+    return true;
+}
+
+bool WaitForLine(QProcess& process, const char* line, QString& output)
+{
+    if (!process.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(10000);
+    for (;;) {
+        output += QString::fromLocal8Bit(process.readAll());
+        if (output.contains(QString::fromLatin1(line)))
+            return true;
+        if (deadline.hasExpired() || process.state() != QProcess::Running)
+            return false;
+        process.waitForReadyRead(100);
+    }
+}
+
+void End(QProcess& process, int signal)
+{
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+TEST(EndpointLifetime, AServerEndedByASignalTheMomentItServesLeavesNothingBehind)
+{
+    const auto folder = LinkFolder();
+    for (const Server& server : kServers)
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                QProcess process;
+                process.setProcessChannelMode(QProcess::MergedChannels);
+                process.start(ProgramPath(server), server.arguments);
+                ASSERT_TRUE(process.waitForStarted(10000)) << server.name;
+                ASSERT_TRUE(WaitForFile(folder / server.firstFile, process))
+                    << server.name << ": " << process.readAll().toStdString();
+                End(process, signal);
+                EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << server.name << ", signal " << signal;
+                EXPECT_EQ(testsupport::NamesInFolder(folder.string()), std::vector<std::string>{})
+                    << server.name << ", signal " << signal << ", attempt " << attempt;
+            }
+}
+
+TEST(EndpointLifetime, TheRelayTakesOverWhatAKilledOneLeftAndRefusesWhereOneServes)
+{
+    const Server& relay = kServers[2];
+    const auto folder = LinkFolder();
+    QProcess killed;
+    QString output;
+    killed.setProcessChannelMode(QProcess::MergedChannels);
+    killed.start(ProgramPath(relay), relay.arguments);
+    ASSERT_TRUE(WaitForLine(killed, relay.servingLine, output)) << output.toStdString();
+    killed.kill();
+    killed.waitForFinished(5000);
+    ASSERT_TRUE(std::filesystem::exists(folder / relay.firstFile)) << "a killed relay cannot tidy up";
+
+    QProcess next;
+    QString nextOutput;
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start(ProgramPath(relay), relay.arguments);
+    ASSERT_TRUE(WaitForLine(next, relay.servingLine, nextOutput)) << nextOutput.toStdString();
+
+    QProcess another;
+    another.setProcessChannelMode(QProcess::MergedChannels);
+    another.start(ProgramPath(relay), relay.arguments);
+    ASSERT_TRUE(another.waitForFinished(10000));
+    EXPECT_EQ(another.exitCode(), 1);
+    const QString refusal = QString::fromLocal8Bit(another.readAll());
+    EXPECT_TRUE(refusal.contains(QStringLiteral("drovane-wine-link: Another game already serves '")))
+        << refusal.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Vivarium.Macro")) << "the serving relay's endpoints stay";
+    EXPECT_TRUE(std::filesystem::exists(folder / "SFC2.OLE"));
+
+    End(next, SIGTERM);
+    EXPECT_EQ(testsupport::NamesInFolder(folder.string()), std::vector<std::string>{});
+}
+
+} // namespace
