@@ -35,10 +35,13 @@ deps:
 I386_CHECK := sh platform/wine_link/can-run-i386-programs
 NO_I386 := This machine's kernel cannot run 32-bit (i386) programs, so neither 32-bit Wine nor the games \
            (32-bit Windows programs) can run here. The Wine link and its tests use the 64-bit bridge.
+KEEP_NO_WINE32 := Do not install wine32 on this machine, whatever Wine's own messages advise (\"it looks \
+           like wine32 is missing\"): its kernel cannot run it, and with it installed the wine command \
+           starts the 32-bit loader, so that Wine as a whole stops working.
 
 wine-deps: deps
 	$(call install-missing,$(WINE_PACKAGES))
-	@if ! $(I386_CHECK); then echo "$(NO_I386)"; \
+	@if ! $(I386_CHECK); then echo "$(NO_I386)"; echo "$(KEEP_NO_WINE32)"; \
 	elif ! dpkg --print-foreign-architectures | grep -qx i386; then $(SUDO) dpkg --add-architecture i386; fi
 	@if $(I386_CHECK); then $(MAKE) --no-print-directory wine32-package; fi
 
@@ -61,9 +64,11 @@ unit-tests: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE wine
 
 # The configure step runs again so that CMake finds mingw-w64 once installed.
+# The finding about 32-bit programs is said again after the build's output.
 wine: wine-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+	@if ! $(I386_CHECK); then echo; echo "$(NO_I386)"; echo "$(KEEP_NO_WINE32)"; fi
 
 wine-test: wine
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L wine

@@ -75,7 +75,9 @@ TEST(FrmZephydFileCommands, AFieldsTextNeverReachesTheNextDocument)
         if (c.windowManager)
             manager.emplace(w.window);
         w.Open(second);
-        QTest::qWait(20);
+        if (c.windowManager) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w.window)) << "the window manager gives the focus back";
+        }
         manager.reset();
 
         EXPECT_EQ(w.cob().AgentName(0), "First");

@@ -171,7 +171,10 @@ TEST(DesktopAssociation, GioStartsTheRegisteredProgramWithTheFileOrWeSaidItCanno
         const QString record = folder + QStringLiteral("/../arguments");
         DesktopAssociation association = CobAssociation();
         association.program = folder + QStringLiteral("/zephyd");
-        Write(association.program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../arguments\"\n");
+        // The record appears whole, so that the test waits only for it to appear.
+        Write(association.program, "#!/bin/sh\nrecord=\"$(dirname \"$0\")/../arguments\"\n"
+                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$record.part\"\n"
+                                    "mv \"$record.part\" \"$record\"\n");
         QFile::setPermissions(association.program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         ASSERT_TRUE(platform::RegisterDesktopAssociation(association));
 
@@ -184,7 +187,6 @@ TEST(DesktopAssociation, GioStartsTheRegisteredProgramWithTheFileOrWeSaidItCanno
             continue;
         for (int wait = 0; wait < 100 && !QFileInfo::exists(record); ++wait)
             QThread::msleep(50);
-        QThread::msleep(50);
         EXPECT_EQ(Read(record), "-loadcob\n/tmp/a b.cob\n");
     }
 }

@@ -290,10 +290,20 @@ bool HasAny(const std::string& text, std::initializer_list<const char*> parts)
 
 TEST_F(WineLink, TheLinkSaysWhichBridgeItRunsAndTheThirtyTwoBitOneRunsWhereThirtyTwoBitWineDoes)
 {
-    EXPECT_TRUE(HasAny(link.Output().toStdString(),
-                       {"drovane-wine-link: the 32-bit bridge (drovane_wine_bridge32.exe) runs with wine.",
-                        "drovane-wine-link: the 64-bit bridge (drovane_wine_bridge64.exe) runs with "}))
-        << link.Output().toStdString();
+    const bool kernelRunsI386 = WineSession::KernelRunsI386();
+    const std::string noI386 = "this machine's kernel cannot run 32-bit (i386) programs, so neither 32-bit Wine nor "
+                               "the games can run here";
+    const std::string noWine32 = "32-bit Wine is not installed (on Debian: sudo dpkg --add-architecture i386 && sudo "
+                                 "apt-get update && sudo apt-get install wine32:i386)";
+    const std::string said = link.Output().toStdString();
+    if (kernelRunsI386)
+        EXPECT_TRUE(HasAny(said, {"drovane-wine-link: the 32-bit bridge (drovane_wine_bridge32.exe) runs with wine.",
+                                  "drovane-wine-link: the 64-bit bridge (drovane_wine_bridge64.exe) runs with "}))
+            << said;
+    else
+        EXPECT_NE(said.find("drovane-wine-link: the 64-bit bridge (drovane_wine_bridge64.exe) runs with "),
+                  std::string::npos)
+            << said;
     link.Stop();
 
     WineLinkProcess link32;
@@ -301,15 +311,15 @@ TEST_F(WineLink, TheLinkSaysWhichBridgeItRunsAndTheThirtyTwoBitOneRunsWhereThirt
         const std::string output = link32.Output().toStdString();
         EXPECT_FALSE(link32.Running());
         EXPECT_EQ(link32.ExitCode(), 1);
-        EXPECT_TRUE(HasAny(output, {"drovane-wine-link: DROVANE_WINE_LINK_BITS=32 asks for the 32-bit bridge, but this "
-                                    "machine's kernel cannot run 32-bit (i386) programs, so neither 32-bit Wine nor "
-                                    "the games can run here.",
-                                    "drovane-wine-link: DROVANE_WINE_LINK_BITS=32 asks for the 32-bit bridge, but 32-bit "
-                                    "Wine is not installed (on Debian: sudo dpkg --add-architecture i386 && sudo "
-                                    "apt-get update && sudo apt-get install wine32:i386)."}))
-            << output;
+        const std::string asked = "drovane-wine-link: DROVANE_WINE_LINK_BITS=32 asks for the 32-bit bridge, but ";
+        if (kernelRunsI386)
+            EXPECT_NE(output.find(asked + noWine32 + "."), std::string::npos) << output;
+        else
+            EXPECT_NE(output.find(asked + noI386 + "."), std::string::npos) << output;
         return;
     }
+    ASSERT_TRUE(kernelRunsI386) << "the 32-bit link started where the kernel runs no 32-bit program:\n"
+                                << link32.Output().toStdString();
     WindowsGame creatures1;
     WindowsGame creatures2;
     ASSERT_TRUE(creatures1.Start(1, kWorld, {}, 32)) << creatures1.Output().toStdString();

@@ -1,7 +1,5 @@
 #include "wine_session.h"
 
-#include "platform/qt/game_link_folder.h"
-#include "platform/qt/game_protocol.h"
 #include "platform/qt/game_windows.h"
 #include "test_sandbox.h"
 
@@ -13,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace winetest {
@@ -164,6 +163,53 @@ QString WineSession::WindowsPath(const std::string& path)
     return windows;
 }
 
+namespace {
+
+constexpr char kKernelAnswer[] = "DROVANE_TEST_KERNEL_RUNS_I386";
+
+// The tests' answer to the check: "yes", "no", or empty for the machine's own.
+QString TestsKernelAnswer()
+{
+    return QString::fromLocal8Bit(qgetenv(kKernelAnswer)).trimmed().toLower();
+}
+
+// A folder of links to the link's programs beside a check that gives the
+// tests' answer; the link finds everything beside its own file.
+QString LinkFolderAnswering(bool runsI386)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = testsupport::ProcessSandboxPath(runsI386 ? "link-runs-i386" : "link-runs-no-i386");
+    if (fs::exists(folder / "drovane-wine-link"))
+        return QString::fromStdString(folder.string());
+    fs::create_directories(folder);
+    for (const char* name : {"drovane_wine_relay", "drovane_wine_bridge32.exe", "drovane_wine_bridge64.exe"})
+        if (QFileInfo::exists(WineSession::Program(name)))
+            fs::create_symlink(WineSession::Program(name).toStdString(), folder / name);
+    fs::copy_file(WineSession::Program("drovane-wine-link").toStdString(), folder / "drovane-wine-link");
+    std::ofstream(folder / "can-run-i386-programs") << (runsI386 ? "#!/bin/sh\nexit 0\n" : "#!/bin/sh\nexit 1\n");
+    fs::permissions(folder / "can-run-i386-programs", fs::perms::owner_all);
+    return QString::fromStdString(folder.string());
+}
+
+} // namespace
+
+bool WineSession::KernelRunsI386()
+{
+    const QString answer = TestsKernelAnswer();
+    if (answer == QLatin1String("yes") || answer == QLatin1String("no"))
+        return answer == QLatin1String("yes");
+    std::string ignored;
+    return RunToTheEnd(Program("can-run-i386-programs"), {}, 10000, ignored);
+}
+
+QString WineSession::LinkProgram()
+{
+    const QString answer = TestsKernelAnswer();
+    if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
+        return Program("drovane-wine-link");
+    return LinkFolderAnswering(answer == QLatin1String("yes")) + QStringLiteral("/drovane-wine-link");
+}
+
 bool WindowsGame::Start(int game, const std::string& world, const QStringList& extra, int bits)
 {
     const QString program = QStringLiteral("standin_game_windows%1.exe").arg(bits);
@@ -237,23 +283,21 @@ bool WineLinkProcess::Start(const QString& bits)
     else
         environment.insert(QStringLiteral("DROVANE_WINE_LINK_BITS"), bits);
     process_.setProcessEnvironment(environment);
-    process_.start(WineSession::Program("drovane-wine-link"), {});
+    process_.start(WineSession::LinkProgram(), {});
     if (!process_.waitForStarted(10000))
         return false;
-    std::string folder;
-    std::string error;
-    if (!platform::OpenGameLinkFolder(folder, error))
-        return false;
-    const auto served = [&folder](const char* endpoint) {
-        return std::filesystem::exists(platform::GameLinkPath(folder, endpoint));
-    };
+    // Its own line, written once it serves: endpoint files in the folder may
+    // still be those of a link that is ending.
+    const QString serving = QStringLiteral("drovane-wine-link: serving the games under Wine");
     const QDeadlineTimer deadline(kGameStartTimeoutMs);
-    while (!served(platform::gameprotocol::kCreatures1Endpoint) || !served(platform::gameprotocol::kCreatures2Endpoint)) {
+    for (;;) {
+        ReadOutput();
+        if (output_.contains(serving))
+            return process_.state() == QProcess::Running;
         if (deadline.hasExpired() || process_.state() != QProcess::Running)
             return false;
-        process_.waitForFinished(50);
+        process_.waitForReadyRead(100);
     }
-    return true;
 }
 
 void WineLinkProcess::Stop()
@@ -267,9 +311,14 @@ void WineLinkProcess::Stop()
     }
 }
 
-QString WineLinkProcess::Output()
+void WineLinkProcess::ReadOutput()
 {
     output_ += QString::fromLocal8Bit(process_.readAll());
+}
+
+QString WineLinkProcess::Output()
+{
+    ReadOutput();
     return output_;
 }
 

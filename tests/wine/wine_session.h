@@ -27,6 +27,15 @@ public:
     static QString Program(const char* name);
     // A sandbox path as the prefix's programs see it (through drive Z:).
     static QString WindowsPath(const std::string& path);
+
+    // Whether this machine's kernel runs 32-bit (i386) programs, as the link's
+    // check says; DROVANE_TEST_KERNEL_RUNS_I386=yes or no makes the tests take
+    // that answer instead, and start the link with a check that gives it, so
+    // that either kind of machine's path can be tried on the other.
+    static bool KernelRunsI386();
+    // The drovane-wine-link to start: the program folder's own, or one that
+    // gives the tests' answer to the check.
+    static QString LinkProgram();
 };
 
 // A Windows stand-in game under wine. The macros it receives come from its stderr.
@@ -65,7 +74,8 @@ public:
     WineLinkProcess& operator=(const WineLinkProcess&) = delete;
 
     // Starts it, with DROVANE_WINE_LINK_BITS set to bits unless that is empty,
-    // and waits until both endpoints are served.
+    // and waits until it says that it serves both endpoints; false once it has
+    // ended without saying so.
     bool Start(const QString& bits = {});
     // Whether it has ended, and how.
     bool Running() const { return process_.state() == QProcess::Running; }
@@ -76,6 +86,8 @@ public:
     QString Output();
 
 private:
+    void ReadOutput();
+
     QProcess process_;
     QString output_;
 };
