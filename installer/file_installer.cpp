@@ -46,18 +46,6 @@ std::string NameOf(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-// A name shown on a line of its own in a box; a control character in it could
-// pass for a line of the box's own.
-std::string ShownName(const std::string& name)
-{
-    std::string shown = platform::Cp1252ToUtf8(name);
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return shown;
-}
-
 void ReportLeftOut(const std::vector<std::string>& names)
 {
     if (names.empty())
@@ -65,7 +53,7 @@ void ReportLeftOut(const std::vector<std::string>& names)
     std::string text = "These files were not installed, since there is no folder for their kind "
                        "(only .cob, .rcb, .spr, .s16, .wav and .txt files are installed):\n";
     for (const auto& name : names)
-        text += "\n" + ShownName(name);
+        text += "\n" + packager::ShownName(name);
     ShowInstallerMessage(text, MessageIcon::Exclamation);
 }
 
@@ -89,7 +77,7 @@ bool FileInstaller::NamesArePlain(const packager::Package& package) const
     for (const auto& file : package.Files) {
         if (packager::KindOfFileName(file.Name) == PackageFileKind::None || packager::FileNameToWrite(file.Name))
             continue;
-        ShowInstallerMessage("The package holds a file named \"" + platform::Cp1252ToUtf8(file.Name) +
+        ShowInstallerMessage("The package holds a file named \"" + packager::ShownName(file.Name) +
                                  "\", which is not a plain file name. Nothing was installed.",
                              MessageIcon::Critical);
         return false;

@@ -2,11 +2,13 @@
 
 #include "packager_messages.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,7 +28,8 @@ QString Bytes(std::uint64_t bytes)
 
 } // namespace
 
-frmBuildProgress::frmBuildProgress(const BuildProgress& progress, std::function<void()> cancel, QWidget* parent)
+frmBuildProgress::frmBuildProgress(const QString& caption, const BuildProgress& progress,
+                                   std::function<void()> cancel, QWidget* parent)
     : QDialog(parent), progress_(progress), cancel_(std::move(cancel))
 {
     setObjectName(QStringLiteral("frmBuildProgress"));
@@ -34,7 +37,8 @@ frmBuildProgress::frmBuildProgress(const BuildProgress& progress, std::function<
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    auto* caption = new QLabel(QStringLiteral("Building package..."), this);
+    auto* lblCaption = new QLabel(caption, this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblProgress_ = new QLabel(this);
     lblProgress_->setObjectName(QStringLiteral("lblProgress"));
     lblProgress_->setTextFormat(Qt::PlainText);
@@ -52,7 +56,7 @@ frmBuildProgress::frmBuildProgress(const BuildProgress& progress, std::function<
     buttons->addStretch(1);
     buttons->addWidget(cmdCancel_);
     auto* whole = new QVBoxLayout(this);
-    whole->addWidget(caption);
+    whole->addWidget(lblCaption);
     whole->addWidget(barProgress_);
     whole->addWidget(lblProgress_);
     whole->addLayout(buttons);
@@ -64,15 +68,24 @@ frmBuildProgress::frmBuildProgress(const BuildProgress& progress, std::function<
     ShowProgress();
 }
 
-void frmBuildProgress::Run(QWidget* parent, BuildProgress& progress, const std::function<void()>& work)
+void frmBuildProgress::Run(QWidget* parent, BuildProgress& progress, const std::function<void()>& work,
+                           const QString& caption)
 {
-    frmBuildProgress window(progress, [&progress] { progress.Cancel(); }, parent);
+    frmBuildProgress window(caption, progress, [&progress] { progress.Cancel(); }, parent);
     std::thread build([&] {
         work();
         QMetaObject::invokeMethod(&window, [&window] { window.Finish(); }, Qt::QueuedConnection);
     });
     window.exec();
     build.join();
+}
+
+void frmBuildProgress::OnWindowThread(const std::function<void()>& call)
+{
+    if (QThread::currentThread() == qApp->thread())
+        call();
+    else
+        QMetaObject::invokeMethod(qApp, call, Qt::BlockingQueuedConnection);
 }
 
 void frmBuildProgress::ShowProgress()

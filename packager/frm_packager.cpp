@@ -10,6 +10,7 @@
 #include "core/package/package_builder.h"
 #include "core/package/package_file_kind.h"
 #include "core/package/package_files.h"
+#include "core/package/packaged_name.h"
 #include "frm_build_progress.h"
 #include "installer_stub.h"
 #include "package_extraction.h"
@@ -18,6 +19,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
+#include "platform/printable_text.h"
 #include "platform/qt/text_codec.h"
 #include "title_length_validator.h"
 #include "utility/corvisk_binding.h"
@@ -69,10 +71,10 @@ bool HasTitle(const std::string& title)
 
 // The Build dialog's proposal: the last package built, else the title as a
 // self-extracting package, else no name at all.
-std::string ProposedPackageName(const PackageDefinition& definition)
+std::string ProposedPackageName(const PackageDefinition& definition, const EntrySources& sources)
 {
-    if (!definition.PackageFilename.empty())
-        return platform::Cp1252ToUtf8(definition.PackageFilename);
+    if (std::string last = sources.PackagePath(definition); !last.empty())
+        return last;
     return HasTitle(definition.Title) ? platform::Cp1252ToUtf8(definition.Title) + ".exe" : std::string();
 }
 
@@ -287,7 +289,7 @@ void frmPackager::AddRecentFile(const std::string& path)
 void frmPackager::NewPackageDefinition()
 {
     definition_ = packager::NewPackageDefinition();
-    packageFileOfEntry_.clear();
+    sources_.Reset(0);
     package_.Title.clear();
     package_.Files.clear();
     packageFile_.reset();
@@ -314,7 +316,7 @@ void frmPackager::FillFileList()
 {
     lstFiles_->clear();
     for (int i = 0; i < definition_.FileCount(); ++i)
-        ui_common::AddSortedItem(*lstFiles_, platform::FromCp1252(definition_.Files[i]), i);
+        ui_common::AddSortedItem(*lstFiles_, platform::FromUtf8(sources_.SourcePath(definition_, i)), i);
 }
 
 void frmPackager::UpdatePackageDefinition()
@@ -391,7 +393,7 @@ void frmPackager::OpenFileByExtension(const std::string& given)
         std::string problem;
         if (ReadPackageDefinition(path, read, &problem)) {
             definition_ = std::move(read);
-            packageFileOfEntry_.assign(definition_.Files.size(), -1);
+            sources_.Reset(definition_.Files.size());
             definitionPath_ = path;
             DisplayPackageDefinition();
             AddRecentFile(path);
@@ -420,9 +422,8 @@ bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
         TakeOpenedPackage(std::move(read), std::move(file), path);
         AddRecentFile(path);
         return true;
+    // Data that cannot be decompressed are damage too, named with their file.
     case PackageReadStatus::DecompressionFailed:
-        Say("Compress error: " + std::to_string(result.zlibResult));
-        return false;
     case PackageReadStatus::Damaged:
         Say(path + " is a damaged package: " + result.problem + ".");
         return false;
@@ -453,11 +454,9 @@ void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPack
     definition_.CompressFiles = package_.IsCompressed();
     definition_.Creatures2 = package_.IsForCreatures2();
     definition_.Files.clear();
-    packageFileOfEntry_.clear();
-    for (int i = 0; i < package_.FileCount(); ++i) {
-        definition_.Files.push_back(package_.Files[i].Name);
-        packageFileOfEntry_.push_back(i);
-    }
+    for (const PackageFile& file : package_.Files)
+        definition_.Files.push_back(file.Name);
+    sources_.TakeOpenedPackage(package_.Files.size());
     DisplayPackageDefinition();
 }
 
@@ -478,7 +477,28 @@ bool frmPackager::SaveDefinition()
     }
     definition_.Modified = false;
     AddRecentFile(definitionPath_);
+    SayWhatTheDefinitionDoesNotName();
     return true;
+}
+
+// A definition holds Windows-1252 only: the paths the window keeps beside it
+// are not saved, and the author is told which.
+void frmPackager::SayWhatTheDefinitionDoesNotName()
+{
+    const std::vector<std::string> files = sources_.PathsOutsideDefinition();
+    const std::string& package = sources_.PackagePathOutsideDefinition();
+    if (files.empty() && package.empty())
+        return;
+    std::string text = "The package definition was saved to " + definitionPath_ +
+                       " without the paths it cannot hold: it holds only Western European (Windows-1252) characters.";
+    if (!package.empty())
+        text += "\n\nIt names no package file, since the package was last built as " + package + ".";
+    if (!files.empty()) {
+        text += "\n\nIt lists these files by their names alone:\n";
+        for (const std::string& file : files)
+            text += "\n" + file;
+    }
+    Say(text, MessageButtons::OK, MessageIcon::Exclamation);
 }
 
 bool frmPackager::SaveDefinitionAs()
@@ -503,15 +523,14 @@ void frmPackager::SetStatus(const QString& text)
 bool frmPackager::BuildPackage()
 {
     UpdatePackageDefinition();
-    const auto chosen = platform::ShowFileDialog(BuildRequest(ProposedPackageName(definition_)));
+    const auto chosen = platform::ShowFileDialog(BuildRequest(ProposedPackageName(definition_, sources_)));
     if (!chosen.accepted || chosen.paths.empty())
         return false;
     const std::string path = chosen.Path();
-    if (!TakePackageFilename(path))
-        return false;
+    sources_.TakePackagePath(definition_, path);
     SetStatus(QStringLiteral("Building package..."));
     std::vector<PackageSource> sources;
-    if (!CheckPackageSources(definition_, sources)) {
+    if (RefuseFilesHeldOnlyInPackage() || !CheckPackageSources(definition_, SourcePaths(), sources)) {
         SetStatus(QString());
         return false;
     }
@@ -522,22 +541,28 @@ bool frmPackager::BuildPackage()
     return written;
 }
 
-// The definition keeps the path of its last package in Windows-1252; a path
-// it cannot hold is refused before anything is built.
-bool frmPackager::TakePackageFilename(const std::string& path)
+// The files of an opened package are bare names until they are extracted: no
+// folder holds them, so a build would read whatever files of those names it
+// found, or fail on none. Such a build is refused, naming them.
+bool frmPackager::RefuseFilesHeldOnlyInPackage()
 {
-    if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(platform::FromUtf8(path))) {
-        Say("The package cannot be built as " + path + ": the package definition could not name it.\n\n" +
-                ui_common::OutsideCp1252Message(*refused),
-            MessageButtons::OK, MessageIcon::Exclamation);
+    const std::vector<std::string> held = sources_.HeldOnlyInPackage(definition_);
+    if (held.empty())
         return false;
-    }
-    const std::string storedPath = platform::Utf8ToCp1252(path);
-    if (storedPath != definition_.PackageFilename) {
-        definition_.PackageFilename = storedPath;
-        definition_.Modified = true;
-    }
+    std::string text = "The package cannot be built: these files are in the package that was opened, and in no "
+                       "folder that a build could read them from:\n";
+    for (const std::string& name : held)
+        text += "\n" + platform::EscapedControls(name);
+    Say(text + "\n\nExtract them first, then build again.", MessageButtons::OK, MessageIcon::Exclamation);
     return true;
+}
+
+std::vector<std::string> frmPackager::SourcePaths() const
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < definition_.Files.size(); ++i)
+        paths.push_back(sources_.SourcePath(definition_, i));
+    return paths;
 }
 
 bool frmPackager::WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources)
@@ -586,9 +611,7 @@ void frmPackager::TakeBuiltPackage(Package header, const std::vector<PackageSour
     package_.Files.resize(written != nullptr ? sources.size() : 0);
     for (std::size_t i = 0; i < package_.Files.size(); ++i)
         package_.Files[i].Name = sources[i].Name;
-    packageFileOfEntry_.assign(definition_.Files.size(), -1);
-    for (std::size_t i = 0; i < package_.Files.size() && i < packageFileOfEntry_.size(); ++i)
-        packageFileOfEntry_[i] = static_cast<int>(i);
+    sources_.TakeBuiltPackage(package_.Files.size());
     packageFile_ = std::move(written);
 }
 
@@ -609,9 +632,18 @@ void frmPackager::AddFile(const std::string& path)
             MessageIcon::Exclamation);
         return;
     }
+    const std::string stored = platform::Utf8ToCp1252(path);
+    const std::string key = PackagedNameKey(stored);
+    for (const std::string& other : definition_.Files) {
+        if (PackagedNameKey(other) != key)
+            continue;
+        Say(path + " cannot be added: " + SharedPackagedNameProblem(path, platform::Cp1252ToUtf8(other)),
+            MessageButtons::OK, MessageIcon::Exclamation);
+        return;
+    }
     const int entry = definition_.FileCount();
-    definition_.Files.push_back(platform::Utf8ToCp1252(path));
-    packageFileOfEntry_.push_back(-1);
+    definition_.Files.push_back(stored);
+    sources_.Add();
     ui_common::AddSortedItem(*lstFiles_, platform::FromCp1252(definition_.Files.back()), entry);
     definition_.Modified = true;
 }
@@ -627,7 +659,7 @@ void frmPackager::RemoveFiles()
         const int entry = first->data(Qt::UserRole).toInt();
         delete first;
         RemoveDefinitionFile(definition_, entry);
-        packageFileOfEntry_.erase(packageFileOfEntry_.begin() + entry);
+        sources_.Remove(static_cast<std::size_t>(entry));
         // The entries after the removed one moved down one place.
         for (int row = 0; row < lstFiles_->count(); ++row) {
             QListWidgetItem* item = lstFiles_->item(row);
@@ -662,7 +694,7 @@ void frmPackager::ExtractFiles()
     std::string folder(buffer);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    const std::vector<Extraction> plan = PlanExtraction(definition_, package_, packageFileOfEntry_, entries, folder);
+    const std::vector<Extraction> plan = PlanExtraction(definition_, package_, sources_.PackageFileOfEachEntry(), entries, folder);
     if (!plan.empty())
         ExtractPlanned(plan);
     DisplayPackageDefinition();
@@ -674,9 +706,9 @@ void frmPackager::ExtractPlanned(const std::vector<Extraction>& plan)
     const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
     if (packageFile_ != nullptr && zlib == nullptr)
         return;
-    for (const std::size_t placed : WriteExtractions(package_, packageFile_.get(), zlib, plan)) {
+    for (const std::size_t placed : ExtractUnderProgress(this, package_, packageFile_.get(), zlib, plan)) {
         if (plan[placed].entryTakesTarget)
-            definition_.Files[plan[placed].entry] = platform::Utf8ToCp1252(plan[placed].target);
+            sources_.Extracted(definition_, static_cast<std::size_t>(plan[placed].entry), plan[placed].target);
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/settings/mru_files.h"
 #include "core/package/package.h"
 #include "core/package/package_definition.h"
 #include "core/package/package_stream_writer.h"
 #include "core/package/written_package.h"
+#include "core/settings/mru_files.h"
+#include "entry_sources.h"
 #include "package_extraction.h"
 
 #include <QMainWindow>
@@ -79,7 +80,9 @@ private:
     bool OpenPackage(const std::string& path, bool selfExtracting);
     void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file, const std::string& packagePath);
     void SetStatus(const QString& text);
-    bool TakePackageFilename(const std::string& path);
+    bool RefuseFilesHeldOnlyInPackage();
+    std::vector<std::string> SourcePaths() const;
+    void SayWhatTheDefinitionDoesNotName();
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
     void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
                           std::unique_ptr<WrittenPackage> written);
@@ -93,8 +96,7 @@ private:
     // The files of a package this window built or opened are read from its
     // file when they are extracted, so package_ holds their names only.
     std::unique_ptr<WrittenPackage> packageFile_;
-    // For each definition entry, the package file it stands for, or -1.
-    std::vector<int> packageFileOfEntry_;
+    EntrySources sources_;
     std::string definitionPath_;
     settings::MRUFiles recentFiles_;
     // Why the settings could not be read at start: then they are not written over at exit.

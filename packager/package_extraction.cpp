@@ -1,14 +1,13 @@
 #include "package_extraction.h"
 
-#include "core/ui_common/game_text.h"
 #include "core/package/file_write_pipeline.h"
 #include "core/package/packaged_name.h"
+#include "frm_build_progress.h"
 #include "packager_messages.h"
 #include "platform/cp1252.h"
-#include "platform/qt/text_codec.h"
 
 #include <cerrno>
-#include <optional>
+#include <new>
 #include <sys/stat.h>
 
 namespace packager {
@@ -42,27 +41,8 @@ bool NamesArePlain(const Package& package, const std::vector<int>& files)
     for (const int file : files) {
         if (!StandsForAFile(package, file) || FileNameToWrite(package.Files[file].Name))
             continue;
-        Say("\"" + platform::Cp1252ToUtf8(package.Files[file].Name) +
+        Say("\"" + ShownName(package.Files[file].Name) +
             "\" is not a plain file name, so it cannot be extracted. Nothing was extracted.");
-        return false;
-    }
-    return true;
-}
-
-// The definition holds its paths in Windows-1252, so an entry that is to
-// name its written file takes only a target it can hold.
-bool DefinitionCanNameTargets(const std::vector<Extraction>& plan)
-{
-    for (const Extraction& extraction : plan) {
-        if (!extraction.entryTakesTarget)
-            continue;
-        const QString target = platform::FromUtf8(extraction.target);
-        const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(target);
-        if (!refused)
-            continue;
-        Say("Nothing was extracted: the package definition could not name " + extraction.target + ".\n\n" +
-                ui_common::OutsideCp1252Message(*refused),
-            MessageButtons::OK, MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -87,25 +67,54 @@ std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, cons
         plan.push_back({entries[i], files[i], folder + platform::Cp1252ToUtf8(*FileNameToWrite(name)),
                         definition.Files[static_cast<std::size_t>(entries[i])] == name});
     }
-    if (!DefinitionCanNameTargets(plan))
-        return {};
     return plan;
 }
 
+namespace {
+
+// A box of the extract, which runs on a thread of its own, shown on the windows' thread.
+MessageAnswer SayFromExtract(const std::string& text, MessageButtons buttons = MessageButtons::OK)
+{
+    MessageAnswer answer = MessageAnswer::OK;
+    frmBuildProgress::OnWindowThread([&] { answer = Say(text, buttons); });
+    return answer;
+}
+
+void BeginProgress(BuildProgress& progress, const Package& package, const WrittenPackage* packageFile,
+                   const std::vector<Extraction>& plan)
+{
+    std::uint64_t bytes = 0;
+    for (const Extraction& extraction : plan) {
+        const auto file = static_cast<std::size_t>(extraction.file);
+        bytes += packageFile != nullptr ? packageFile->Layout().Files.at(file).Size : package.Files[file].Size();
+    }
+    progress.Begin(plan.size(), bytes);
+}
+
+} // namespace
+
 // The files are taken out and written on every core a few ahead, but one is
 // put in place only in its turn; what is ahead of a failure or a Cancel is
-// dropped without a trace.
+// dropped without a trace, and so is the file being written when the
+// progress is cancelled.
 std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenPackage* packageFile,
-                                          const ZlibApi* zlib, const std::vector<Extraction>& plan)
+                                          const ZlibApi* zlib, const std::vector<Extraction>& plan,
+                                          BuildProgress& progress)
 {
     std::vector<std::string> targets;
     for (const Extraction& extraction : plan)
         targets.push_back(extraction.target);
     const auto bytes = [&](std::size_t i, FileBuffers& buffers, const PieceSink& sink, FileWriteFailure& failure) {
+        const PieceSink counted = [&](std::string_view piece) {
+            if (progress.Cancelled() || !sink(piece))
+                return false;
+            progress.AddBytes(piece.size());
+            return true;
+        };
         const auto file = static_cast<std::size_t>(plan[i].file);
         if (packageFile == nullptr)
-            return GiveInPieces(package.Files[file].Data, sink);
-        const auto result = packageFile->StreamFile(file, *zlib, buffers, sink);
+            return GiveInPieces(package.Files[file].Data, counted);
+        const auto result = packageFile->StreamFile(file, *zlib, buffers, counted);
         if (!result && result.status != PackageReadStatus::SinkRefused) {
             failure.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
             failure.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
@@ -114,25 +123,52 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
     };
     FileWritePipeline writes(targets, bytes, Placing::InTurn);
     std::vector<std::size_t> placed;
-    for (std::size_t i = 0; i < plan.size(); ++i) {
+    for (std::size_t i = 0; i < plan.size() && !progress.Cancelled(); ++i) {
         if (Exists(plan[i].target)) {
-            const auto answer = Say(plan[i].target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
+            const auto answer =
+                SayFromExtract(plan[i].target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
             if (answer == MessageAnswer::No) {
                 writes.Skip(i);
                 continue;
             }
-            if (answer != MessageAnswer::Yes)
+            if (answer != MessageAnswer::Yes || progress.Cancelled())
                 break;
         }
         FileWriteFailure failure;
         if (!writes.PutInPlace(i, failure)) {
+            if (progress.Cancelled())
+                break;
             writes.FlushFolders();
-            Say(failure.zlibResult != 0 ? "Compress error: " + std::to_string(failure.zlibResult)
-                                        : ErrorText(failure.errorNumber != 0 ? failure.errorNumber : EIO));
+            SayFromExtract(failure.zlibResult != 0 ? "Compress error: " + std::to_string(failure.zlibResult)
+                                                   : ErrorText(failure.errorNumber != 0 ? failure.errorNumber : EIO));
             break;
         }
         placed.push_back(i);
+        progress.FileDone();
     }
+    return placed;
+}
+
+std::vector<std::size_t> ExtractUnderProgress(QWidget* parent, const Package& package,
+                                              const WrittenPackage* packageFile, const ZlibApi* zlib,
+                                              const std::vector<Extraction>& plan)
+{
+    BuildProgress progress;
+    BeginProgress(progress, package, packageFile, plan);
+    std::vector<std::size_t> placed;
+    frmBuildProgress::Run(
+        parent, progress,
+        [&] {
+            try {
+                placed = WriteExtractions(package, packageFile, zlib, plan, progress);
+            } catch (const std::bad_alloc&) {
+                SayFromExtract(ErrorText(ENOMEM));
+            }
+        },
+        QStringLiteral("Extracting files..."));
+    if (progress.Cancelled())
+        Say("Extract was cancelled. " + std::to_string(placed.size()) + " of the " + std::to_string(plan.size()) +
+            (plan.size() == 1 ? " file was written." : " files were written."));
     return placed;
 }
 

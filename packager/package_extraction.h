@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/package/build_progress.h"
 #include "core/package/package.h"
 #include "core/package/package_definition.h"
 #include "core/package/written_package.h"
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace packager {
 
@@ -25,18 +28,27 @@ struct Extraction {
 // The chosen entries that stand for a file of the package, in the order
 // given, each written under its name's last part into folder (which ends in
 // "/"), as the installer writes it. Empty, after a box that says why, when
-// anything stops the whole command before a file is written: a name that is
-// not plain after that, or a target the definition would have to name and
-// cannot hold.
+// a name that is not plain after that stops the whole command before a file
+// is written.
 std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, const Package& package,
                                        const std::vector<int>& fileOfEntry, const std::vector<int>& entries,
                                        const std::string& folder);
 
 // Each planned file in turn: the question before replacing a file, then the
 // file in its place, its data from packageFile when there is one (read
-// through zlib), else from the package in memory. Stops at a Cancel or, after
-// its box, at the first failure. The indices in plan of the files put in place.
+// through zlib), else from the package in memory. Stops at a Cancel, of the
+// question or of progress, which counts the files put in place and the bytes
+// written towards the totals it was begun with, or, after its box, at the first failure. May run on a thread of
+// its own: its boxes show on the windows' thread. The indices in plan of the
+// files put in place.
 std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenPackage* packageFile,
-                                          const ZlibApi* zlib, const std::vector<Extraction>& plan);
+                                          const ZlibApi* zlib, const std::vector<Extraction>& plan,
+                                          BuildProgress& progress);
+
+// The same on a thread of its own under a progress window of parent, whose
+// Cancel keeps the files put in place and says how many they are.
+std::vector<std::size_t> ExtractUnderProgress(QWidget* parent, const Package& package,
+                                              const WrittenPackage* packageFile, const ZlibApi* zlib,
+                                              const std::vector<Extraction>& plan);
 
 } // namespace packager

@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "printable_text.h"
+
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -31,7 +33,10 @@ std::vector<MessageAnswer> ButtonsOf(MessageButtons buttons)
 
 MessageAnswer WriteToStderr(const MessageBoxRequest& request)
 {
-    std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), request.text.c_str());
+    // The whole text, however many zero bytes or control characters it holds.
+    const std::string line = "[" + EscapedControls(request.title) + "] " +
+                             EscapedControls(request.text, LineBreaks::Kept) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return DefaultAnswer(request.buttons, request.defaultButton);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <system_error>
+#include <unordered_map>
 
 namespace packager {
 
@@ -36,11 +37,10 @@ bool FitsPackage(const PackageDefinition& definition)
 
 // Checks one source as a build does, before any of its data are read; false
 // when the build must stop.
-bool CheckSource(const std::string& entry, PackageSource& source)
+bool CheckSource(const std::string& path, PackageSource& source)
 {
-    source.Path = platform::Cp1252ToUtf8(entry);
-    source.Name = PackagedName(entry);
-    const std::string& path = source.Path;
+    source.Path = path;
+    source.Name = platform::Utf8ToCp1252(PackagedName(path));
     if (source.Name.size() > kMaxNameLength) {
         Refuse("The name of " + path + " is longer than " + std::to_string(kMaxNameLength) +
                " characters and cannot be packaged.");
@@ -77,6 +77,20 @@ bool ReadSource(const PackageSource& source, PackageFile& file)
     return true;
 }
 
+// A second source of a packaged name is refused, naming the first.
+bool NamesAreDistinct(const std::vector<std::string>& paths)
+{
+    std::unordered_map<std::string, std::size_t> firstOfName;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto [first, isNew] = firstOfName.emplace(PackagedNameKey(platform::Utf8ToCp1252(paths[i])), i);
+        if (isNew)
+            continue;
+        Refuse(paths[i] + " cannot be packaged: " + SharedPackagedNameProblem(paths[i], paths[first->second]));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Package PackageHeader(const PackageDefinition& definition, std::uint8_t keptFlags)
@@ -99,11 +113,20 @@ void ShowUnreadableSource(const PackageSource& source)
 
 bool CheckPackageSources(const PackageDefinition& definition, std::vector<PackageSource>& sources)
 {
-    if (!FitsPackage(definition))
+    std::vector<std::string> paths;
+    for (const std::string& entry : definition.Files)
+        paths.push_back(platform::Cp1252ToUtf8(entry));
+    return CheckPackageSources(definition, paths, sources);
+}
+
+bool CheckPackageSources(const PackageDefinition& definition, const std::vector<std::string>& sourcePaths,
+                         std::vector<PackageSource>& sources)
+{
+    if (!FitsPackage(definition) || !NamesAreDistinct(sourcePaths))
         return false;
-    std::vector<PackageSource> checked(definition.Files.size());
-    for (std::size_t i = 0; i < definition.Files.size(); ++i) {
-        if (!CheckSource(definition.Files[i], checked[i]))
+    std::vector<PackageSource> checked(sourcePaths.size());
+    for (std::size_t i = 0; i < sourcePaths.size(); ++i) {
+        if (!CheckSource(sourcePaths[i], checked[i]))
             return false;
     }
     sources = std::move(checked);

@@ -22,7 +22,14 @@ bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& pa
 // The checks of a build without reading any data: the same boxes, in the same
 // order, as BuildPackageFromDefinition shows for the definition. On success
 // sources names every file to package, ready for StreamPackage.
+// Two sources whose packaged names differ only in the case of their letters
+// are refused, naming both.
 bool CheckPackageSources(const PackageDefinition& definition, std::vector<PackageSource>& sources);
+// The same for the files at sourcePaths (UTF-8), one for each entry of the
+// definition, in its order: where the window knows a path the definition
+// cannot hold.
+bool CheckPackageSources(const PackageDefinition& definition, const std::vector<std::string>& sourcePaths,
+                         std::vector<PackageSource>& sources);
 
 // The box for a source that could not be read while the package was written.
 void ShowUnreadableSource(const PackageSource& source);

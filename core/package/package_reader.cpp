@@ -4,6 +4,7 @@
 #include "core/bytes/byte_reader.h"
 #include "file_cursor.h"
 #include "parallel_for.h"
+#include "packaged_name.h"
 
 #include <cstdint>
 #include <new>
@@ -62,7 +63,12 @@ std::string Ordinal(std::size_t index)
 
 std::string Where(std::size_t index, const std::string& name)
 {
-    return Ordinal(index) + " (\"" + name + "\")";
+    return Ordinal(index) + " (\"" + ShownName(name) + "\")";
+}
+
+std::string ByteCount(std::uint64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
 template <typename Cursor>
@@ -177,6 +183,12 @@ PackageReadResult ReadListing(Cursor& cursor, Package& listing, std::vector<Stor
                     "the names of its files take more than the " + std::to_string(kMaxNameBytesInListing) +
                         " bytes that can be listed"};
     }
+    // The files fill the package to its end: what is left over belongs to a
+    // file the count leaves out, or to none.
+    if (cursor.Remaining() != 0)
+        return Damaged(ByteCount(cursor.Remaining()) + " follow " +
+                       (read.Files.empty() ? std::string("its header, whose file count gives no files")
+                                           : Ordinal(read.Files.size() - 1) + ", the last that its file count gives"));
     listing = std::move(read);
     stored = std::move(where);
     return {};

@@ -77,7 +77,8 @@ PackageReadResult CheckEveryFile(std::size_t count,
 // Reads a package from its first byte (the magic). Every field is checked
 // against the bytes that remain and the field's range, and every compressed
 // file must decompress to exactly its stated size. The package is filled only
-// when the whole read succeeds. Bytes after the last file record are ignored.
+// when the whole read succeeds. The files must fill the bytes exactly: any left
+// over after the last file record are damage.
 // A package whose files hold more than kMaxPackageDataInMemory is refused.
 PackageReadResult ReadPackage(std::string_view bytes, const ZlibApi& zlib, Package& package);
 

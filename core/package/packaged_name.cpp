@@ -1,6 +1,8 @@
 #include "packaged_name.h"
 
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/printable_text.h"
 
 namespace packager {
 
@@ -16,6 +18,22 @@ std::optional<std::string> FileNameToWrite(std::string_view packagedName)
     if (!platform::IsPlainFileName(name))
         return std::nullopt;
     return name;
+}
+
+std::string PackagedNameKey(std::string_view path)
+{
+    return platform::Cp1252LowerCase(PackagedName(path));
+}
+
+std::string SharedPackagedNameProblem(const std::string& path, const std::string& other)
+{
+    return "it would be packaged as \"" + platform::EscapedControls(PackagedName(path)) + "\", as " + other +
+           " is. A game's folder holds one file of a name, whatever the case of its letters.";
+}
+
+std::string ShownName(std::string_view packagedName)
+{
+    return platform::EscapedControls(platform::Cp1252ToUtf8(packagedName));
 }
 
 } // namespace packager

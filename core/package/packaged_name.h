@@ -15,4 +15,17 @@ std::string PackagedName(std::string_view path);
 // in the chosen folder; nothing when that part is not a plain file name.
 std::optional<std::string> FileNameToWrite(std::string_view packagedName);
 
+// A game's folder compares names without regard to case, as Windows does in
+// its code page: two sources whose packaged names give the same key would be
+// one file there.
+std::string PackagedNameKey(std::string_view path);
+
+// Why path cannot join a package that holds other (paths UTF-8), whose packaged
+// name has the same key: words to follow "... cannot be added: ".
+std::string SharedPackagedNameProblem(const std::string& path, const std::string& other);
+
+// A packaged name as a message shows it: UTF-8, its control bytes escaped, so
+// that it shows whole and cannot pass for a line of the message's own.
+std::string ShownName(std::string_view packagedName);
+
 } // namespace packager

@@ -10,6 +10,7 @@
 #include "test_sandbox.h"
 #include "window_shot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,32 @@ TEST_F(PackagerBuild, TheBuiltPackageRunsWhileTheWindowIsOpen)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
+}
+
+// A definition read from a file may list two sources of one packaged name,
+// which a game's folder cannot hold both of: Build refuses, naming both, and
+// writes nothing.
+TEST_F(PackagerBuild, RefusesTwoSourcesOfOnePackagedName)
+{
+    testsupport::MakeSandboxFolder("dupa");
+    testsupport::MakeSandboxFolder("dupb");
+    const std::string first = testsupport::WriteSandboxFile("dupa/x.cob", "a");
+    const std::string second = testsupport::WriteSandboxFile("dupb/x.Cob", "b");
+    const std::string definition = testsupport::WriteSandboxFile(
+        "fish.pkd", "[Package]\r\nTitle=Fish\r\nCompressFiles=True\r\nCreatures2=False\r\nFileCount=2\r\n\r\n"
+                    "[Files]\r\nFile0=" + first + "\r\nFile1=" + second + "\r\n");
+    window.OpenFileByExtension(definition);
+    ASSERT_EQ(window.Definition().Files, (std::vector<std::string>{first, second}));
+
+    const std::string package = testsupport::SandboxPath("Fish.exe");
+    dialogs.Choose(package);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, second + " cannot be packaged: it would be packaged as \"x.Cob\", as " + first +
+                                     " is. A game's folder holds one file of a name, whatever the case of its letters.");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(package), "<missing>");
+    EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
 }
 
 TEST_F(PackagerBuild, ShowsItsProgressAndTakesNoOtherInput)
@@ -181,10 +208,10 @@ TEST_F(PackagerBuild, BuildStopsAtASourceThatCannotBeRead)
     EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
 }
 
-// Paths are used as chosen; where the definition is to keep one (the last
-// package built, the path of an extracted file), a path it cannot hold in
-// Windows-1252 is refused, naming the character, before anything is written.
-TEST_F(PackagerBuild, BuildTakesAPathTheDefinitionCanHoldAndRefusesOthersNamingTheCharacter)
+// Build goes ahead in any folder. The definition keeps the last package's
+// path where Windows-1252 can hold it; else it names none, the window still
+// proposes the path, and Save says what the definition does not hold.
+TEST_F(PackagerBuild, BuildGoesAheadInAnyFolderAndTheDefinitionKeepsOnlyAPathItCanHold)
 {
     window.DropFiles({testsupport::WriteSandboxFile("fish.cob", "cob")});
     const std::string accented = testsupport::MakeSandboxFolder("caf\xC3\xA9") + "/P\xC3\xAA" "che.exe";
@@ -193,16 +220,28 @@ TEST_F(PackagerBuild, BuildTakesAPathTheDefinitionCanHoldAndRefusesOthersNamingT
     EXPECT_EQ(testsupport::ReadFileOrMissing(accented).substr(InstallerStub().size(), 5), "PKG01");
     EXPECT_EQ(window.Definition().PackageFilename, testsupport::SandboxPath("caf\xE9/P\xEA" "che.exe"));
 
-    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0") + "/fish.pkg";
+    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\x94\xD0\xBE\xD0\xBA") + "/fish.pkg";
     dialogs.Choose(cyrillic);
-    EXPECT_FALSE(window.BuildPackage());
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
     EXPECT_EQ(dialogs.Last().fileName, accented) << "the last package is proposed as it was chosen";
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic).substr(0, 5), "PKG01");
+    EXPECT_EQ(window.Definition().PackageFilename, "");
+    EXPECT_TRUE(window.Definition().Modified);
+
+    dialogs.Choose(cyrillic);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.Last().fileName, cyrillic) << "proposed while the window is open";
+
+    const std::string saved = testsupport::SandboxPath("fish.pkd");
+    dialogs.Choose(saved);
+    ChildOf<QAction>(window, "mnuFileSave")->trigger();
     ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, "The package cannot be built as " + cyrillic +
-                                     ": the package definition could not name it.\n\nThe character \"\xD0\xA0\" "
-                                     "(U+0420) cannot be stored: the games' files hold only Western European "
-                                     "(Windows-1252) characters.");
+    EXPECT_EQ(boxes.Last().text, "The package definition was saved to " + saved +
+                                     " without the paths it cannot hold: it holds only Western European "
+                                     "(Windows-1252) characters.\n\nIt names no package file, since the package "
+                                     "was last built as " + cyrillic + ".");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
-    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic), "<missing>");
-    EXPECT_EQ(window.Definition().PackageFilename, testsupport::SandboxPath("caf\xE9/P\xEA" "che.exe"));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(saved).find("PackageFilename="), std::string::npos);
+    EXPECT_FALSE(window.Definition().Modified);
 }

@@ -148,18 +148,35 @@ TEST_F(PackagerDefinition, OpeningAPackageTurnsItIntoADefinition)
     EXPECT_EQ(window.DefinitionPath(), testsupport::SandboxPath("Fish.pkd")) << "beside the package";
 }
 
-TEST_F(PackagerDefinition, DecompressionErrorFailsTheOpenWithZlibsCode)
+// A package whose files do not fill it exactly, or whose data cannot be
+// decompressed, is refused naming the package and what is wrong, the file
+// among it; the window keeps what it showed.
+TEST_F(PackagerDefinition, OpenRefusesADamagedPackageNamingItAndItsFile)
 {
-    const std::string bytes = std::string("PKG01\x01\x04" "Fish\x01\x00\x01\x00" "a\x0A\x00\x00\x00\x04\x00\x00\x00" "junk", 28);
-    const std::string path = testsupport::SandboxPath("bad.pkg");
-    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
-    window.OpenFileByExtension(path);
-    ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Compress error: -3");
-    EXPECT_EQ(boxes.Last().title, "Parcelon");
-    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::None);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon"));
-    EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled());
+    const std::string head = std::string("PKG01\x01\x04" "Fish", 11);
+    const std::string corrupt = head + std::string("\x01\x00\x01\x00" "a\x0A\x00\x00\x00\x04\x00\x00\x00" "junk", 17);
+    const std::string plain = std::string("PKG01\x00\x04" "Fish\x01\x00\x05\x00" "a.cob\x02\x00\x00\x00" "ab", 26);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string problem;
+    } cases[] = {
+        {"corrupt.pkg", corrupt, "the data of file 1 (\"a\") cannot be decompressed (zlib error -3)"},
+        {"trailing.pkg", plain + "xyz", "3 bytes follow file 1, the last that its file count gives"},
+    };
+    for (const auto& test : cases) {
+        boxes.Clear();
+        const std::string path = testsupport::SandboxPath(test.name);
+        ASSERT_TRUE(platform::WriteFileAtomically(path, test.bytes));
+        dialogs.Choose(path);
+        ChildOf<QAction>(window, "mnuFileOpen")->trigger();
+        ASSERT_EQ(boxes.Messages().size(), 1u) << test.name;
+        EXPECT_EQ(boxes.Last().text, path + " is a damaged package: " + test.problem + ".");
+        EXPECT_EQ(boxes.Last().title, "Parcelon");
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::None);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("UntitledPackage - Parcelon")) << test.name;
+        EXPECT_FALSE(ChildOf<QPushButton>(window, "cmdFileExtract")->isEnabled()) << test.name;
+    }
 }
 
 // Two windows of the program: the one closed last adds its file to the recent

@@ -2,10 +2,15 @@
 // before replacing, and the names and folders it refuses.
 #include "packager_window_fixture.h"
 
+#include "core/package/package_definition.h"
+#include "packager/frm_build_progress.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -63,7 +68,7 @@ TEST_F(PackagerExtract, ExtractAfterABuildReadsTheBuiltFilesBack)
     testsupport::MakeSandboxFolder("a");
     testsupport::MakeSandboxFolder("b");
     const std::string first = testsupport::WriteSandboxFile("a/x.cob", "from a");
-    const std::string second = testsupport::WriteSandboxFile("b/x.cob", "from b");
+    const std::string second = testsupport::WriteSandboxFile("b/y.cob", "from b");
     const std::string third = testsupport::WriteSandboxFile("big.s16", big);
     window.DropFiles({first, second, third});
     ChildOf<QCheckBox>(window, "chkCompress")->setChecked(true);
@@ -76,11 +81,10 @@ TEST_F(PackagerExtract, ExtractAfterABuildReadsTheBuiltFilesBack)
     const std::string folder = testsupport::MakeSandboxFolder("out");
     List()->selectAll();
     dialogs.Choose(folder);
-    boxes.Answer(MessageAnswer::Yes);
     window.ExtractFiles();
-    ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, folder + "/x.cob already exists. Overwrite?") << "the two share a name";
-    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/x.cob"), "from b");
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/x.cob"), "from a");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/y.cob"), "from b");
     EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/big.s16"), big);
 }
 
@@ -180,6 +184,54 @@ INSTANTIATE_TEST_SUITE_P(
                                {"f.cob", "q.cob"}, {5, 16}, false, 'p'}),
     [](const testing::TestParamInfo<InTurnCase>& info) { return std::string(info.param.name); });
 
+// Extract runs under Build's progress window, with its Cancel: the files put
+// in place before the Cancel stay whole, the one in turn and those written
+// ahead are dropped, leaving no temporaries, and a box says how many were written.
+TEST_F(PackagerExtract, ExtractShowsItsProgressAndACancelKeepsTheFilesWrittenWhole)
+{
+    std::vector<PackageFile> files;
+    for (char name = 'a'; name <= 'e'; ++name)
+        files.push_back({std::string(1, name) + ".cob", std::string(200000, name)});
+    window.OpenFileByExtension(SavedPackage("fish.pkg", files));
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    ASSERT_TRUE(platform::WriteFileAtomically(folder + "/c.cob", "old"));
+
+    QString caption;
+    QString counts;
+    std::vector<std::string> reports;
+    // The question about c.cob comes while the progress window shows: Cancel
+    // is pressed there, then the question answered Yes.
+    const auto recorder = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& box) {
+        if (box.buttons != platform::MessageButtons::YesNoCancel) {
+            reports.push_back(box.text);
+            return MessageAnswer::OK;
+        }
+        auto* progress = qobject_cast<frmBuildProgress*>(QApplication::activeModalWidget());
+        EXPECT_NE(progress, nullptr) << "no progress window while extracting";
+        if (progress != nullptr) {
+            EXPECT_EQ(progress->parentWidget(), &window);
+            caption = ChildOf<QLabel>(progress, "lblCaption")->text();
+            counts = ChildOf<QLabel>(progress, "lblProgress")->text();
+            QTest::mouseClick(ChildOf<QPushButton>(progress, "cmdCancel"), Qt::LeftButton);
+        }
+        return MessageAnswer::Yes;
+    });
+    List()->selectAll();
+    dialogs.Choose(folder);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileExtract"), Qt::LeftButton);
+    platform::SetMessageBoxHandler(recorder);
+
+    EXPECT_EQ(caption, QStringLiteral("Extracting files..."));
+    EXPECT_TRUE(counts.contains(QStringLiteral("of 5 files"))) << counts.toStdString();
+    EXPECT_EQ(reports, std::vector<std::string>{"Extract was cancelled. 2 of the 5 files were written."});
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/a.cob"), files[0].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/b.cob"), files[1].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/c.cob"), "old");
+    EXPECT_EQ(testsupport::NamesInFolder(folder), (std::vector<std::string>{"a.cob", "b.cob", "c.cob"}));
+    EXPECT_EQ(window.Definition().Files,
+              (std::vector<std::string>{folder + "/a.cob", folder + "/b.cob", "c.cob", "d.cob", "e.cob"}));
+}
+
 TEST_F(PackagerExtract, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
 {
     window.OpenFileByExtension(
@@ -248,36 +300,96 @@ TEST_F(PackagerExtract, ExtractRefusesNamesThatAreNotPlainAfterTheirFolderPart)
     }
 }
 
-// The definition keeps the path of an extracted file: a folder it cannot name
-// in Windows-1252 is refused, naming the character, before anything is written.
-TEST_F(PackagerExtract, ExtractRefusesAFolderTheDefinitionWouldHaveToNameAndCannotHold)
+// Extract goes ahead in any folder. An extracted entry names its file from
+// then on: in the definition where Windows-1252 can hold the path, else in
+// the window, whose list and builds use it, and Save says what the
+// definition lists by name alone.
+TEST_F(PackagerExtract, ExtractGoesAheadInAnyFolderAndTheDefinitionKeepsOnlyPathsItCanHold)
 {
     window.OpenFileByExtension(SavedPackage("fish.pkg", {{"fish.cob", "cob"}, {"fish.wav", "wav"}}));
-    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0");
+    const std::string cyrillic = testsupport::MakeSandboxFolder("\xD0\x94\xD0\xBE\xD0\xBA");
     List()->selectAll();
     dialogs.Choose(cyrillic);
-    window.ExtractFiles();
-    ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Nothing was extracted: the package definition could not name " + cyrillic +
-                                     "/fish.cob.\n\nThe character \"\xD0\xA0\" (U+0420) cannot be stored: the "
-                                     "games' files hold only Western European (Windows-1252) characters.");
-    EXPECT_EQ(testsupport::NamesInFolder(cyrillic), std::vector<std::string>{});
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileExtract"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic + "/fish.cob"), "cob");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic + "/fish.wav"), "wav");
+    EXPECT_EQ(ListTexts(), (QStringList{Q(cyrillic + "/fish.cob"), Q(cyrillic + "/fish.wav")}));
     EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{"fish.cob", "fish.wav"}));
+
+    // A build reads the extracted files where they are.
+    ASSERT_TRUE(platform::WriteFileAtomically(cyrillic + "/fish.cob", "changed"));
+    const std::string rebuilt = testsupport::SandboxPath("rebuilt.pkg");
+    dialogs.Choose(rebuilt);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    Package built;
+    ASSERT_TRUE(LoadPackageFile(rebuilt, LinkedZlib(), built));
+    ASSERT_EQ(built.Files.size(), 2u);
+    EXPECT_EQ(built.Files[0].Data, "changed");
+    EXPECT_EQ(built.Files[1].Data, "wav");
 
     const std::string accented = testsupport::MakeSandboxFolder("caf\xC3\xA9");
     List()->clearSelection();
-    Select(QStringLiteral("fish.cob"));
+    Select(Q(cyrillic + "/fish.cob"));
     dialogs.Choose(accented);
     window.ExtractFiles();
-    EXPECT_EQ(testsupport::ReadFileOrMissing(accented + "/fish.cob"), "cob");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(accented + "/fish.cob"), "changed");
     EXPECT_EQ(window.Definition().Files[0], testsupport::SandboxPath("caf\xE9/fish.cob"));
-    EXPECT_EQ(ListTexts(), (QStringList{Q(accented + "/fish.cob"), QStringLiteral("fish.wav")}));
+    EXPECT_EQ(ListTexts(), (QStringList{Q(accented + "/fish.cob"), Q(cyrillic + "/fish.wav")}));
 
-    // An entry that names its source already keeps it: nothing to store, nothing refused.
-    boxes.Clear();
-    dialogs.Choose(cyrillic);
+    ChildOf<QAction>(window, "mnuFileSave")->trigger();
+    const std::string saved = testsupport::SandboxPath("Fish.pkd");
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The package definition was saved to " + saved +
+                                     " without the paths it cannot hold: it holds only Western European "
+                                     "(Windows-1252) characters.\n\nIt lists these files by their names alone:\n\n" +
+                                     cyrillic + "/fish.wav");
+    PackageDefinition read;
+    ASSERT_TRUE(ReadPackageDefinition(saved, read));
+    EXPECT_EQ(read.Files, (std::vector<std::string>{testsupport::SandboxPath("caf\xE9/fish.cob"), "fish.wav"}));
+}
+
+// The files of an opened package are bare names that no folder holds: a
+// build would read other files of those names from the current folder, or
+// fail on none. It is refused, naming them, until they are extracted.
+TEST_F(PackagerExtract, BuildRefusesTheFilesOfAnOpenedPackageUntilTheyAreExtracted)
+{
+    window.OpenFileByExtension(SavedPackage("fish.pkg", {{"a.cob", "packaged a"}, {"b.wav", "packaged b"}}));
+    // Files of the same names in the current folder are other data.
+    testsupport::WriteSandboxFile("work/a.cob", "other a");
+    testsupport::WriteSandboxFile("work/b.wav", "other b");
+    window.DropFiles({testsupport::WriteSandboxFile("c.cob", "added")});
+    const std::string built = testsupport::SandboxPath("built.pkg");
+    dialogs.Choose(built);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The package cannot be built: these files are in the package that was opened, "
+                                 "and in no folder that a build could read them from:\n\na.cob\nb.wav\n\n"
+                                 "Extract them first, then build again.");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(built), "<missing>");
+    EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
+
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    Select(QStringLiteral("a.cob"));
+    dialogs.Choose(folder);
     window.ExtractFiles();
+    boxes.Clear();
+    dialogs.Choose(built);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Last().text.find("from:\n\nb.wav\n\nExtract"), std::string::npos) << boxes.Last().text;
+
+    List()->clearSelection();
+    Select(QStringLiteral("b.wav"));
+    window.RemoveFiles();
+    boxes.Clear();
+    dialogs.Choose(built);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
-    EXPECT_EQ(testsupport::ReadFileOrMissing(cyrillic + "/fish.cob"), "cob");
-    EXPECT_EQ(window.Definition().Files[0], testsupport::SandboxPath("caf\xE9/fish.cob"));
+    Package package;
+    ASSERT_TRUE(LoadPackageFile(built, LinkedZlib(), package));
+    ASSERT_EQ(package.Files.size(), 2u);
+    EXPECT_EQ(package.Files[0].Data, "packaged a");
+    EXPECT_EQ(package.Files[1].Data, "added");
 }

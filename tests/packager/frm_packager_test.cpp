@@ -63,6 +63,30 @@ TEST_F(PackagerWindow, AddTakesEveryChosenFile)
     EXPECT_TRUE(window.Definition().Modified);
 }
 
+// A game's folder holds one file of a name, whatever the case of its
+// letters: a second file packaged under a name already taken is refused,
+// naming both, through the Add dialog and a drop alike.
+TEST_F(PackagerWindow, AddRefusesASecondFileOfAPackagedNameInAnyCase)
+{
+    testsupport::MakeSandboxFolder("dupa");
+    testsupport::MakeSandboxFolder("dupb");
+    const std::string first = testsupport::WriteSandboxFile("dupa/x.cob", "a");
+    const std::string second = testsupport::WriteSandboxFile("dupb/X.COB", "b");
+    const std::string other = testsupport::WriteSandboxFile("dupb/y.cob", "y");
+    dialogs.ChooseMany({first, second, other});
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileAdd"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, second + " cannot be added: it would be packaged as \"X.COB\", as " + first +
+                                     " is. A game's folder holds one file of a name, whatever the case of its letters.");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{first, other}));
+
+    Drop({testsupport::SandboxPath("dupb/Y.cob")});
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_NE(boxes.Last().text.find(" as " + other + " is."), std::string::npos) << boxes.Last().text;
+    EXPECT_EQ(ListTexts(), (QStringList{Q(first), Q(other)}));
+}
+
 TEST_F(PackagerWindow, DropAddsGameFilesAndIgnoresOthers)
 {
     Drop({testsupport::SandboxPath("notes.doc")});

@@ -146,6 +146,51 @@ TEST_F(SelfExtractingInstall, AnOffsetOutsideThePackageIsRefusedAsDamaged)
     }
 }
 
+// The files fill the package exactly up to its offset: a count that leaves
+// the last file out, or bytes between the last file and the offset, are damage
+// that installs nothing; so are data that cannot be decompressed, named with
+// their file, whose name shows whole.
+TEST_F(SelfExtractingInstall, APackageTheFilesDoNotFillExactlyIsRefusedAsDamaged)
+{
+    Package package;
+    package.Flags = FlagCompressed | FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = {{"a.cob", "first"}, {"b.cob", MixedBytes(3000, 4)}, {"c.cob", "third"}, {"d.cob", "fourth"}};
+    std::string whole;
+    ASSERT_TRUE(WriteSelfExtractingPackage(package, InstallerStub(), LinkedZlib(), whole));
+    const std::size_t count = InstallerStub().size() + 5 + 1 + 1 + package.Title.size();
+    ASSERT_EQ(whole.substr(count, 2), std::string("\x04\x00", 2));
+    const std::size_t lastRecord = whole.size() - 4 - (whole.rfind("d.cob") - 2);
+    std::string countShort = whole;
+    countShort[count] = 3;
+    std::string bytesInserted = whole;
+    bytesInserted.insert(bytesInserted.size() - 4, "junk");
+
+    Package named = package;
+    named.Files[1].Name = std::string("b\0\x1B[2J.cob", 10);
+    std::string corrupt;
+    ASSERT_TRUE(WriteSelfExtractingPackage(named, InstallerStub(), LinkedZlib(), corrupt));
+    const std::size_t dataOfB = corrupt.find(std::string("b\0\x1B[2J.cob", 10)) + 10 + 4 + 4;
+    corrupt[dataOfB + 10] = static_cast<char>(corrupt[dataOfB + 10] ^ 0x55);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {countShort, std::to_string(lastRecord) + " bytes follow file 3, the last that its file count gives"},
+        {bytesInserted, "4 bytes follow file 4, the last that its file count gives"},
+        {corrupt, "the data of file 2 (\"b\\x00\\x1B[2J.cob\") cannot be decompressed (zlib error -3)"},
+    };
+    const std::string exe = testsupport::SandboxPath("Damaged.exe");
+    for (const auto& [bytes, problem] : cases) {
+        ASSERT_TRUE(platform::WriteFileAtomically(exe, bytes));
+        ::chmod(exe.c_str(), 0700);
+
+        const ProcessRun run = RunUnattended(exe);
+        EXPECT_EQ(run.exitCode, 1) << problem;
+        EXPECT_EQ(run.errors, "[Deployra] This package is damaged and cannot be installed: " + problem +
+                                  ".\n\nNothing was installed.\n");
+        EXPECT_EQ(testsupport::NamesInFolder(objects), std::vector<std::string>{}) << problem;
+    }
+}
+
 // An offset one off, or a magic in other letters, leaves no package where the
 // offset points: damage like any other, never an installation of nothing.
 TEST_F(SelfExtractingInstall, NoPackageWhereTheOffsetPointsIsRefusedAsDamaged)
@@ -271,6 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        {"[Deployra] The package holds a file named \"objects\\bad:name.cob\", which is not a plain file "
                         "name. Nothing was installed."},
+                       false},
+        // Its zero byte and a terminal's escape are shown, escaped, and the line goes on to its end.
+        UnattendedStop{"ANameWithControlBytes",
+                       {{"fish.cob", "fish"}, {std::string("bad\0name\x1B[2J.cob", 16), "bad"}},
+                       false,
+                       {"[Deployra] The package holds a file named \"bad\\x00name\\x1B[2J.cob\", which is not a plain "
+                        "file name. Nothing was installed.\n"},
                        false},
         UnattendedStop{"AFileThatCannotBeWritten",
                        {{"fish.cob", "fish"}, {std::string(300, 'n') + ".cob", "too long a name"}},

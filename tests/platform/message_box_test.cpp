@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 #include "platform/message_recorder.h"
+#include "platform/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,25 @@ TEST(MessageBox, WithoutHandlerAnswersTheDefault)
 {
     EXPECT_EQ(platform::ShowMessageBox("no handler", "t", MessageIcon::Question, MessageButtons::YesNo, 2),
               MessageAnswer::No);
+}
+
+// Text from a file may hold a zero byte or a terminal's escape: the line
+// shows all of it, escaped, and keeps its own line breaks.
+TEST(MessageBox, WithoutHandlerWritesTheWholeTextToStderrWithItsControlsEscaped)
+{
+    testing::internal::CaptureStderr();
+    using namespace std::string_literals;
+    platform::ShowMessageBox("Bad \"a\0b\x1B[2J\x7F\xC2\x9B\tc\": refused.\n\nNothing was installed."s, "Deployra");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[Deployra] Bad \"a\\x00b\\x1B[2J\\x7F\\x9B\tc\": refused.\n\nNothing was installed.\n");
+}
+
+TEST(PrintableText, EscapesControlsAndLeavesOtherCharactersAlone)
+{
+    EXPECT_EQ(platform::EscapedControls("caf\xC3\xA9 \xE2\x80\xBA\xC2\xA0"), "caf\xC3\xA9 \xE2\x80\xBA\xC2\xA0");
+    EXPECT_EQ(platform::EscapedControls("a\nb\rc\td\x01\xC2\x81"), "a\\x0Ab\\x0Dc\\x09d\\x01\\x81");
+    EXPECT_EQ(platform::EscapedControls("a\nb\rc\td", platform::LineBreaks::Kept), "a\nb\rc\td");
+    EXPECT_EQ(platform::EscapedControls("cut \xC2"), "cut \xC2");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/package/package_builder.h"
 
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"
@@ -22,7 +23,7 @@ TEST(PackageBuilder, ReadsEverySourceUnderItsBareName)
     definition.Creatures2 = true;
     const std::string first = testsupport::WriteSandboxFile("fish.cob", "COB bytes");
     ASSERT_EQ(::mkdir(testsupport::SandboxPath("other").c_str(), 0700), 0);
-    const std::string second = testsupport::WriteSandboxFile("other/fish.cob", "second");
+    const std::string second = testsupport::WriteSandboxFile("other/fish.wav", "second");
     definition.Files = {first, second};
     Package package;
     package.Flags = 0xF0;
@@ -34,7 +35,7 @@ TEST(PackageBuilder, ReadsEverySourceUnderItsBareName)
     ASSERT_EQ(package.FileCount(), 2);
     EXPECT_EQ(package.Files[0].Name, "fish.cob");
     EXPECT_EQ(package.Files[0].Data, "COB bytes");
-    EXPECT_EQ(package.Files[1].Name, "fish.cob");
+    EXPECT_EQ(package.Files[1].Name, "fish.wav");
     EXPECT_EQ(package.Files[1].Data, "second");
 }
 
@@ -98,4 +99,42 @@ TEST(PackageBuilder, TitleThatDoesNotFitIsRefused)
     definition.Title.assign(255, 't');
     EXPECT_TRUE(BuildPackageFromDefinition(definition, package));
     EXPECT_TRUE(boxes.Empty());
+}
+
+// A game's folder compares names without regard to case, accented letters
+// too, so two sources whose names differ only so cannot both be packaged;
+// names that differ otherwise can. Paths in the definition are Windows-1252.
+TEST(PackageBuilder, TwoSourcesOfOnePackagedNameInAnyCaseAreRefused)
+{
+    testsupport::MakeSandboxFolder("dupa");
+    testsupport::MakeSandboxFolder("dupb");
+    const struct {
+        const char* first;  // UTF-8, in dupa/
+        const char* second; // in dupb/
+        bool refused;
+    } cases[] = {
+        {"x.cob", "X.COB", true},
+        {"caf\xC3\x89.cob", "caf\xC3\xA9.cob", true},
+        {"\xC5\xA0ip.spr", "\xC5\xA1ip.spr", true},
+        {"x.cob", "x.cob.cob", false},
+        {"caf\xC3\xA9.cob", "cafe.cob", false},
+    };
+    for (const auto& test : cases) {
+        platform::MessageRecorder boxes;
+        const std::string first = testsupport::WriteSandboxFile(std::string("dupa/") + test.first, "a");
+        const std::string second = testsupport::WriteSandboxFile(std::string("dupb/") + test.second, "b");
+        PackageDefinition definition;
+        definition.Files = {platform::Utf8ToCp1252(first), platform::Utf8ToCp1252(second)};
+        Package package;
+        EXPECT_EQ(BuildPackageFromDefinition(definition, package), !test.refused) << test.second;
+        if (!test.refused) {
+            EXPECT_TRUE(boxes.Empty()) << test.second;
+            continue;
+        }
+        ASSERT_EQ(boxes.Messages().size(), 1u) << test.second;
+        EXPECT_EQ(boxes.Last().text, second + " cannot be packaged: it would be packaged as \"" + test.second +
+                                         "\", as " + first + " is. A game's folder holds one file of a name, "
+                                         "whatever the case of its letters.");
+        EXPECT_TRUE(package.Files.empty());
+    }
 }

@@ -221,6 +221,14 @@ TEST(PackageFormat, DamagedFieldsAreRefused)
          PackageReadStatus::Damaged},
         {"stream longer than its size", compressedHead + Bytes({1, 0, 1, 0}) + "a" + Bytes({9, 0, 0, 0}) + storedLength + stream,
          PackageReadStatus::DecompressionFailed},
+
+        // The files fill the package exactly: a count that leaves a file out, or bytes between the last file
+        // and the end, are damage.
+        {"a byte after the last file", head + Bytes({1, 0, 1, 0}) + "a" + Bytes({1, 0, 0, 0}) + "A" + "x",
+         PackageReadStatus::Damaged},
+        {"a file the count leaves out", head + Bytes({1, 0, 1, 0}) + "a" + Bytes({0, 0, 0, 0, 1, 0}) + "b" + Bytes({0, 0, 0, 0}),
+         PackageReadStatus::Damaged},
+        {"bytes after no files", head + Bytes({0, 0}) + "xyz", PackageReadStatus::Damaged},
     };
     for (const auto& c : cases) {
         Package read = SmallPackage(0);

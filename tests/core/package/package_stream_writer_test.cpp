@@ -52,7 +52,7 @@ bool IsEmptySource(int i)
 }
 
 // A definition of many sources (more than are read ahead at once), some
-// empty, two with one bare name, one larger than the write buffer.
+// empty, one in a folder of its own, one larger than the write buffer.
 PackageDefinition ManySources(bool compressed)
 {
     PackageDefinition definition = NewPackageDefinition();
@@ -64,7 +64,7 @@ PackageDefinition ManySources(bool compressed)
         const std::size_t length = IsEmptySource(i) ? 0 : static_cast<std::size_t>(i) * 997 + 1 + (i == 5 ? 300000 : 0);
         definition.Files.push_back(testsupport::WriteSandboxFile("f" + std::to_string(i) + ".cob", Mixed(i, length)));
     }
-    definition.Files.push_back(testsupport::WriteSandboxFile("other/f1.cob", "the second f1"));
+    definition.Files.push_back(testsupport::WriteSandboxFile("other/g1.cob", "in another folder"));
     return definition;
 }
 
