@@ -634,10 +634,10 @@ void frmPackager::AddFile(const std::string& path)
     }
     const std::string stored = platform::Utf8ToCp1252(path);
     const std::string key = PackagedNameKey(stored);
-    for (const std::string& other : definition_.Files) {
-        if (PackagedNameKey(other) != key)
+    for (std::size_t i = 0; i < definition_.Files.size(); ++i) {
+        if (PackagedNameKey(definition_.Files[i]) != key)
             continue;
-        Say(path + " cannot be added: " + SharedPackagedNameProblem(path, platform::Cp1252ToUtf8(other)),
+        Say(path + " cannot be added: " + SharedPackagedNameProblem(path, sources_.SourcePath(definition_, i)),
             MessageButtons::OK, MessageIcon::Exclamation);
         return;
     }
