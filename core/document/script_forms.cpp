@@ -57,6 +57,26 @@ std::size_t EndOfComment(std::string_view script, std::size_t position)
     return end == std::string_view::npos ? script.size() : end;
 }
 
+// The next comma from position on that ends a command: one outside comments
+// and square brackets, as UnformatScript finds them. The walk starts outside
+// brackets, so position is the start of the text or just past such a comma.
+std::size_t NextCommaInCommands(std::string_view script, std::size_t position)
+{
+    bool inBrackets = false;
+    for (; position < script.size(); ++position) {
+        const char c = script[position];
+        if ((c == '*' || c == '\'') && !inBrackets)
+            position = EndOfComment(script, position);
+        else if (c == ',' && !inBrackets)
+            return position;
+        else if (c == '[')
+            inBrackets = true;
+        else if (c == ']')
+            inBrackets = false;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 std::string FormatScript(std::string_view script)
@@ -98,7 +118,8 @@ std::string UnformatScript(std::string_view script)
             continue;
         }
         ++position;
-        if (c == ',' || c == '\t')
+        // A comma inside brackets is text of the argument, which the one-line form keeps.
+        if (c == '\t' || (c == ',' && !inBrackets))
             continue;
         if (c == ' ' && result.empty())
             continue;
@@ -123,26 +144,23 @@ std::optional<std::string> LinesOfOneLineScript(std::string_view script)
     if (first == std::string_view::npos)
         return std::nullopt;
     const std::string_view line = script.substr(first, script.find_last_not_of(" \t\r\n") + 1 - first);
-    if (line.find(',') == std::string_view::npos || line.find_first_of("\r\n") != std::string_view::npos)
+    if (line.find_first_of("\r\n") != std::string_view::npos)
         return std::nullopt;
-    return FormatScript(line);
+    std::string lines;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = NextCommaInCommands(line, start)) != std::string_view::npos; start = comma + 1) {
+        lines.append(line.substr(start, comma - start));
+        lines += "\r\n";
+    }
+    if (start == 0)
+        return std::nullopt;
+    lines.append(line.substr(start));
+    return lines;
 }
 
 std::size_t FirstCommaInCommands(std::string_view script)
 {
-    bool inBrackets = false;
-    for (std::size_t position = 0; position < script.size(); ++position) {
-        const char c = script[position];
-        if ((c == '*' || c == '\'') && !inBrackets)
-            position = EndOfComment(script, position);
-        else if (c == ',')
-            return position;
-        else if (c == '[')
-            inBrackets = true;
-        else if (c == ']')
-            inBrackets = false;
-    }
-    return std::string_view::npos;
+    return NextCommaInCommands(script, 0);
 }
 
 } // namespace document

@@ -16,17 +16,20 @@ namespace document {
 std::string FormatScript(std::string_view script);
 
 // Multi-line to one-line: comments ("*" or "'" outside square brackets, to
-// the line end), tabs and typed commas go; each line end, or run of blank
-// lines, becomes one comma; blanks at the start and end of every line go.
+// the line end), tabs and typed commas outside brackets go; each line end, or
+// run of blank lines, becomes one comma; blanks at the start and end of every
+// line go.
 std::string UnformatScript(std::string_view script);
 
-// A script typed or pasted in its one-line form (a comma, and no line break
-// once the blanks and line breaks at both ends are set aside) as its
-// multi-line form; nothing for any other text.
+// A script typed or pasted in its one-line form (a comma that ends a command,
+// and no line break once the blanks and line breaks at both ends are set
+// aside) as its multi-line form, split at those commas alone; nothing for any
+// other text.
 std::optional<std::string> LinesOfOneLineScript(std::string_view script);
 
-// The first comma that UnformatScript would drop, one outside a comment:
-// the one-line form cannot hold it. npos when there is none.
+// The first comma that would end a command in the one-line form: one outside
+// comments and square brackets. A comma in a comment goes with the comment,
+// one inside brackets is text of its argument. npos when there is none.
 std::size_t FirstCommaInCommands(std::string_view script);
 
 } // namespace document

@@ -1,3 +1,4 @@
+#include "core/document/script_forms.h"
 #include "scripting/edit_script.h"
 #include "scripting/frm_attributes.h"
 #include "scripting/frm_behaviour.h"
@@ -275,7 +276,7 @@ TEST_F(ScriptEditor, ACommaInACommandKeepsTheScriptOpenNamingItsLine)
     std::string script = "inst\r\nendm";
     EXPECT_TRUE(Edit(script, [this, refusal](frmScriptEditor* e) {
         QPlainTextEdit* box = Box(e);
-        const QString typed = QStringLiteral("inst\nsndc [carrot, eaten]\nendm");
+        const QString typed = QStringLiteral("inst\nsndc [carrot, eaten], wait 5\nendm");
         box->setPlainText(typed);
         Action(e, "mnuSaveAndClose")->trigger();
         ASSERT_EQ(boxes.Messages().size(), 1u);
@@ -283,7 +284,7 @@ TEST_F(ScriptEditor, ACommaInACommandKeepsTheScriptOpenNamingItsLine)
         EXPECT_EQ(boxes.Last().title, "Zephyd");
         EXPECT_TRUE(e->isVisible());
         EXPECT_EQ(box->toPlainText(), typed);
-        EXPECT_EQ(box->textCursor().selectionStart(), 17);
+        EXPECT_EQ(box->textCursor().selectionStart(), 25);
         EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral(","));
 
         // Yes to the closing question is refused the same way.
@@ -299,6 +300,56 @@ TEST_F(ScriptEditor, ACommaInACommandKeepsTheScriptOpenNamingItsLine)
     }));
     EXPECT_EQ(script, "inst * eats, then sleeps\r\nsndc [carrot eaten]\r\nendm");
     EXPECT_EQ(boxes.Messages().size(), 3u);
+}
+
+// One rule for a script of one line and one of several: a comma in a comment
+// stays in the comment, one in square brackets in its argument; only a comma
+// elsewhere ends a command, splitting a script typed on one line and refused
+// in a script of several lines.
+TEST_F(ScriptEditor, CommasInCommentsAndBracketsAreKeptInEitherForm)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // nullptr: refused
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"setv obv0 1 * counter, starts at 1", "setv obv0 1 * counter, starts at 1", "setv obv0 1"},
+        {"inst,setv obv0 1 * counter, starts at 1", "inst\r\nsetv obv0 1 * counter, starts at 1", "inst,setv obv0 1"},
+        {"* note, later", "* note, later", ""},
+        {"dde: putv [Hello, world]", "dde: putv [Hello, world]", "dde: putv [Hello, world]"},
+        {"inst,dde: putv [Hello, world],endm", "inst\r\ndde: putv [Hello, world]\r\nendm",
+         "inst,dde: putv [Hello, world],endm"},
+        {"inst\ndde: putv [Hello, world]\nendm", "inst\r\ndde: putv [Hello, world]\r\nendm",
+         "inst,dde: putv [Hello, world],endm"},
+        {"inst\nsetv obv0 1 * counter, starts at 1\nendm", "inst\r\nsetv obv0 1 * counter, starts at 1\r\nendm",
+         "inst,setv obv0 1,endm"},
+        {"inst\ndde: putv [Hello], world\nendm", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        std::string script = "inst\r\nendm";
+        const bool stored = Edit(script, [c](frmScriptEditor* e) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+            QTest::keyClick(Box(e), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(Box(e), Qt::Key_V, Qt::ControlModifier);
+            Action(e, "mnuSaveAndClose")->trigger();
+            if (e->isVisible()) {
+                Box(e)->clear();
+                Action(e, "mnuSaveAndClose")->trigger();
+            }
+        });
+        if (c.stored == nullptr) {
+            ASSERT_EQ(boxes.Messages().size(), 1u);
+            EXPECT_EQ(boxes.Last().text.rfind("Line 2 holds a comma", 0), 0u) << boxes.Last().text;
+            continue;
+        }
+        EXPECT_TRUE(stored);
+        EXPECT_TRUE(boxes.Empty());
+        EXPECT_EQ(script, c.stored);
+        EXPECT_EQ(document::UnformatScript(script), c.sent);
+    }
 }
 
 TEST_F(ScriptEditor, BehaviourIsForCreatures2DocumentsOnly)

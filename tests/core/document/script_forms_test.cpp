@@ -33,7 +33,9 @@ const FormCase kUnformatCases[] = {
     {"lone line feed kept, ends a comment", "a* c\nb", "a\nb"},
     {"blanks at the end of every line", "inst  \t\r\n  endm  ", "inst,endm"},
     {"blanks at the end of the last line", "inst\r\nsetv va00 1   ", "inst,setv va00 1"},
-    {"comma in brackets dropped", "[a,b]", "[ab]"},
+    {"comma in brackets kept", "dde: putv [Hello, world]", "dde: putv [Hello, world]"},
+    {"comma after brackets dropped", "[a],b", "[a]b"},
+    {"comma in a comment goes with it", "setv obv0 1 * counter, starts at 1", "setv obv0 1"},
 };
 
 void PrintTo(const FormCase& c, std::ostream* out)
@@ -91,33 +93,66 @@ TEST(ScriptForms, LongTextIsConvertedWhole)
 
 namespace {
 
+// Pasted in the one-line form, a script is split at the commas that end its
+// commands; a comma in a comment stays in the comment, one inside brackets in
+// its argument. What UnformatScript then makes of the lines is what is sent.
 TEST(ScriptForms, ATextInTheOneLineFormHasItsLines)
 {
     using document::LinesOfOneLineScript;
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"scrp 2 4 9 1,snde chmp,endm", "scrp 2 4 9 1\r\nsnde chmp\r\nendm"},
-        {"  inst,endm\r\n\r\n", "inst\r\nendm"},
-        {"inst,sndc [a, b],endm", "inst\r\nsndc [a\r\n b]\r\nendm"},
-        {"inst", std::nullopt},
-        {"inst\r\nsetv va00 1,endm", std::nullopt},
-        {"a,\nb", std::nullopt},
-        {"", std::nullopt},
-        {" \r\n ", std::nullopt},
+    struct Case {
+        const char* text;
+        std::optional<std::string> lines;
+        const char* sent;
     };
-    for (const auto& [text, lines] : cases)
-        EXPECT_EQ(LinesOfOneLineScript(text), lines) << text;
+    const Case cases[] = {
+        {"scrp 2 4 9 1,snde chmp,endm", "scrp 2 4 9 1\r\nsnde chmp\r\nendm", "scrp 2 4 9 1,snde chmp,endm"},
+        {"  inst,endm\r\n\r\n", "inst\r\nendm", "inst,endm"},
+        {"inst,sndc [a, b],endm", "inst\r\nsndc [a, b]\r\nendm", "inst,sndc [a, b],endm"},
+        {"inst,setv obv0 1 * counter, starts at 1", "inst\r\nsetv obv0 1 * counter, starts at 1", "inst,setv obv0 1"},
+        {"inst,snde chmp ' eats, then sleeps", "inst\r\nsnde chmp ' eats, then sleeps", "inst,snde chmp"},
+        {"inst,new: simp [a*b, c'd] 1,endm", "inst\r\nnew: simp [a*b, c'd] 1\r\nendm", "inst,new: simp [a*b, c'd] 1,endm"},
+        {"inst,dde: putv [a, b,endm", "inst\r\ndde: putv [a, b,endm", "inst,dde: putv [a, b,endm"},
+        {"setv obv0 1 * counter, starts at 1", std::nullopt, "setv obv0 1"},
+        {"* note, later", std::nullopt, ""},
+        {"dde: putv [Hello, world]", std::nullopt, "dde: putv [Hello, world]"},
+        {"inst", std::nullopt, "inst"},
+        {"inst\r\nsetv va00 1,endm", std::nullopt, "inst,setv va00 1endm"},
+        {"a,\nb", std::nullopt, "a\nb"},
+        {"", std::nullopt, ""},
+        {" \r\n ", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<std::string> lines = LinesOfOneLineScript(c.text);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(UnformatScript(lines.value_or(c.text)), c.sent);
+    }
+    // A script copied from an object file's bytes has the lines that reading the file gives it.
+    for (const char* file : {"inst,new: simp hum 1 0 0,setv obv0 0,attr 194,bhvr 0 1,mvto 3000 1000,endm",
+                             "scrp 2 21 1 1,sndc hum1,wait 20,endm"}) {
+        EXPECT_EQ(LinesOfOneLineScript(file), FormatScript(file)) << file;
+        EXPECT_EQ(UnformatScript(*LinesOfOneLineScript(file)), file);
+    }
 }
 
-TEST(ScriptForms, TheFirstCommaInACommandIsFoundOutsideComments)
+// The same commas that split a pasted one-line script are the ones that a
+// script of several lines cannot keep.
+TEST(ScriptForms, TheFirstCommaInACommandIsFoundOutsideCommentsAndBrackets)
 {
     using document::FirstCommaInCommands;
     const std::pair<const char*, std::size_t> cases[] = {
         {"inst\r\nendm", std::string::npos},
-        {"inst\r\nsndc [carrot, eaten]", 18},
+        {"inst\r\nsndc carrot, eaten", 17},
+        {"inst\r\nsndc [carrot, eaten]", std::string::npos},
+        {"inst\r\ndde: putv [Hello, world]\r\nendm", std::string::npos},
         {"inst * one, two\r\nendm", std::string::npos},
+        {"setv obv0 1 * counter, starts at 1", std::string::npos},
+        {"* note, later", std::string::npos},
         {"inst ' one, two\nwait, 1", 20},
         {"setv [a*b], 1", 10},
-        {"[x\r\n* not a comment, y]", 19},
+        {"[x\r\n* not a comment, y]", std::string::npos},
+        {"[x\r\ny] z, 1", 8},
+        {"a * [x\r\nb, c", 9},
     };
     for (const auto& [text, position] : cases)
         EXPECT_EQ(FirstCommaInCommands(text), position) << text;
