@@ -2,10 +2,11 @@
 
 #include "command_history.h"
 #include "core/ui_common/detach_from_children.h"
-
+#include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "core/ui_common/window_placement.h"
 #include "platform/qt/help_viewer.h"
+#include "platform/qt/text_codec.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace scripting {
 
@@ -161,6 +164,14 @@ void frmCommandLineInterface::ShowHistory()
 void frmCommandLineInterface::Execute()
 {
     const QString script = txtString()->text();
+    // The games take their scripts as Windows-1252 bytes: a character without
+    // one is shown to be mended, and nothing is sent.
+    if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(script)) {
+        ui_common::SelectFirstCharacterOutsideCp1252(txtString());
+        ui_common::ShowOutsideCp1252Refusal(*refused, kZephydTitle);
+        txtString()->setFocus();
+        return;
+    }
     AddToCommandHistory(history_, script);
     scriptsSent_.append(script);
     ShowHistory();

@@ -305,9 +305,7 @@ bool frmScriptEditor::TextCanBeStored()
     const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text);
     if (!refused)
         return CommasCanBeStored(text);
-    // The character is selected, so the author sees what to correct.
-    const QString character = QString::fromUcs4(&*refused, 1);
-    SelectCharacters(static_cast<int>(text.indexOf(character)), static_cast<int>(character.size()));
+    ui_common::SelectFirstCharacterOutsideCp1252(txtScript);
     ui_common::ShowOutsideCp1252Refusal(*refused, kTitle);
     txtScript->setFocus();
     return false;

@@ -1,6 +1,7 @@
 #include "game_link.h"
 
 #include "game_link_busy.h"
+#include "core/ui_common/game_text.h"
 #include "platform/message_box.h"
 #include "platform/qt/game_automation_object.h"
 #include "platform/qt/game_dde_conversation.h"
@@ -178,6 +179,10 @@ bool SendOnNewLink(int game, const QString& macro, QString& reply)
 
 bool SendMacroToCreatures(int game, QString macro, QString& reply)
 {
+    // The games take their scripts as Windows-1252 bytes: a character without
+    // one would reach them as "?", so the script is not sent at all.
+    if (!ui_common::CanStoreAsGameText(macro, kProgramTitle))
+        return false;
     const GameLinkBusy busy;
     auto& state = State();
     const bool wasSending = std::exchange(state.sending, true);

@@ -17,7 +17,8 @@ namespace scripting {
 // reply. True when the script was delivered (and, for Creatures 1, the answer
 // read). On false the reply is as passed, except after a Creatures 1 exchange
 // that got as far as asking for the answer: then it holds what the last request
-// left (the script itself when no request succeeded).
+// left (the script itself when no request succeeded). A script with a character
+// that Windows-1252 cannot hold is refused before any link is touched.
 bool SendMacroToCreatures(int game, QString macro, QString& reply);
 
 // Drops any link, waits, opens the link to game and records it as LinkedGame.

@@ -4,6 +4,9 @@
 
 #include <string>
 
+class QLineEdit;
+class QPlainTextEdit;
+
 namespace ui_common {
 
 // The games' files hold their text one Windows-1252 byte a character; what a
@@ -16,5 +19,10 @@ void ShowOutsideCp1252Refusal(char32_t character, const std::string& title);
 // Whether text can be stored as the games' text; when it cannot, the refusal
 // of its first such character is shown under title and the answer is false.
 bool CanStoreAsGameText(const QString& text, const std::string& title);
+
+// Selects the first character of the box's text that those files cannot
+// hold, so that the user sees what to mend; false when every character fits.
+bool SelectFirstCharacterOutsideCp1252(QLineEdit* box);
+bool SelectFirstCharacterOutsideCp1252(QPlainTextEdit* box);
 
 } // namespace ui_common

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -189,6 +190,36 @@ TEST_F(CommandLineInterfaceWindow, ExecuteSendsToTheChosenGameAndShowsTheReply)
     QTest::keyClick(console->txtString(), Qt::Key_Return);
     EXPECT_EQ(sent.back().macro, Q("sys: wtop")) << "Enter executes what was typed over the selection";
     EXPECT_TRUE(console->isVisible());
+}
+
+// The games read their scripts as Windows-1252 bytes: a script with another
+// character is refused as the script editor refuses it, the character selected
+// to be mended, and neither sent nor kept in the history.
+TEST_F(CommandLineInterfaceWindow, AScriptWithACharacterTheGamesCannotReadIsRefusedUnsent)
+{
+    Open();
+    QLineEdit* box = console->txtString();
+    box->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("inst,sndf \xe2\x98\x83,endm"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The character \"\xe2\x98\x83\" (U+2603) cannot be stored: the games' files hold "
+                                 "only Western European (Windows-1252) characters.");
+    EXPECT_EQ(boxes.Last().title, "Zephyd");
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(box->text(), QString::fromUtf8("inst,sndf \xe2\x98\x83,endm"));
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8("\xe2\x98\x83"));
+    EXPECT_TRUE(History().isEmpty());
+
+    // Mended, it goes, with its Western European characters.
+    QApplication::clipboard()->setText(QString::fromUtf8("\xe2\x82\xac"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].macro, QString::fromUtf8("inst,sndf \xe2\x82\xac,endm"));
+    EXPECT_EQ(boxes.Messages().size(), 1u);
 }
 
 TEST_F(CommandLineInterfaceWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)

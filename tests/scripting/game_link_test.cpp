@@ -58,6 +58,34 @@ TEST_F(GameLinkTest, WindowsTextSurvivesTheLinkBothWays)
     EXPECT_EQ(game.LoggedMacros(), (std::vector<std::string>{"inst,dde: scrp 2 6 1 0,endm,* \xE9t\xE9"}));
 }
 
+// A character without its Windows-1252 byte would reach the game as "?": the
+// script is refused, naming the character, and neither game hears of it.
+TEST_F(GameLinkTest, AScriptWithACharacterTheGamesCannotReadIsRefusedUnsent)
+{
+    for (int gameNumber : {1, 2}) {
+        SCOPED_TRACE(gameNumber);
+        StandinGameProcess game;
+        ASSERT_TRUE(game.Start(Game(gameNumber)));
+        QString reply;
+        ASSERT_TRUE(SendMacroToCreatures(gameNumber, Q("sys: wtop"), reply));
+        const std::size_t waits = Waits().size();
+        const std::size_t boxes = Boxes().size();
+        reply = Q("as passed");
+        EXPECT_FALSE(SendMacroToCreatures(gameNumber, Q("inst,sndf \u2603,endm"), reply));
+        EXPECT_EQ(reply, Q("as passed"));
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_EQ(Boxes().back().request.text, "The character \"\u2603\" (U+2603) cannot be stored: the games' "
+                                               "files hold only Western European (Windows-1252) characters.");
+        EXPECT_EQ(Boxes().back().request.title, "Zephyd");
+        EXPECT_EQ(Waits().size(), waits) << "the link is left as it was";
+        EXPECT_EQ(scripting::Creatures2ObjectHeld(), gameNumber == 2);
+        EXPECT_EQ(game.LoggedMacros(), (std::vector<std::string>{"sys: wtop"}));
+        scripting::DisconnectFromCreatures();
+        game.Stop();
+    }
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
 TEST_F(GameLinkTest, NoGameRunningShowsEachGamesMessageOnceWithTheHourglass)
 {
     struct Case {

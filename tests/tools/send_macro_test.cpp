@@ -26,4 +26,24 @@ TEST(SendMacro, AGameThatNeverAnswersEndsTheRunWithAFailure)
     game.Stop();
 }
 
+// The games read Windows-1252 bytes: a character without one is refused on
+// stderr instead of reaching the game as "?".
+TEST(SendMacro, AScriptWithACharacterTheGamesCannotReadIsRefusedUnsent)
+{
+    testsupport::StandinGameProcess game;
+    ASSERT_TRUE(game.Start({QStringLiteral("--game"), QStringLiteral("2")}));
+    QProcess sender;
+    sender.start(QCoreApplication::applicationDirPath() + QStringLiteral("/send_macro"),
+                 {QStringLiteral("2"), QString::fromUtf8("inst,sndf \xe2\x98\x83,endm")});
+    ASSERT_TRUE(sender.waitForFinished(30000));
+    EXPECT_EQ(sender.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(sender.exitCode(), 0);
+    EXPECT_EQ(sender.readAllStandardError().toStdString(),
+              "The character \"\xe2\x98\x83\" (U+2603) cannot be stored: the games' files hold only Western "
+              "European (Windows-1252) characters.\n");
+    EXPECT_TRUE(sender.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(game.LoggedMacros().empty());
+    game.Stop();
+}
+
 } // namespace
