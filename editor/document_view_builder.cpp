@@ -214,6 +214,8 @@ QSize BuildDocumentView(QWidget* container, DocumentView& v)
     v.cboAgentName = at.Place(new AgentComboBox(container), 1080, 120, 4095, 315);
     v.cboAgentName->setEditable(true);
     v.cboAgentName->setInsertPolicy(QComboBox::NoInsert);
+    // A name is kept as typed: the box finishes no word from the other agents' names.
+    v.cboAgentName->setCompleter(nullptr);
     v.cmdAddAgent = at.Button(container, QStringLiteral("A&dd"), 5280, 75);
     v.cmdDeleteAgent = at.Button(container, QStringLiteral("D&elete"), 6480, 75);
     v.lblDescription = at.Label(container, QStringLiteral("&Description:"), 120, 480);

@@ -2,11 +2,13 @@
 // document when the focus leaves a field, and what is refused.
 #include "zephyd_window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -161,6 +163,40 @@ TEST(FrmZephydFieldCommit, ARenamedAgentIsCommittedBeforeAnotherIsChosen)
         EXPECT_EQ(testsupport::ReadBack(file).AgentName(0), "Agent 001");
         EXPECT_TRUE(w.messages.Empty());
     }
+}
+
+// The box finishes no name: a new name that begins another agent's is kept as
+// typed, while the list still opens and chooses.
+TEST(FrmZephydFieldCommit, ANameThatBeginsAnotherAgentsIsKeptAsTyped)
+{
+    const std::string file = testsupport::WriteCreatures2File("apples.cob", {"Apple Tree"});
+    ZephydWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.Open(file);
+    QTest::mouseClick(w.v().cmdAddAgent, Qt::LeftButton);
+    QComboBox* combo = w.v().cboAgentName;
+    ASSERT_EQ(QApplication::focusWidget(), combo);
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo, QStringLiteral("Apple"));
+    EXPECT_EQ(combo->currentText().toStdString(), "Apple");
+    EXPECT_FALSE(combo->lineEdit()->hasSelectedText());
+    QTest::keyClick(combo, Qt::Key_Tab);
+
+    EXPECT_EQ(w.cob().AgentName(0), "Apple Tree");
+    EXPECT_EQ(w.cob().AgentName(1), "Apple");
+    EXPECT_EQ(combo->itemText(1).toStdString(), "Apple");
+    w.window.mnuFileSave()->trigger();
+    EXPECT_EQ(testsupport::ReadBack(file).AgentName(0), "Apple Tree");
+    EXPECT_EQ(testsupport::ReadBack(file).AgentName(1), "Apple");
+
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_EQ(w.cob().SelectedAgent(), 0);
+    EXPECT_EQ(combo->currentText().toStdString(), "Apple Tree");
+    EXPECT_TRUE(w.messages.Empty());
 }
 
 QString TextOf(QWidget* field)
