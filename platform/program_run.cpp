@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 extern char** environ;
@@ -18,6 +19,12 @@ extern char** environ;
 namespace platform {
 
 namespace {
+
+ProgramWaitHandler& WaitHandler()
+{
+    static ProgramWaitHandler handler;
+    return handler;
+}
 
 // The output goes into a file rather than a pipe: a server the program starts
 // (as wine starts wineserver) may keep it open long after the program ended.
@@ -59,11 +66,19 @@ int WaitFor(pid_t child, int timeoutMilliseconds)
             ::waitpid(child, &status, 0);
             return -1;
         }
+        if (WaitHandler())
+            WaitHandler()();
         std::this_thread::sleep_for(milliseconds(20));
     }
 }
 
 } // namespace
+
+ProgramWaitHandler SetProgramWaitHandler(ProgramWaitHandler handler)
+{
+    std::swap(WaitHandler(), handler);
+    return handler;
+}
 
 std::string FindProgramOnPath(const std::string& name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct ProgramRunResult {
 // sees it) and waits for it, at most timeoutMilliseconds; a program that takes
 // longer is ended.
 ProgramRunResult RunProgram(const std::vector<std::string>& arguments, int timeoutMilliseconds);
+
+// While RunProgram waits for its program, the handler is called every few
+// milliseconds on the waiting thread, so that windows can repaint meanwhile.
+// Returns the handler it replaces; an empty one just waits.
+using ProgramWaitHandler = std::function<void()>;
+ProgramWaitHandler SetProgramWaitHandler(ProgramWaitHandler handler);
 
 // The full path of a program on the PATH; empty when there is none.
 std::string FindProgramOnPath(const std::string& name);

@@ -2,11 +2,16 @@
 
 #include "file_io.h"
 #include "program_run.h"
+#include "wine_server_registry.h"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <cwctype>
+#include <dirent.h>
 #include <filesystem>
+#include <locale.h>
 #include <map>
 #include <mutex>
 #include <pwd.h>
@@ -19,208 +24,6 @@ namespace {
 
 // A real prefix's system.reg holds a few megabytes; anything far larger is not one.
 constexpr std::uint64_t kMaxRegistryFileSize = std::uint64_t{64} << 20;
-
-constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Key names split at backslashes, empty names skipped, folded to lower case.
-std::vector<std::string> FoldedKeyNames(std::string_view keyPath)
-{
-    std::vector<std::string> names;
-    std::string name;
-    for (const char c : keyPath) {
-        if (c == '\\') {
-            if (!name.empty())
-                names.push_back(std::move(name));
-            name.clear();
-        } else {
-            name.push_back(LowerAscii(c));
-        }
-    }
-    if (!name.empty())
-        names.push_back(std::move(name));
-    return names;
-}
-
-// The file's lines one at a time, with continuations ("\\" at the end) joined
-// and line ends removed. A line is looked at in the file's own bytes; only a
-// joined one is copied, so reading costs no more memory than its longest line.
-class LogicalLineReader {
-public:
-    explicit LogicalLineReader(std::string_view bytes) : bytes_(bytes) {}
-
-    bool Next(std::string_view& line)
-    {
-        if (at_ >= bytes_.size())
-            return false;
-        std::string_view physical = NextPhysical();
-        if (!EndsWithContinuation(physical)) {
-            line = physical;
-            return true;
-        }
-        joined_.assign(physical.substr(0, physical.size() - 1));
-        while (at_ < bytes_.size()) {
-            physical = NextPhysical();
-            physical.remove_prefix(std::min(physical.find_first_not_of(" \t"), physical.size()));
-            const bool continues = EndsWithContinuation(physical);
-            joined_.append(continues ? physical.substr(0, physical.size() - 1) : physical);
-            if (!continues)
-                break;
-        }
-        line = joined_;
-        return true;
-    }
-
-private:
-    static bool EndsWithContinuation(std::string_view line) { return !line.empty() && line.back() == '\\'; }
-
-    std::string_view NextPhysical()
-    {
-        std::size_t end = bytes_.find('\n', at_);
-        if (end == std::string_view::npos)
-            end = bytes_.size();
-        std::string_view line = bytes_.substr(at_, end - at_);
-        at_ = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        return line;
-    }
-
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-    std::string joined_;
-};
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-void AppendUtf8(std::string& out, unsigned code)
-{
-    if (code >= 0xd800 && code <= 0xdfff)
-        code = 0xfffd;
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xe0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    }
-}
-
-// Reads escaped text from at up to the unescaped terminator; at then stands
-// just past the terminator. Nothing when the terminator is missing.
-std::optional<std::string> EscapedText(std::string_view line, std::size_t& at, char terminator)
-{
-    std::string text;
-    while (at < line.size()) {
-        const char c = line[at++];
-        if (c == terminator)
-            return text;
-        if (c != '\\') {
-            text.push_back(c);
-            continue;
-        }
-        if (at >= line.size())
-            return std::nullopt;
-        const char escaped = line[at++];
-        switch (escaped) {
-        case 'n': text.push_back('\n'); break;
-        case 'r': text.push_back('\r'); break;
-        case 't': text.push_back('\t'); break;
-        case 'x': {
-            unsigned code = 0;
-            int digits = 0;
-            for (; digits < 4 && at < line.size() && HexDigit(line[at]) >= 0; ++digits)
-                code = code * 16 + static_cast<unsigned>(HexDigit(line[at++]));
-            if (digits == 0)
-                return std::nullopt;
-            AppendUtf8(text, code);
-            break;
-        }
-        default: text.push_back(escaped); break; // \\, \" and the like stand for themselves
-        }
-    }
-    return std::nullopt;
-}
-
-bool OnlyBlanksFrom(std::string_view line, std::size_t at)
-{
-    return line.find_first_not_of(" \t", at) == std::string_view::npos;
-}
-
-std::optional<std::uint32_t> DwordData(std::string_view data)
-{
-    while (!data.empty() && (data.back() == ' ' || data.back() == '\t'))
-        data.remove_suffix(1);
-    if (data.empty() || data.size() > 8)
-        return std::nullopt;
-    std::uint32_t number = 0;
-    for (const char c : data) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        number = number * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return number;
-}
-
-enum class LineResult { Value, Skipped, Damaged };
-
-// One "name"=data line. Kinds other than strings and dwords are skipped.
-LineResult ParseValueLine(std::string_view line, NamedRegistryValue& value)
-{
-    std::size_t at = 0;
-    if (line[0] == '@') {
-        value.name.clear();
-        at = 1;
-    } else {
-        at = 1;
-        auto name = EscapedText(line, at, '"');
-        if (!name)
-            return LineResult::Damaged;
-        value.name = std::move(*name);
-    }
-    if (at >= line.size() || line[at] != '=')
-        return LineResult::Damaged;
-    const std::string_view data = line.substr(at + 1);
-    std::size_t textStart = std::string_view::npos;
-    if (data.starts_with("\""))
-        textStart = 1;
-    else if (data.starts_with("str(2):\""))
-        textStart = 8;
-    if (textStart != std::string_view::npos) {
-        auto text = EscapedText(data, textStart, '"');
-        if (!text || !OnlyBlanksFrom(data, textStart))
-            return LineResult::Damaged;
-        value.value = std::move(*text);
-        return LineResult::Value;
-    }
-    if (data.starts_with("dword:")) {
-        const auto number = DwordData(data.substr(6));
-        if (!number)
-            return LineResult::Damaged;
-        value.value = *number;
-        return LineResult::Value;
-    }
-    if (data.starts_with("hex") || data.starts_with("str("))
-        return LineResult::Skipped;
-    return LineResult::Damaged;
-}
 
 struct FileStamp {
     std::uint64_t size = 0;
@@ -269,19 +72,116 @@ std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
     return parts;
 }
 
+// The next character of UTF-8 text, advancing at; nothing where the bytes are no UTF-8.
+std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if ((lead & 0xe0) == 0xc0)
+        length = 2;
+    else if ((lead & 0xf0) == 0xe0)
+        length = 3;
+    else if ((lead & 0xf8) == 0xf0)
+        length = 4;
+    if (length == 0 || at + static_cast<std::size_t>(length) > text.size())
+        return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (byte(at + i) & 0x3f);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return std::nullopt;
+    at += static_cast<std::size_t>(length);
+    return code;
+}
+
+// A name as Wine compares names, every character in upper case; nothing for
+// bytes that are no UTF-8, which only match as they stand.
+std::optional<std::u32string> UpperCaseName(std::string_view name)
+{
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::u32string upper;
+    for (std::size_t at = 0; at < name.size();) {
+        const auto code = NextCharacter(name, at);
+        if (!code)
+            return std::nullopt;
+        if (unicode != static_cast<locale_t>(nullptr))
+            upper.push_back(static_cast<char32_t>(::towupper_l(static_cast<wint_t>(*code), unicode)));
+        else
+            upper.push_back(*code >= U'a' && *code <= U'z' ? *code - U'a' + U'A' : *code);
+    }
+    return upper;
+}
+
+// The entry of a folder that a Windows program reaches by name: the name as
+// written where it is there, else the first entry that matches it without
+// regard to case, as Wine takes it; the name as written where none does.
+std::string EntryForName(const std::string& folder, std::string_view name)
+{
+    std::string written(name);
+    struct stat info {};
+    if (::stat((folder + "/" + written).c_str(), &info) == 0)
+        return written;
+    const auto wanted = UpperCaseName(name);
+    DIR* entries = wanted ? ::opendir(folder.empty() ? "/" : folder.c_str()) : nullptr;
+    if (entries == nullptr)
+        return written;
+    std::string found = written;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != ".." && UpperCaseName(entryName) == wanted) {
+            found = entryName;
+            break;
+        }
+    }
+    ::closedir(entries);
+    return found;
+}
+
 // The machine's keys and the user's, each in a file of the prefix.
 struct RegistryFile {
     const char* name;
     // The machine's folders are turned into local paths; the user's values are
     // written back as they were read.
     bool localPaths;
+    // The user's values are the ones this tool set writes, through Wine: while
+    // the prefix's wineserver runs they are asked of it, as the file may not
+    // hold them yet.
+    bool heldByWineServer;
 };
 
-constexpr RegistryFile kMachineFile{"system.reg", true};
-constexpr RegistryFile kUserFile{"user.reg", false};
+constexpr RegistryFile kMachineFile{"system.reg", true, false};
+constexpr RegistryFile kUserFile{"user.reg", false, true};
 
 // A game's wait for wine's reg program, which may first bring the prefix up to date.
 constexpr int kRegProgramTimeoutMilliseconds = 120000;
+
+// One question to Wine takes about a second; a dialog reads a few values in a
+// row, which one answer serves for this long.
+constexpr std::chrono::seconds kWineAnswerServes{2};
+
+// A key, also looked for under "Software\Wow6432Node", where a 64-bit prefix
+// keeps a 32-bit program's keys.
+template <typename Parse>
+std::optional<std::vector<NamedRegistryValue>> FindKey(const std::string& keyPath, const Parse& parse)
+{
+    auto values = parse(keyPath);
+    if (values)
+        return values;
+    const auto names = FoldedKeyNames(keyPath);
+    if (names.empty() || names.front() != "software")
+        return std::nullopt;
+    std::string wow = "Software\\Wow6432Node";
+    for (std::size_t i = 1; i < names.size(); ++i)
+        wow += "\\" + names[i];
+    return parse(wow);
+}
 
 std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix, const RegistryFile& file,
                                                                const std::string& keyPath)
@@ -289,22 +189,24 @@ std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string
     std::string bytes;
     if (!ReadWholeFile(prefix + "/" + file.name, bytes, nullptr, kMaxRegistryFileSize))
         return std::nullopt;
-    auto values = ParseWineRegistryKey(bytes, keyPath);
-    if (!values) {
-        const auto names = FoldedKeyNames(keyPath);
-        if (names.empty() || names.front() != "software")
-            return std::nullopt;
-        std::string wow = "Software\\Wow6432Node";
-        for (std::size_t i = 1; i < names.size(); ++i)
-            wow += "\\" + names[i];
-        values = ParseWineRegistryKey(bytes, wow);
-    }
+    auto values = FindKey(keyPath, [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); });
     if (!values || !file.localPaths)
         return values;
     for (NamedRegistryValue& value : *values)
         if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsDrivePath(*text))
             *text = WinePathToLocal(prefix, *text);
     return values;
+}
+
+void PutValue(std::vector<NamedRegistryValue>& values, const NamedRegistryValue& written)
+{
+    auto same = std::find_if(values.begin(), values.end(), [&](const NamedRegistryValue& value) {
+        return FoldedKeyNames(value.name) == FoldedKeyNames(written.name);
+    });
+    if (same == values.end())
+        values.push_back(written);
+    else
+        same->value = written.value;
 }
 
 std::optional<FileStamp> StampOf(const std::string& path)
@@ -321,8 +223,12 @@ class KeyCache {
 public:
     std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath)
     {
+        const std::string prefix = WinePrefixFolder();
+        if (file.heldByWineServer && WineServerRuns(prefix))
+            if (auto held = ReadHeldByWine(prefix, keyPath))
+                return *held;
         std::lock_guard lock(mutex_);
-        const CachedKey* cached = Current(file, keyPath);
+        const CachedKey* cached = Current(prefix, file, keyPath);
         return cached != nullptr ? cached->values : std::nullopt;
     }
 
@@ -330,18 +236,13 @@ public:
     // until the file changes, the value written stands in the read key.
     void Remember(const RegistryFile& file, const std::string& keyPath, const NamedRegistryValue& written)
     {
+        const std::string prefix = WinePrefixFolder();
         std::lock_guard lock(mutex_);
-        CachedKey* cached = Current(file, keyPath);
-        if (cached == nullptr || !cached->values)
-            return;
-        auto& values = *cached->values;
-        auto same = std::find_if(values.begin(), values.end(), [&](const NamedRegistryValue& value) {
-            return FoldedKeyNames(value.name) == FoldedKeyNames(written.name);
-        });
-        if (same == values.end())
-            values.push_back(written);
-        else
-            same->value = written.value;
+        if (CachedKey* cached = Current(prefix, file, keyPath); cached != nullptr && cached->values)
+            PutValue(*cached->values, written);
+        if (WineAnswer* answer = FreshAnswer(prefix); answer != nullptr && answer->exported)
+            if (auto& values = answer->Key(keyPath))
+                PutValue(*values, written);
     }
 
 private:
@@ -351,11 +252,54 @@ private:
         std::optional<std::vector<NamedRegistryValue>> values;
     };
 
+    // What the running Wine answered, and the keys read from it so far.
+    struct WineAnswer {
+        std::chrono::steady_clock::time_point at;
+        std::optional<std::string> exported;
+        std::map<std::string, std::optional<std::vector<NamedRegistryValue>>> keys;
+
+        std::optional<std::vector<NamedRegistryValue>>& Key(const std::string& keyPath)
+        {
+            auto [place, added] = keys.try_emplace(keyPath);
+            if (added)
+                place->second = FindKey(keyPath, [&](const std::string& path) {
+                    return ParseExportedRegistryKey(*exported, "HKEY_CURRENT_USER\\" + path);
+                });
+            return place->second;
+        }
+    };
+
+    // The key as the running Wine holds it; nothing when Wine could not be
+    // asked, and the file is read instead. Wine is asked without the mutex,
+    // as a wait for it may let the window run.
+    std::optional<std::optional<std::vector<NamedRegistryValue>>> ReadHeldByWine(const std::string& prefix,
+                                                                                const std::string& keyPath)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (WineAnswer* answer = FreshAnswer(prefix))
+                return answer->exported ? std::optional(answer->Key(keyPath)) : std::nullopt;
+        }
+        auto exported = ExportUserSoftwareThroughWine(kRegProgramTimeoutMilliseconds);
+        std::lock_guard lock(mutex_);
+        WineAnswer& answer = answers_[prefix];
+        answer = WineAnswer{std::chrono::steady_clock::now(), std::move(exported), {}};
+        return answer.exported ? std::optional(answer.Key(keyPath)) : std::nullopt;
+    }
+
+    // Called with the mutex held.
+    WineAnswer* FreshAnswer(const std::string& prefix)
+    {
+        const auto found = answers_.find(prefix);
+        if (found == answers_.end() || std::chrono::steady_clock::now() - found->second.at > kWineAnswerServes)
+            return nullptr;
+        return &found->second;
+    }
+
     // The key as the prefix's file holds it now, read again once the file
     // changed; nothing when there is no file. Called with the mutex held.
-    CachedKey* Current(const RegistryFile& file, const std::string& keyPath)
+    CachedKey* Current(const std::string& prefix, const RegistryFile& file, const std::string& keyPath)
     {
-        const std::string prefix = WinePrefixFolder();
         const auto stamp = StampOf(prefix + "/" + file.name);
         if (!stamp)
             return nullptr;
@@ -370,6 +314,7 @@ private:
 
     std::mutex mutex_;
     std::map<std::string, CachedKey> keys_;
+    std::map<std::string, WineAnswer> answers_;
 };
 
 KeyCache& Cache()
@@ -390,42 +335,6 @@ std::string RegDataOf(const RegistryValue& value, const char*& type)
 
 } // namespace
 
-std::optional<std::vector<NamedRegistryValue>> ParseWineRegistryKey(std::string_view bytes,
-                                                                    const std::string& keyPath)
-{
-    LogicalLineReader lines(bytes);
-    std::string_view line;
-    if (!lines.Next(line) || !line.starts_with(kHeader))
-        return std::nullopt;
-    const std::vector<std::string> wanted = FoldedKeyNames(keyPath);
-    std::optional<std::vector<NamedRegistryValue>> found;
-    bool inWanted = false;
-    while (lines.Next(line)) {
-        if (OnlyBlanksFrom(line, 0) || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            std::size_t at = 1;
-            const auto name = EscapedText(line, at, ']');
-            if (!name)
-                return std::nullopt;
-            // A key that stands twice keeps its first values.
-            inWanted = !found && FoldedKeyNames(*name) == wanted;
-            if (inWanted)
-                found.emplace();
-            continue;
-        }
-        if (line[0] != '"' && line[0] != '@')
-            return std::nullopt;
-        NamedRegistryValue value;
-        const LineResult result = ParseValueLine(line, value);
-        if (result == LineResult::Damaged)
-            return std::nullopt;
-        if (result == LineResult::Value && inWanted)
-            found->push_back(std::move(value));
-    }
-    return found;
-}
-
 std::string WinePrefixFolder()
 {
     if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0')
@@ -438,7 +347,7 @@ std::string WinePathToLocal(const std::string& prefix, const std::string& window
     if (!IsDrivePath(windowsPath))
         return windowsPath;
     namespace fs = std::filesystem;
-    const char drive = LowerAscii(windowsPath[0]);
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
     std::error_code error;
     fs::path base = fs::path(prefix) / "dosdevices" / (std::string(1, drive) + ":");
     if (!fs::is_directory(base, error)) {
@@ -453,7 +362,7 @@ std::string WinePathToLocal(const std::string& prefix, const std::string& window
         local.pop_back();
     const std::string_view rest = std::string_view(windowsPath).substr(2);
     for (const std::string_view part : PartsBelowDriveRoot(rest))
-        local.append("/").append(part);
+        local.append("/").append(EntryForName(local, part));
     if (!rest.empty() && (rest.back() == '\\' || rest.back() == '/'))
         local.push_back('/');
     return local.empty() ? std::string("/") : local;

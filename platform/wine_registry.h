@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry_store.h"
+#include "platform/wine_registry_text.h"
 
 #include <optional>
 #include <string>
@@ -15,20 +16,15 @@ namespace platform {
 // written through Wine's own reg program, so that Wine keeps them, never into
 // the files.
 
-// The values of one key of a Wine registry file's bytes; keyPath is relative
-// to the file's root, names compare without regard to case. Strings (plain and
-// str(2)) and dword values are read; other kinds are skipped. A file that does
-// not parse reads as having no key.
-std::optional<std::vector<NamedRegistryValue>> ParseWineRegistryKey(std::string_view bytes,
-                                                                    const std::string& keyPath);
-
 // $WINEPREFIX, else ~/.wine.
 std::string WinePrefixFolder();
 
 // "C:\Games\x\" becomes the prefix's path of it through its dosdevices links
 // (drive_c for C: when no c: link is there), keeping a trailing separator.
 // "." and ".." are resolved as Windows does, so ".." at the drive's root stays
-// there. A text that is no drive path, or names a drive the prefix lacks,
+// there. Each name is found in its folder as Wine finds it, without regard to
+// case ("OBJECTS" is the folder "Objects"); a name that nothing matches stays
+// as written. A text that is no drive path, or names a drive the prefix lacks,
 // stays as it is.
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath);
 

@@ -123,6 +123,27 @@ TEST_F(GameFoldersTest, ProposalsFromTheWinePrefixStayOnTheirDriveOrAreNoFolder)
     EXPECT_EQ(boxes.Messages()[0].icon, platform::MessageIcon::Exclamation);
 }
 
+// The game reaches its folders without regard to case: the installer proposes
+// the folder the game reads, not a new one beside it.
+TEST_F(GameFoldersTest, AFolderOfTheWinePrefixIsProposedAsItIsWrittenOnDisk)
+{
+    const std::string prefix = testsupport::MakeSandboxFolder("wine");
+    const std::string game = testsupport::MakeSandboxFolder("wine/drive_c/Program Files/Creatures 2");
+    for (const char* folder : {"Objects", "Images", "Sounds"})
+        testsupport::MakeSandboxFolder("wine/drive_c/Program Files/Creatures 2/" + std::string(folder));
+    testsupport::WriteSandboxFile("wine/system.reg",
+                                  "WINE REGISTRY Version 2\n\n"
+                                  "[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                                  "\"Objects Directory\"=\"C:\\\\Program Files\\\\Creatures 2\\\\OBJECTS\\\\\"\n"
+                                  "\"Images Directory\"=\"C:\\\\PROGRAM FILES\\\\creatures 2\\\\images\\\\\"\n"
+                                  "\"Sounds Directory\"=\"c:\\\\program files\\\\CREATURES 2\\\\Sounds\\\\\"\n");
+    const std::string folder = std::filesystem::canonical(game).string();
+    const auto folders = ReadGameFolders(registry, current);
+    EXPECT_EQ(folders.creatures2,
+              (FolderSet{folder + "/Objects/", folder + "/Images/", folder + "/Sounds/", folder + "/Objects/"}));
+    EXPECT_TRUE(boxes.Empty());
+}
+
 // A registry that is there but cannot be read gives no folders at all, so that
 // nothing lands in the current folder unasked; the caller says why.
 TEST_F(GameFoldersTest, AnUnreadableRegistryGivesNoFoldersAndItsReasonWithoutAWarning)

@@ -1,5 +1,6 @@
 #include "platform/registry_store.h"
 #include "platform/wine_registry.h"
+#include "exported_registry_file.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace {
 
 using platform::NamedRegistryValue;
+using testsupport::ExportedRegistryFile;
 using platform::RegistryRoot;
 using platform::RegistryValue;
 
@@ -84,6 +86,56 @@ TEST(WineRegistryFile, DamagedFileReadsAsNoKey)
     };
     for (const std::string& bytes : cases)
         EXPECT_FALSE(platform::ParseWineRegistryKey(bytes, kCreatures1Key)) << bytes;
+}
+
+
+const char16_t* const kExported =
+    u"Windows Registry Editor Version 5.00\r\n"
+    u"\r\n"
+    u"[HKEY_CURRENT_USER\\Software]\r\n"
+    u"\r\n"
+    u"[HKEY_CURRENT_USER\\Software\\Millennium Interactive\\Creatures\\1.0]\r\n"
+    u"@=\"default\"\r\n"
+    u"\"Privileges\"=\"fomple\"\r\n"
+    u"\"Quoted \\\"name\\\"\"=\"C:\\\\x\\\\ say \\\"hi\\\"\"\r\n"
+    u"\"Count\"=dword:0000002a\r\n"
+    u"\"Blob\"=hex:00,01,02,\\\r\n"
+    u"  03,04\r\n"
+    u"\"Accent\"=\"caf\u00e9 \U0001F600\"\r\n"
+    u"\r\n"
+    u"[HKEY_CURRENT_USER\\Software\\Millennium Interactive\\Creatures\\1.0\\Deeper]\r\n"
+    u"\"Privileges\"=\"other\"\r\n";
+
+TEST(WineRegistryExport, ReadsOneKeyOfWhatRegExportWrites)
+{
+    const std::string bytes = ExportedRegistryFile(kExported);
+    const auto values = platform::ParseExportedRegistryKey(
+        bytes, "hkey_current_user\\SOFTWARE\\millennium interactive\\Creatures\\1.0");
+    ASSERT_TRUE(values);
+    ExpectValues(*values, {{"", std::string("default")},
+                           {"Privileges", std::string("fomple")},
+                           {"Quoted \"name\"", std::string("C:\\x\\ say \"hi\"")},
+                           {"Count", std::uint32_t{42}},
+                           {"Accent", std::string("caf\xc3\xa9 \xf0\x9f\x98\x80")}});
+    EXPECT_TRUE(platform::ParseExportedRegistryKey(bytes, "HKEY_CURRENT_USER\\Software"));
+    EXPECT_FALSE(platform::ParseExportedRegistryKey(bytes, "HKEY_CURRENT_USER\\Software\\Missing"));
+}
+
+TEST(WineRegistryExport, AnythingElseReadsAsNoKey)
+{
+    const std::string key = "HKEY_CURRENT_USER\\Software";
+    const std::string whole = ExportedRegistryFile(kExported);
+    const std::string cases[] = {
+        whole.substr(2),                   // no byte order mark
+        whole.substr(0, whole.size() - 1), // half a character at the end
+        ExportedRegistryFile(u"REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\n"),
+        ExportedRegistryFile(u"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\r\n"),
+        ExportedRegistryFile(u"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software]\r\n"
+                             u"\"A\"=\"b\r\n"),
+        "",
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_FALSE(platform::ParseExportedRegistryKey(bytes, key)) << bytes.size() << " bytes";
 }
 
 class WineRegistryPrefix : public testing::Test {
@@ -171,6 +223,46 @@ TEST_F(WineRegistryPrefix, DrivePathsAreResolvedAsWindowsDoesAndNeverLeaveTheDri
         EXPECT_EQ(local, test.local) << test.windows;
         EXPECT_EQ(platform::IsLocalFolder(local), test.local.starts_with('/')) << test.windows;
     }
+}
+
+// Windows programs reach "OBJECTS" in the folder "Objects": the game's folders
+// are those that Wine opens for their names, whatever the case of either.
+TEST_F(WineRegistryPrefix, EachNameIsTheEntryWineFindsForItWithoutRegardToCase)
+{
+    for (const char* folder : {"Program Files/Creatures 2/Objects", "Program Files/Creatures 2/Sounds",
+                               "Program Files/Creatures 2/SOUNDS", "Cr\xc3\xa9" "atures \xc3\x84ra"})
+        std::filesystem::create_directories(prefix_ + "/drive_c/" + folder);
+    testsupport::WriteSandboxFile("wine/drive_c/Program Files/Creatures 2/Read Me.TXT", "x");
+    const std::string c = DriveC();
+    const struct {
+        const char* windows;
+        std::string local;
+    } cases[] = {
+        {"C:\\Program Files\\Creatures 2\\OBJECTS\\", c + "/Program Files/Creatures 2/Objects/"},
+        {"c:\\PROGRAM FILES\\creatures 2\\objects", c + "/Program Files/Creatures 2/Objects"},
+        {"C:\\program files\\CREATURES 2\\read me.txt", c + "/Program Files/Creatures 2/Read Me.TXT"},
+        // A name written as it stands on disk is that entry, though another matches too.
+        {"C:\\Program Files\\Creatures 2\\SOUNDS\\", c + "/Program Files/Creatures 2/SOUNDS/"},
+        {"C:\\Program Files\\Creatures 2\\Sounds\\", c + "/Program Files/Creatures 2/Sounds/"},
+        // Letters beyond ASCII compare as Wine compares them.
+        {"C:\\CR\xc3\x89" "ATURES \xc3\xa4" "RA\\", c + "/Cr\xc3\xa9" "atures \xc3\x84ra/"},
+        // Below a name that nothing matches, the rest stays as written.
+        {"C:\\Program Files\\Creatures 2\\OBJECTS\\New\\Deeper", c + "/Program Files/Creatures 2/Objects/New/Deeper"},
+        {"C:\\PROGRAM FILES\\Creatures 3\\OBJECTS\\", c + "/Program Files/Creatures 3/OBJECTS/"},
+        {"C:\\..\\program files\\.\\creatures 2", c + "/Program Files/Creatures 2"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(platform::WinePathToLocal(prefix_, test.windows), test.local) << test.windows;
+
+    const std::string anyCase = "C:\\Program Files\\Creatures 2\\sounds";
+    const std::string local = platform::WinePathToLocal(prefix_, anyCase);
+    EXPECT_TRUE(local == c + "/Program Files/Creatures 2/Sounds" || local == c + "/Program Files/Creatures 2/SOUNDS")
+        << local << ": one of the two that match";
+
+    WriteSystemReg("[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                   "\"Objects Directory\"=\"C:\\\\Program Files\\\\Creatures 2\\\\OBJECTS\\\\\"\n");
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures2Key, "Objects Directory"),
+              std::optional<RegistryValue>(c + "/Program Files/Creatures 2/Objects/"));
 }
 
 TEST_F(WineRegistryPrefix, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
