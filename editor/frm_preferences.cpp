@@ -9,9 +9,11 @@
 #include "platform/qt/text_codec.h"
 #include "utility/corvisk_binding.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QTextDocument>
 
 #include <cstring>
+#include <vector>
 
 namespace editor {
 
@@ -182,14 +185,25 @@ void DisableCodesOfOtherPatches(QButtonGroup* group, const std::string& patchLev
                            patchLevel + ".");
 }
 
+// The option to write: the one selected, where the user chose another than
+// the one shown; -1 where nothing is to be written. A disabled option is never
+// written, and an unchanged one is not written back over what the game, or
+// another instance, may have set meanwhile.
+int ChangedPrivilege(QButtonGroup* group, int shown)
+{
+    const int selected = group->checkedId();
+    if (selected < 0 || selected == shown || !group->button(selected)->isEnabled())
+        return -1;
+    return selected;
+}
+
 // False when the key is there and the value could not be written.
-bool ApplyPrivilege(const char* keyPath, QButtonGroup* group, const Cheat* cheats)
+bool ApplyPrivilege(const char* keyPath, const Cheat& cheat)
 {
     settings::RegistryKey key;
-    const int selected = group->checkedId();
-    if (!key.OpenKey(settings::HKEY_CURRENT_USER, keyPath, false) || selected < 0)
+    if (!key.OpenKey(settings::HKEY_CURRENT_USER, keyPath, false))
         return true;
-    return key.SetKeyValue("Privileges", settings::REG_SZ, std::string(cheats[selected].value));
+    return key.SetKeyValue("Privileges", settings::REG_SZ, std::string(cheat.value));
 }
 
 bool IsFolder(const QString& path)
@@ -242,7 +256,16 @@ void frmPreferences::BuildControls()
     connect(cmdOK_, &QPushButton::clicked, this, &frmPreferences::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
+    lblWriting_ = new QLabel(QStringLiteral("Writing the privilege settings, please wait..."), this);
+    lblWriting_->setObjectName(QStringLiteral("lblWriting"));
+    // The window keeps its size when the note comes and goes.
+    QSizePolicy keepsItsPlace = lblWriting_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    lblWriting_->setSizePolicy(keepsItsPlace);
+    lblWriting_->hide();
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblWriting_);
     buttons->addStretch();
     buttons->addWidget(cmdOK_);
     buttons->addWidget(cmdCancel_);
@@ -381,6 +404,16 @@ void frmPreferences::ShowPrivilegeSettings()
     } else {
         DisableEveryOption(c2Cheats_, NoKeyReason(creatures2, "Creatures 2", kCreatures2Key));
     }
+    c1Shown_ = c1Cheats_->checkedId();
+    c2Shown_ = c2Cheats_->checkedId();
+}
+
+void frmPreferences::closeEvent(QCloseEvent* event)
+{
+    if (writing_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 void frmPreferences::ShowDefaultSettings()
@@ -471,13 +504,33 @@ void frmPreferences::ApplyAssociationSettings()
 
 void frmPreferences::ApplyPrivilegeSettings()
 {
-    for (const auto& [game, keyPath, group, cheats] :
-         {std::tuple{1, kCreatures1Key, c1Cheats_, kCreatures1Cheats},
-          std::tuple{2, kCreatures2Key, c2Cheats_, kCreatures2Cheats}}) {
-        if (!ApplyPrivilege(keyPath, group, cheats))
-            platform::ShowMessageBox("Could not write the privilege setting of Creatures " + std::to_string(game) + ".",
-                                     kTitle, platform::MessageIcon::Exclamation);
-    }
+    const int c1Changed = ChangedPrivilege(c1Cheats_, c1Shown_);
+    const int c2Changed = ChangedPrivilege(c2Cheats_, c2Shown_);
+    if (c1Changed < 0 && c2Changed < 0)
+        return;
+    std::vector<int> failed;
+    ShowWriting(true);
+    if (c1Changed >= 0 && !ApplyPrivilege(kCreatures1Key, kCreatures1Cheats[c1Changed]))
+        failed.push_back(1);
+    if (c2Changed >= 0 && !ApplyPrivilege(kCreatures2Key, kCreatures2Cheats[c2Changed]))
+        failed.push_back(2);
+    ShowWriting(false);
+    for (const int game : failed)
+        platform::ShowMessageBox("Could not write the privilege setting of Creatures " + std::to_string(game) + ".",
+                                 kTitle, platform::MessageIcon::Exclamation);
+}
+
+void frmPreferences::ShowWriting(bool writing)
+{
+    writing_ = writing;
+    lblWriting_->setVisible(writing);
+    for (QWidget* control : {static_cast<QWidget*>(tabPreferences_), static_cast<QWidget*>(cmdOK_),
+                             static_cast<QWidget*>(cmdCancel_)})
+        control->setEnabled(!writing);
+    if (writing)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void frmPreferences::ApplyDefaultSettings()

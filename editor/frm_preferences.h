@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,8 +34,9 @@ struct AssociationPrograms {
 
 // The main editor's Preferences: the shell file associations of the games'
 // files, the games' privilege values, the default folders and the game of new
-// documents. OK checks the folders first and writes only when they are valid;
-// Cancel writes nothing.
+// documents. OK checks the folders first and writes only when they are valid,
+// and of the privilege values only those the user changed; Cancel writes
+// nothing.
 class frmPreferences : public QDialog {
     Q_OBJECT
 
@@ -46,6 +48,9 @@ public:
     ~frmPreferences() override;
 
     void SelectTab(Tab tab);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
@@ -61,6 +66,8 @@ private:
     bool CheckDefaultFolders();
     void ApplyAssociationSettings();
     void ApplyPrivilegeSettings();
+    // Says so, and lets nothing close the window, while the privilege values are written.
+    void ShowWriting(bool writing);
     void ApplyDefaultSettings();
     // What went wrong with one association; empty when it was applied.
     std::string ApplyAssociation(std::size_t index, bool wanted);
@@ -75,6 +82,11 @@ private:
     QPushButton* cmdClearAll_ = nullptr;
     QButtonGroup* c1Cheats_ = nullptr;
     QButtonGroup* c2Cheats_ = nullptr;
+    // The options shown at the load; -1 for none.
+    int c1Shown_ = -1;
+    int c2Shown_ = -1;
+    bool writing_ = false;
+    QLabel* lblWriting_ = nullptr;
     QLineEdit* txtLoadFolder_ = nullptr;
     QLineEdit* txtSaveFolder_ = nullptr;
     QPushButton* cmdBrowseForLoadFolder_ = nullptr;

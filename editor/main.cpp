@@ -3,6 +3,7 @@
 #include "frm_zephyd.h"
 #include "picture_view.h"
 
+#include "platform/qt/program_wait.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/text_selection_at_exit.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::InstallQtMessageBox();
     platform::InstallQtFileDialog();
+    platform::RepaintWhileProgramsRun();
     platform::ReleaseTextSelectionOnQuit();
     editor::frmZephyd window;
     const auto commands = editor::ConnectDocumentCommands(window);

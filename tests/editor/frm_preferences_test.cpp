@@ -262,7 +262,7 @@ TEST_F(PreferencesDialog, AGameWithoutItsKeyHasItsOptionsOffAndNothingWritten)
     EXPECT_FALSE(Registry().KeyExists(RegistryRoot::CurrentUser, kCreatures2Key));
 }
 
-TEST_F(PreferencesDialog, PrivilegesAreMatchedInAnyCaseAndWrittenInTheirOwn)
+TEST_F(PreferencesDialog, PrivilegesAreMatchedInAnyCaseAndAChosenOneIsWrittenInItsOwn)
 {
     SetValue(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges", "USER");
     SetValue(RegistryRoot::CurrentUser, kCreatures2Key, "Privileges", "Ash Lantern Fable");
@@ -271,8 +271,44 @@ TEST_F(PreferencesDialog, PrivilegesAreMatchedInAnyCaseAndWrittenInTheirOwn)
     EXPECT_TRUE(Option("optC2CheatLanternFable")->isChecked());
     Option("optC2CheatMarshwind")->setChecked(true);
     Press("cmdOK");
-    EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges"), "user");
+    EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges"), "USER") << "not chosen, not written";
     EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures2Key, "Privileges"), "marshwind7%");
+}
+
+// OK writes a privilege value only where the user chose another option: what
+// the game or another instance set while the dialog was open stays, and an
+// option that cannot be chosen is never written.
+TEST_F(PreferencesDialog, OnlyAnOptionTheUserChoseIsWritten)
+{
+    struct Case {
+        const char* stored;
+        const char* patch;     // nullptr: none stored
+        const char* chosen;    // nullptr: nothing touched
+        const char* meanwhile; // set by another program while the dialog is open; nullptr: nothing
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"user", nullptr, nullptr, nullptr, "user"},
+        {"user", nullptr, nullptr, "vantex", "vantex"},
+        {"user", nullptr, "optC1CheatNone", "qulmet", "qulmet"},
+        {"user", nullptr, "optC1CheatQulmet", "vantex", "qulmet"},
+        {"Vantex", "1.0.3", nullptr, nullptr, "Vantex"},
+        {"Vantex", "1.0.3", "optC1CheatQulmet", nullptr, "Vantex"},
+        {"Vantex", "1.0.3", "optC1CheatNone", nullptr, "user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + (c.chosen ? c.chosen : "-") + " " +
+                     (c.meanwhile ? c.meanwhile : "-"));
+        SetValue(RegistryRoot::LocalMachine, kPatchKey, "Build ID", c.patch ? c.patch : "1.0.0");
+        SetValue(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges", c.stored);
+        Open();
+        if (c.chosen)
+            Option(c.chosen)->setChecked(true);
+        if (c.meanwhile)
+            SetValue(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges", c.meanwhile);
+        Press("cmdOK");
+        EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges"), c.expected);
+    }
 }
 
 TEST_F(PreferencesDialog, AnUnknownOrMissingPrivilegeSelectsNothingAndWritesNothing)
@@ -285,17 +321,6 @@ TEST_F(PreferencesDialog, AnUnknownOrMissingPrivilegeSelectsNothingAndWritesNoth
     Press("cmdOK");
     EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges"), "<missing>");
     EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures2Key, "Privileges"), "something else");
-}
-
-TEST_F(PreferencesDialog, ADisabledCodeThatIsSelectedIsWrittenBack)
-{
-    SetValue(RegistryRoot::LocalMachine, kPatchKey, "Build ID", "1.0.3");
-    SetValue(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges", "Vantex");
-    Open();
-    EXPECT_TRUE(Option("optC1CheatVantex")->isChecked());
-    EXPECT_FALSE(Option("optC1CheatVantex")->isEnabled());
-    Press("cmdOK");
-    EXPECT_EQ(Value(RegistryRoot::CurrentUser, kCreatures1Key, "Privileges"), "vantex");
 }
 
 TEST_F(PreferencesDialog, FoldersAreTrimmedAndChecked)

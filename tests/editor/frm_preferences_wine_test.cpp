@@ -4,25 +4,34 @@
 #include "editor/frm_preferences.h"
 
 #include "platform/message_recorder.h"
+#include "platform/qt/program_wait.h"
 #include "platform/registry_store.h"
+#include "exported_registry_file.h"
 #include "test_sandbox.h"
 #include "window_shot.h"
 #include "window_child.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QProcess>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
 using editor::frmPreferences;
 using platform::RegistryRoot;
 using testsupport::ChildOf;
+using testsupport::ExportedRegistryFile;
 
 namespace {
 
@@ -43,13 +52,17 @@ protected:
     }
     ~PreferencesWine() override { ::setenv("PATH", path_.c_str(), 1); }
 
-    // A wine of the test's own on the PATH, ending with exitCode.
-    void PutWineOnThePath(int exitCode = 0)
+    // A wine of the test's own on the PATH, ending with exitCode; with
+    // waitForRelease, only once ReleasePath() is there (or after ten seconds).
+    void PutWineOnThePath(int exitCode = 0, bool waitForRelease = false)
     {
         const std::string folder = testsupport::MakeSandboxFolder("bin");
+        const std::string wait = "i=0; while [ ! -e '" + ReleasePath() +
+                                 "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
         const std::string wine = testsupport::WriteSandboxFile(
-            "bin/wine", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" + LogPath() +
-                            "'; done\necho >> '" + LogPath() + "'\n" +
+            "bin/wine", "#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" + LogPath() +
+                            "'; done\necho >> '" + LogPath() + "'\n" + ExportAnswer() +
+                            (waitForRelease ? wait : std::string()) +
                             (exitCode == 0 ? std::string() : "echo 'ERROR: Access is denied.' >&2\n") + "exit " +
                             std::to_string(exitCode) + "\n");
         ::chmod(wine.c_str(), 0700);
@@ -58,6 +71,15 @@ protected:
     void TakeWineOffThePath() { ::setenv("PATH", testsupport::MakeSandboxFolder("empty").c_str(), 1); }
 
     std::string LogPath() const { return testsupport::SandboxPath("wine.log"); }
+    std::string ReleasePath() const { return testsupport::SandboxPath("release"); }
+    // What "reg export" of the test's wine writes, once the test wrote it.
+    std::string ExportedPath() const { return testsupport::SandboxPath("exported.reg"); }
+    std::string ExportAnswer() const
+    {
+        return "if [ \"$2\" = export ] && [ -e '" + ExportedPath() +
+               "' ]; then t=$(printf '%s' \"$4\" | tr '\\\\' '/'); cp '" + ExportedPath() +
+               "' \"${t#//?/unix}\"; fi\n";
+    }
 
     void Open()
     {
@@ -108,6 +130,125 @@ TEST_F(PreferencesWine, AWriteThatWineRefusesIsReported)
     EXPECT_NE(errors.find("ERROR: Access is denied."), std::string::npos) << errors;
     Open();
     EXPECT_TRUE(Option("optC1CheatNone")->isChecked());
+}
+
+// Wine's reg program takes seconds: OK runs it only for a value the user
+// changed, and never where the options are off because it cannot run.
+TEST_F(PreferencesWine, AnOKThatChangesNothingRunsNoWineAndSaysNothing)
+{
+    for (const bool wineOnThePath : {true, false}) {
+        SCOPED_TRACE(wineOnThePath ? "wine on the PATH" : "no wine");
+        if (wineOnThePath)
+            PutWineOnThePath();
+        else
+            TakeWineOffThePath();
+        Open();
+        ASSERT_TRUE(Option("optC1CheatNone")->isChecked());
+        ASSERT_EQ(Option("optC1CheatFomple")->isEnabled(), wineOnThePath);
+        if (!wineOnThePath)
+            Option("optC1CheatFomple")->setChecked(true); // not by the user: it is off
+        ChildOf<QPushButton>(*dialog, "cmdOK")->click();
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+        EXPECT_EQ(testsupport::ReadFileOrMissing(LogPath()), "<missing>");
+    }
+}
+
+// Counts the paintings of one control.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(PreferencesWine, WhileWineWritesTheWindowRepaintsAndSaysItIsWriting)
+{
+    PutWineOnThePath(0, true);
+    platform::RepaintWhileProgramsRun();
+    Open();
+    auto* note = ChildOf<QLabel>(*dialog, "lblWriting");
+    EXPECT_FALSE(note->isVisible());
+    PaintCounter painted(note);
+    Option("optC1CheatBrisal")->setChecked(true);
+    bool sawTheNote = false;
+    bool okWasOff = false;
+    // Runs while OK waits for wine, once the note has been painted; then lets wine end.
+    std::function<void()> whileWriting = [&] {
+        if (painted.count == 0) {
+            QTimer::singleShot(10, whileWriting);
+            return;
+        }
+        sawTheNote = note->isVisible();
+        okWasOff = !ChildOf<QPushButton>(*dialog, "cmdOK")->isEnabled();
+        testsupport::WriteSandboxFile("release", "");
+    };
+    QTimer::singleShot(0, whileWriting);
+    ChildOf<QPushButton>(*dialog, "cmdOK")->click();
+    platform::StopRepaintingWhileProgramsRun();
+
+    EXPECT_TRUE(sawTheNote) << "the note was not painted while wine ran";
+    EXPECT_EQ(note->text(), QStringLiteral("Writing the privilege settings, please wait..."));
+    EXPECT_TRUE(okWasOff);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_NE(testsupport::ReadFileOrMissing(LogPath()).find("[/d][brisal]"), std::string::npos);
+}
+
+// A process working in the folder that a wineserver of the prefix works in.
+class StandInWineServer {
+public:
+    explicit StandInWineServer(const std::string& prefix)
+    {
+        struct stat info {};
+        ::stat(prefix.c_str(), &info);
+        char name[64];
+        std::snprintf(name, sizeof name, "server-%llx-%llx", static_cast<unsigned long long>(info.st_dev),
+                      static_cast<unsigned long long>(info.st_ino));
+        const std::string folder = testsupport::MakeSandboxFolder(std::string("tmp/") + name);
+        process_.setWorkingDirectory(QString::fromStdString(folder));
+        process_.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+        process_.waitForStarted();
+    }
+    ~StandInWineServer() { Stop(); }
+    void Stop()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};
+
+// Wine writes user.reg in its own time: while the prefix's server runs, the
+// values shown are the ones Wine holds, and OK does not write them back.
+TEST_F(PreferencesWine, WhileThePrefixsServerRunsTheValuesShownAreThoseWineHolds)
+{
+    testsupport::WriteSandboxFile(
+        "exported.reg",
+        ExportedRegistryFile(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                             u"[HKEY_CURRENT_USER\\Software\\Millennium Interactive\\Creatures\\1.0]\r\n"
+                             u"\"Privileges\"=\"fomple\"\r\n"));
+    PutWineOnThePath();
+    StandInWineServer server(testsupport::SandboxPath("wine"));
+    Open();
+    EXPECT_TRUE(Option("optC1CheatFomple")->isChecked());
+    ChildOf<QPushButton>(*dialog, "cmdOK")->click();
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    const std::string asked = testsupport::ReadFileOrMissing(LogPath());
+    EXPECT_EQ(asked.find("[reg][export][HKEY_CURRENT_USER\\Software]"), 0u) << asked;
+    EXPECT_EQ(asked.find("[add]"), std::string::npos) << asked;
+
+    server.Stop();
+    Open();
+    EXPECT_TRUE(Option("optC1CheatNone")->isChecked()) << "with no server, user.reg is what Wine holds";
 }
 
 TEST_F(PreferencesWine, EveryDisabledOptionSaysWhy)
