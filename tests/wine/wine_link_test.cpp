@@ -339,34 +339,61 @@ ProgramRun Reg(const QStringList& arguments)
 TEST_F(WineLink, TheStandInNeverTakesAnotherProgramsRegistrationAndLeavesNoneBehind)
 {
     const QString gameClass = QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
-    const QString progIdClass = QStringLiteral("HKCR\\SFC2.OLE\\CLSID");
+    const QString progId = QStringLiteral("HKCR\\SFC2.OLE");
+    const QString progIdClass = progId + QStringLiteral("\\CLSID");
     const QString classKey = QStringLiteral("HKCR\\CLSID\\") + gameClass;
     const QString server = QStringLiteral("C:\\Creatures 2\\Creatures2.exe");
-    ASSERT_EQ(Reg({QStringLiteral("add"), progIdClass, QStringLiteral("/ve"), QStringLiteral("/d"), gameClass,
-                   QStringLiteral("/f")}).exitCode, 0);
-    ASSERT_EQ(Reg({QStringLiteral("add"), classKey + QStringLiteral("\\LocalServer32"), QStringLiteral("/ve"),
-                   QStringLiteral("/d"), server, QStringLiteral("/f")}).exitCode, 0);
-    {
-        WindowsGame standin;
-        EXPECT_FALSE(standin.Start(2, kWorld));
-        EXPECT_NE(standin.Output().toStdString().find(
-                      "Another program has registered \"SFC2.OLE\" in this prefix as the class "
-                      "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}; the stand-in does not take its place."),
-                  std::string::npos)
-            << standin.Output().toStdString();
+    const auto add = [](const QString& key, const QString& text) {
+        const QStringList arguments{QStringLiteral("add"), key, QStringLiteral("/ve"), QStringLiteral("/d"), text,
+                                    QStringLiteral("/f")};
+        return Reg(arguments).exitCode;
+    };
+    // Another program's registration, whole or not: the stand-in did not write it.
+    struct Case {
+        const char* what;
+        bool namesTheClass;
+        bool classIsThere;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a whole registration", true, true,
+         "Another program has registered \"SFC2.OLE\" in this prefix as the class "
+         "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}; the stand-in does not take its place."},
+        {"a class that has no key", true, false,
+         "Another program has registered \"SFC2.OLE\" in this prefix as the class "
+         "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}; the stand-in does not take its place."},
+        {"no class at all", false, false,
+         "Another program has registered \"SFC2.OLE\" in this prefix; the stand-in does not take its place."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(add(progId, QStringLiteral("Creatures 2 Game")), 0);
+        if (c.namesTheClass) {
+            ASSERT_EQ(add(progIdClass, gameClass), 0);
+        }
+        if (c.classIsThere) {
+            ASSERT_EQ(add(classKey + QStringLiteral("\\LocalServer32"), server), 0);
+        }
+        {
+            WindowsGame standin;
+            EXPECT_FALSE(standin.Start(2, kWorld));
+            EXPECT_NE(standin.Output().toStdString().find(c.refusal), std::string::npos)
+                << standin.Output().toStdString();
+        }
+        const auto left = Reg({QStringLiteral("query"), progId, QStringLiteral("/s")}).out;
+        EXPECT_NE(left.find("Creatures 2 Game"), std::string::npos) << "the game's registration stays: " << left;
+        if (c.namesTheClass) {
+            EXPECT_NE(left.find(gameClass.toStdString()), std::string::npos) << left;
+        }
+        Reg({QStringLiteral("delete"), progId, QStringLiteral("/f")});
+        Reg({QStringLiteral("delete"), classKey, QStringLiteral("/f")});
     }
-    EXPECT_NE(Reg({QStringLiteral("query"), progIdClass, QStringLiteral("/ve")}).out.find(gameClass.toStdString()),
-              std::string::npos)
-        << "the game's registration stays";
-    Reg({QStringLiteral("delete"), QStringLiteral("HKCR\\SFC2.OLE"), QStringLiteral("/f")});
-    Reg({QStringLiteral("delete"), classKey, QStringLiteral("/f")});
 
     WindowsGame standin;
     StartGame(standin, 2);
     EXPECT_EQ(Reg({QStringLiteral("query"), progIdClass, QStringLiteral("/ve")}).exitCode, 0);
     standin.Stop();
-    EXPECT_NE(Reg({QStringLiteral("query"), QStringLiteral("HKCR\\SFC2.OLE")}).exitCode, 0)
-        << "the stand-in's own registration goes with it";
+    EXPECT_NE(Reg({QStringLiteral("query"), progId}).exitCode, 0) << "the stand-in's own registration goes with it";
 }
 
 TEST_F(WineLink, AfterTheGameCrashedTheConnectSaysWhatToDo)

@@ -147,27 +147,37 @@ void DeleteKey(const std::string& key)
     RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
 }
 
-// "SFC2.OLE" may be taken where it names no class, or one a stand-in that did
-// not end properly left behind; any other class is another program's, most
-// likely the game's own, and is never written over.
+bool KeyExists(const std::string& key)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+// "SFC2.OLE" may be taken where it is not registered, or where a stand-in that
+// did not end properly left its own registration behind. One that a stand-in
+// did not write is another program's, most likely the game's own, whatever
+// class it names or whether that class is there: it is never written over.
 bool ClaimProgId(std::string& error)
 {
-    const std::string classText = KeyText(std::string(kCreatures2ProgId) + "\\CLSID");
-    if (classText.empty())
+    const std::string progId = kCreatures2ProgId;
+    if (!KeyExists(progId))
         return true;
+    const std::string classText = KeyText(progId + "\\CLSID");
     const std::string classKey = "CLSID\\" + classText;
-    HKEY handle = nullptr;
-    const bool classKnown = RegOpenKeyExA(HKEY_CLASSES_ROOT, classKey.c_str(), 0, KEY_READ, &handle) == ERROR_SUCCESS;
-    if (handle)
-        RegCloseKey(handle);
-    const std::string owner = KeyText(classKey);
-    if (classKnown && owner != kStandinName) {
-        error = "Another program" + (owner.empty() ? std::string() : " (\"" + owner + "\")") + " has registered \"" +
-                kCreatures2ProgId + "\" in this prefix as the class " + classText +
+    const bool classKnown = !classText.empty() && KeyExists(classKey);
+    const std::string owner = classKnown ? KeyText(classKey) : std::string();
+    if (KeyText(progId) != kStandinName || (classKnown && owner != kStandinName)) {
+        error = "Another program" + (owner.empty() || owner == kStandinName ? std::string() : " (\"" + owner + "\")") +
+                " has registered \"" + progId + "\" in this prefix" +
+                (classText.empty() ? std::string() : " as the class " + classText) +
                 "; the stand-in does not take its place. Run the stand-in in a Wine prefix of its own.";
         return false;
     }
-    DeleteKey(classKey);
+    if (classKnown)
+        DeleteKey(classKey);
     return true;
 }
 
