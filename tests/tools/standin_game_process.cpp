@@ -50,7 +50,7 @@ bool StandinGameProcess::Start(const QStringList& options)
         }
     }
     output_ = QString::fromLocal8Bit(process_.readLine());
-    return true;
+    return process_.state() == QProcess::Running;
 }
 
 void StandinGameProcess::Stop()

@@ -229,7 +229,7 @@ bool WindowsGame::Start(int game, const std::string& world, const QStringList& e
         process_.waitForReadyRead(100);
         ReadOutput();
     }
-    return true;
+    return process_.state() == QProcess::Running;
 }
 
 void WindowsGame::ReadOutput()
