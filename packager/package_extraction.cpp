@@ -105,6 +105,8 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
     for (const Extraction& extraction : plan)
         targets.push_back(extraction.target);
     const auto bytes = [&](std::size_t i, FileBuffers& buffers, const PieceSink& sink, FileWriteFailure& failure) {
+        if (progress.Cancelled())
+            return false;
         const PieceSink counted = [&](std::string_view piece) {
             if (progress.Cancelled() || !sink(piece))
                 return false;
@@ -123,28 +125,39 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
     };
     FileWritePipeline writes(targets, bytes, Placing::InTurn);
     std::vector<std::size_t> placed;
-    for (std::size_t i = 0; i < plan.size() && !progress.Cancelled(); ++i) {
+    std::size_t i = 0;
+    for (; i < plan.size() && !progress.Cancelled(); ++i) {
         if (Exists(plan[i].target)) {
             const auto answer =
                 SayFromExtract(plan[i].target + " already exists. Overwrite?", MessageButtons::YesNoCancel);
-            if (answer == MessageAnswer::No) {
+            if (answer == MessageAnswer::No || progress.Cancelled()) {
                 writes.Skip(i);
                 continue;
             }
-            if (answer != MessageAnswer::Yes || progress.Cancelled())
-                break;
+            if (answer != MessageAnswer::Yes)
+                return placed;
         }
         FileWriteFailure failure;
         if (!writes.PutInPlace(i, failure)) {
             if (progress.Cancelled())
-                break;
+                continue;
             writes.FlushFolders();
             SayFromExtract(failure.zlibResult != 0 ? "Compress error: " + std::to_string(failure.zlibResult)
                                                    : ErrorText(failure.errorNumber != 0 ? failure.errorNumber : EIO));
-            break;
+            return placed;
         }
         placed.push_back(i);
         progress.FileDone();
+    }
+    // After a Cancel the files written whole ahead still take their places,
+    // but none replaces a file without its question; those being written
+    // stop at their next piece and are dropped, and no more are begun.
+    for (; i < plan.size(); ++i) {
+        FileWriteFailure dropped;
+        if (Exists(plan[i].target))
+            writes.Skip(i);
+        else if (writes.PutInPlace(i, dropped))
+            placed.push_back(i);
     }
     return placed;
 }

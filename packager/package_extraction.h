@@ -36,11 +36,13 @@ std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, cons
 
 // Each planned file in turn: the question before replacing a file, then the
 // file in its place, its data from packageFile when there is one (read
-// through zlib), else from the package in memory. Stops at a Cancel, of the
-// question or of progress, which counts the files put in place and the bytes
-// written towards the totals it was begun with, or, after its box, at the first failure. May run on a thread of
-// its own: its boxes show on the windows' thread. The indices in plan of the
-// files put in place.
+// through zlib), else from the package in memory. Stops at a Cancel of the
+// question or, after its box, at the first failure. A Cancel of progress,
+// which counts the files put in place and the bytes written towards the
+// totals it was begun with, stops the writing: the files written whole by
+// then take their places where no file is in the way, and those being written
+// are dropped. May run on a thread of its own: its boxes show on the windows'
+// thread. The indices in plan of the files put in place.
 std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenPackage* packageFile,
                                           const ZlibApi* zlib, const std::vector<Extraction>& plan,
                                           BuildProgress& progress);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -185,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<InTurnCase>& info) { return std::string(info.param.name); });
 
 // Extract runs under Build's progress window, with its Cancel: the files put
-// in place before the Cancel stay whole, the one in turn and those written
-// ahead are dropped, leaving no temporaries, and a box says how many were written.
+// in place before it stay, as do those written whole ahead where no file is in
+// the way; the rest are dropped, leaving no temporaries, and a box says how
+// many were written.
 TEST_F(PackagerExtract, ExtractShowsItsProgressAndACancelKeepsTheFilesWrittenWhole)
 {
     std::vector<PackageFile> files;
@@ -199,8 +201,9 @@ TEST_F(PackagerExtract, ExtractShowsItsProgressAndACancelKeepsTheFilesWrittenWho
     QString caption;
     QString counts;
     std::vector<std::string> reports;
-    // The question about c.cob comes while the progress window shows: Cancel
-    // is pressed there, then the question answered Yes.
+    // The question about c.cob comes while the progress window shows, and the
+    // files after it are written ahead meanwhile: once all their bytes are,
+    // Cancel is pressed there, then the question answered Yes.
     const auto recorder = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& box) {
         if (box.buttons != platform::MessageButtons::YesNoCancel) {
             reports.push_back(box.text);
@@ -212,6 +215,8 @@ TEST_F(PackagerExtract, ExtractShowsItsProgressAndACancelKeepsTheFilesWrittenWho
             EXPECT_EQ(progress->parentWidget(), &window);
             caption = ChildOf<QLabel>(progress, "lblCaption")->text();
             counts = ChildOf<QLabel>(progress, "lblProgress")->text();
+            const QProgressBar* bar = ChildOf<QProgressBar>(progress, "barProgress");
+            EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() == bar->maximum(); }, 20000));
             QTest::mouseClick(ChildOf<QPushButton>(progress, "cmdCancel"), Qt::LeftButton);
         }
         return MessageAnswer::Yes;
@@ -223,13 +228,14 @@ TEST_F(PackagerExtract, ExtractShowsItsProgressAndACancelKeepsTheFilesWrittenWho
 
     EXPECT_EQ(caption, QStringLiteral("Extracting files..."));
     EXPECT_TRUE(counts.contains(QStringLiteral("of 5 files"))) << counts.toStdString();
-    EXPECT_EQ(reports, std::vector<std::string>{"Extract was cancelled. 2 of the 5 files were written."});
-    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/a.cob"), files[0].Data);
-    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/b.cob"), files[1].Data);
-    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/c.cob"), "old");
-    EXPECT_EQ(testsupport::NamesInFolder(folder), (std::vector<std::string>{"a.cob", "b.cob", "c.cob"}));
-    EXPECT_EQ(window.Definition().Files,
-              (std::vector<std::string>{folder + "/a.cob", folder + "/b.cob", "c.cob", "d.cob", "e.cob"}));
+    EXPECT_EQ(reports, std::vector<std::string>{"Extract was cancelled. 4 of the 5 files were written."});
+    for (const std::size_t whole : {0u, 1u, 3u, 4u})
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/" + files[whole].Name), files[whole].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/c.cob"), "old") << "not replaced after the Cancel";
+    EXPECT_EQ(testsupport::NamesInFolder(folder),
+              (std::vector<std::string>{"a.cob", "b.cob", "c.cob", "d.cob", "e.cob"})) << "no temporaries";
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{folder + "/a.cob", folder + "/b.cob", "c.cob",
+                                                                   folder + "/d.cob", folder + "/e.cob"}));
 }
 
 TEST_F(PackagerExtract, ListSortsWithoutCaseAndExtractKeepsTheChosenEntries)
