@@ -38,8 +38,8 @@ void OnClick(QPushButton* button, frmZephyd& window, DocumentCommands* commands,
 {
     if (button)
         QObject::connect(button, &QPushButton::clicked, button, [&window, commands, command] {
-            window.StoreActiveControl();
-            command(*commands);
+            if (window.StoreActiveControl())
+                command(*commands);
         });
 }
 
@@ -47,8 +47,8 @@ void OnDoubleClick(QListWidget* list, frmZephyd& window, DocumentCommands* comma
 {
     if (list)
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, [&window, commands, which] {
-            window.StoreActiveControl();
-            commands->EditScript(which);
+            if (window.StoreActiveControl())
+                commands->EditScript(which);
         });
 }
 

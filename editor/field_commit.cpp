@@ -1,4 +1,5 @@
 #include "field_commit.h"
+#include "field_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,15 +14,6 @@
 
 namespace editor {
 namespace {
-
-QString TextOf(const QWidget* box)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(box))
-        return text->toPlainText();
-    return {};
-}
 
 void ShowText(QWidget* box, const QString& text)
 {
@@ -85,7 +77,7 @@ CommitResult DocumentFields::Store(QWidget* box, document::COB& cob) const
     if (box == nullptr || !box->isEnabled())
         return {};
     const Field* field = Find(box, cob.COBType());
-    return field != nullptr ? field->commit(cob, TextOf(box)) : CommitResult{};
+    return field != nullptr ? field->commit(cob, TextOfBox(box)) : CommitResult{};
 }
 
 std::optional<long long> ParseFieldNumber(const QString& text, long long minimum, long long maximum)
@@ -122,10 +114,10 @@ Field TextField(QWidget* box, int game, std::optional<std::string> (COB::*get)()
     field.shown = [get](const COB& cob) { return platform::FromCp1252((cob.*get)().value_or(std::string())); };
     field.commit = [get, set](COB& cob, const QString& text) {
         if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(text))
-            return CommitResult{false, ui_common::OutsideCp1252Message(*refused)};
+            return CommitResult{false, ui_common::OutsideCp1252Message(*refused), true};
         const std::optional<std::string> stored = (cob.*get)();
         const std::string bytes = platform::ToCp1252(text);
-        return CommitResult{stored && *stored != bytes && (cob.*set)(bytes), std::nullopt};
+        return CommitResult{stored && *stored != bytes && (cob.*set)(bytes), std::nullopt, false};
     };
     return field;
 }
@@ -168,7 +160,7 @@ Field NumberField(QWidget* box, int game, const char* name, Stored (COB::*get)()
                                            + " to " + std::to_string(maximum) + "."};
         if (*stored == *number)
             return CommitResult{};
-        return CommitResult{(cob.*set)(*number), std::nullopt};
+        return CommitResult{(cob.*set)(*number), std::nullopt, false};
     };
     return field;
 }

@@ -17,10 +17,13 @@ class QWidget;
 namespace editor {
 
 // What one commit did: changed the document, or refused the text (and then
-// stored nothing), with the message that says why.
+// stored nothing), with the message that says why. A refused text that the
+// author can mend (a character the file cannot hold) stays in its box;
+// any other shows the stored value again.
 struct CommitResult {
     bool changed = false;
     std::optional<std::string> refusal;
+    bool keepsText = false;
 };
 
 // The edit fields of the main window's document view: which box shows which

@@ -6,6 +6,7 @@
 #include "document_view_builder.h"
 #include "document_view_layout.h"
 #include "field_commit.h"
+#include "field_text.h"
 #include "game_tool_commands.h"
 #include "picture_view.h"
 #include "save_rules.h"
@@ -199,8 +200,7 @@ void frmZephyd::ConnectView()
 void frmZephyd::InstallCommands()
 {
     DocumentView& v = view_;
-    connect(static_cast<AgentComboBox*>(v.cboAgentName), &AgentComboBox::aboutToChoose, this,
-            &frmZephyd::CommitAgentName);
+    static_cast<AgentComboBox*>(v.cboAgentName)->SetCommitBeforeChoosing([this] { return CommitAgentName(); });
 }
 
 void frmZephyd::Start(const QStringList& arguments, const ChooseDefaultGame& chooseDefaultGame)
@@ -338,35 +338,41 @@ bool frmZephyd::ShowCreatures2()
 
 // ---- field commit -------------------------------------------------------
 
-void frmZephyd::StoreControlValue(QWidget* control)
+bool frmZephyd::StoreControlValue(QWidget* control)
 {
     if (control == view_.cboAgentName->lineEdit())
         control = view_.cboAgentName;
     // A hidden field belongs to the other game's layout: its text is not the document's.
     if (refilling_ || control == nullptr || !control->isEnabled() || !control->isVisibleTo(this))
-        return;
+        return true;
     if (control == view_.cboAgentName) {
-        CommitAgentName();
+        const bool stored = CommitAgentName();
         UpdateCaption();
-        return;
+        return stored;
     }
     const CommitResult result = fields_->Store(control, *cob_);
     if (result.changed)
         cob_->SetbChanged(true);
-    else
+    else if (!result.keepsText)
         fields_->ShowStored(control, *cob_); // a refused text shows the stored value again
-    // Only now: the box takes the focus from the field, whose commit then finds the stored value.
+    // Only now: the box takes the focus from the field, whose commit then finds
+    // the stored value; a text to mend is not committed again then (eventFilter).
     if (result.refusal)
         platform::ShowMessageBox(*result.refusal, kTitle, platform::MessageIcon::Exclamation);
+    if (result.keepsText)
+        ShowTextToMend(control);
     UpdateCaption();
+    return !result.keepsText;
 }
 
-void frmZephyd::StoreActiveControl()
+bool frmZephyd::StoreActiveControl()
 {
-    StoreControlValue(QApplication::focusWidget());
+    // The window's own field: a close from the window manager may come while
+    // another window is the active one.
+    return StoreControlValue(focusWidget());
 }
 
-void frmZephyd::CommitAgentName()
+bool frmZephyd::CommitAgentName()
 {
     document::COB& cob = *cob_;
     QComboBox* combo = view_.cboAgentName;
@@ -382,15 +388,18 @@ void frmZephyd::CommitAgentName()
             cob.SetbChanged(true);
         }
     }
-    QSignalBlocker blocker(combo);
-    const QString shown = combo->currentText();
-    combo->setCurrentIndex(selected < combo->count() ? selected : -1);
-    if (selected < 0)
-        combo->setEditText(shown);
-    if (refused) {
-        combo->setEditText(combo->itemText(selected));
-        ui_common::ShowOutsideCp1252Refusal(*refused, kTitle);
+    {
+        QSignalBlocker blocker(combo);
+        const QString shown = combo->currentText();
+        combo->setCurrentIndex(selected < combo->count() ? selected : -1);
+        if (selected < 0 || refused)
+            combo->setEditText(shown);
     }
+    if (!refused)
+        return true;
+    ui_common::ShowOutsideCp1252Refusal(*refused, kTitle);
+    ShowTextToMend(combo);
+    return false;
 }
 
 void frmZephyd::cboAgentName_Click(int index)
@@ -403,7 +412,8 @@ void frmZephyd::cboAgentName_Click(int index)
 
 void frmZephyd::cmdAddAgent_Click()
 {
-    StoreActiveControl();
+    if (!StoreActiveControl())
+        return;
     cob_->SetSelectedAgent(cob_->AddAgent());
     cob_->SetbChanged(true);
     ShowCOB();
@@ -633,8 +643,7 @@ bool frmZephyd::AskToSaveChanges()
 
 void frmZephyd::mnuFileNew_Click()
 {
-    StoreActiveControl();
-    if (!AskToSaveChanges())
+    if (!StoreActiveControl() || !AskToSaveChanges())
         return;
     NewCOB();
     cob_->SetbChanged(false);
@@ -643,8 +652,7 @@ void frmZephyd::mnuFileNew_Click()
 
 void frmZephyd::mnuFileOpen_Click()
 {
-    StoreActiveControl();
-    if (!AskToSaveChanges())
+    if (!StoreActiveControl() || !AskToSaveChanges())
         return;
     dialogFolder_ = settings_.CurrentLoadFolder;
     platform::FileDialogRequest request;
@@ -664,14 +672,14 @@ void frmZephyd::mnuFileOpen_Click()
 
 void frmZephyd::mnuFileSave_Click()
 {
-    StoreActiveControl();
-    SaveCOB(fileName_);
+    if (StoreActiveControl())
+        SaveCOB(fileName_);
 }
 
 void frmZephyd::mnuFileSaveAs_Click()
 {
-    StoreActiveControl();
-    SaveCOBAs();
+    if (StoreActiveControl())
+        SaveCOBAs();
 }
 
 platform::FileDialogRequest frmZephyd::CosDialogRequest(platform::FileDialogKind kind, const char* title)
@@ -688,7 +696,8 @@ platform::FileDialogRequest frmZephyd::CosDialogRequest(platform::FileDialogKind
 
 void frmZephyd::mnuFileImportCOS_Click()
 {
-    StoreActiveControl();
+    if (!StoreActiveControl())
+        return;
     const platform::FileDialogResult result =
         ShowFileDialog(CosDialogRequest(platform::FileDialogKind::Open, "Import COS File..."));
     if (!result.accepted || result.paths.empty())
@@ -701,7 +710,8 @@ void frmZephyd::mnuFileImportCOS_Click()
 
 void frmZephyd::mnuFileExportCOS_Click()
 {
-    StoreActiveControl();
+    if (!StoreActiveControl())
+        return;
     const platform::FileDialogResult result =
         ShowFileDialog(CosDialogRequest(platform::FileDialogKind::Save, "Export Agent to COS File..."));
     if (!result.accepted || result.paths.empty())
@@ -711,22 +721,20 @@ void frmZephyd::mnuFileExportCOS_Click()
 
 void frmZephyd::mnuFileMRUFile_Click(int index)
 {
-    StoreActiveControl();
-    if (!AskToSaveChanges())
+    if (!StoreActiveControl() || !AskToSaveChanges())
         return;
     LoadCOB(platform::FromUtf8(settings_.RecentFiles.Item(index)));
 }
 
 void frmZephyd::mnuFileExit_Click()
 {
-    StoreActiveControl();
-    close();
+    if (StoreActiveControl())
+        close();
 }
 
 void frmZephyd::closeEvent(QCloseEvent* event)
 {
-    StoreActiveControl();
-    if (!AskToSaveChanges()) {
+    if (!StoreActiveControl() || !AskToSaveChanges()) {
         event->ignore();
         return;
     }
@@ -750,12 +758,15 @@ bool frmZephyd::eventFilter(QObject* watched, QEvent* event)
     if (focusIn) {
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             widget = combo->lineEdit();
-        if (auto* box = qobject_cast<QLineEdit*>(widget))
-            QTimer::singleShot(0, box, [box] { ui_common::SelectAllText(box); });
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
-            ui_common::SelectAllText(text);
+        if (qobject_cast<QLineEdit*>(widget))
+            QTimer::singleShot(0, widget, [widget] { SelectOnEntry(widget); });
+        else
+            SelectOnEntry(widget);
     } else if (widget != view_.txtPictureWidth && widget != view_.txtPictureHeight) {
-        StoreControlValue(widget);
+        // A text to mend has been refused already: another window coming to
+        // the front (the refusal's own box among them) does not refuse it again.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason || !HoldsTextToMend(widget))
+            StoreControlValue(widget);
     }
     return QMainWindow::eventFilter(watched, event);
 }

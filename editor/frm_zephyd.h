@@ -61,10 +61,13 @@ public:
 
     // Refills the whole view from the document and applies its layout.
     void ShowCOB();
-    // Commits the text of one edit field into the document (nothing for other controls).
-    void StoreControlValue(QWidget* control);
-    // Commits the field being edited; every command runs this first.
-    void StoreActiveControl();
+    // Commits the text of one edit field into the document (nothing for other
+    // controls). False when the field refused a text the file cannot hold:
+    // the text stays, its first such character selected, for the author to mend.
+    bool StoreControlValue(QWidget* control);
+    // Commits the field being edited; every command runs this first, and stops
+    // on false, so that nothing goes on as if the refused text had not been typed.
+    bool StoreActiveControl();
     void UpdateCaption();
     void DrawPicture();
 
@@ -109,7 +112,7 @@ private:
     void RefillView();
     void ShowCreatures1();
     bool ShowCreatures2();
-    void CommitAgentName();
+    bool CommitAgentName();
     void cboAgentName_Click(int index);
     void cmdAddAgent_Click();
     void cmdDeleteAgent_Click();

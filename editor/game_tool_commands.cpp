@@ -122,7 +122,8 @@ std::vector<int> GameToolCommands::SelectedRows(const QListWidget* list)
 
 void GameToolCommands::cmdInjectInstallScript_Click()
 {
-    window_.StoreActiveControl();
+    if (!window_.StoreActiveControl())
+        return;
     QListWidget* list = window_.View().lstInstallScripts;
     // A Creatures 2 agent has its one install script on line 0.
     if (window_.CurrentCOB().COBType() == 2 && list->count() > 0 && list->currentRow() <= 0) {
@@ -135,7 +136,8 @@ void GameToolCommands::cmdInjectInstallScript_Click()
 
 void GameToolCommands::cmdInjectObjectScript_Click()
 {
-    window_.StoreActiveControl();
+    if (!window_.StoreActiveControl())
+        return;
     QListWidget* list = window_.View().lstObjectScripts;
     InjectScripts(window_.CurrentCOB(), ScriptList::Object, SelectedRows(list), list->count(),
                   window_.Settings().Games, StatusLine());
@@ -143,19 +145,22 @@ void GameToolCommands::cmdInjectObjectScript_Click()
 
 void GameToolCommands::cmdInjectRemoverScript_Click()
 {
-    window_.StoreActiveControl();
+    if (!window_.StoreActiveControl())
+        return;
     InjectScripts(window_.CurrentCOB(), ScriptList::Remover, {}, 0, window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::mnuToolsInjectCOB_Click()
 {
-    window_.StoreActiveControl();
+    if (!window_.StoreActiveControl())
+        return;
     InjectCOB(window_.CurrentCOB(), window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::mnuToolsRemoveAgent_Click()
 {
-    window_.StoreActiveControl();
+    if (!window_.StoreActiveControl())
+        return;
     SendRemover(window_.CurrentCOB(), StatusLine());
 }
 
@@ -203,7 +208,8 @@ void GameToolCommands::mnuToolsParcelon_Click()
 
 void GameToolCommands::mnuToolsAutoScript_Click()
 {
-    window_.StoreActiveControl();
+    if (!window_.StoreActiveControl())
+        return;
     scripting::frmAutoScript::Open(&window_, window_.CurrentCOB(), window_.Settings().Games,
                                    scripting::SendMacroToCreatures);
     // AutoScript may have added scripts or an agent.

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -208,18 +209,25 @@ QString TextOf(QWidget* field)
     return static_cast<QPlainTextEdit*>(field)->toPlainText();
 }
 
-// Types text into the field that has the focus, replacing what it shows.
-void Type(QWidget* field, const QString& text)
+QString SelectedTextOf(QWidget* field)
 {
     if (auto* box = qobject_cast<QLineEdit*>(field))
-        box->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(field))
-        combo->setEditText(text);
-    else
-        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+        return box->selectedText();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->lineEdit()->selectedText();
+    return static_cast<QPlainTextEdit*>(field)->textCursor().selectedText();
 }
 
-TEST(FrmZephydFieldCommit, ATextTheFileCannotHoldIsRefusedNamingTheCharacter)
+std::string RefusalOf(const char* character, const char* code)
+{
+    return std::string("The character \"") + character + "\" (" + code
+           + ") cannot be stored: the games' files hold only Western European (Windows-1252) characters.";
+}
+
+// A text with a character that the file cannot hold stays as typed, that
+// character selected, until the author mends it: the document is neither
+// saved nor closed as if the field still held the stored text.
+TEST(FrmZephydFieldCommit, ATextTheFileCannotHoldStaysToBeMendedAndStopsSaveAndClose)
 {
     const std::string creatures1 = testsupport::WriteCreatures1File("refuse1.cob", "Ball One");
     const std::string creatures2 = testsupport::WriteCreatures2File("refuse2.cob", {"First"});
@@ -238,6 +246,7 @@ TEST(FrmZephydFieldCommit, ATextTheFileCannotHoldIsRefusedNamingTheCharacter)
         {"description", creatures2, [](editor::DocumentView& v) -> QWidget* { return v.txtDescription; },
          [](const document::COB& cob) { return cob.sCOBDescription(); }, "About First"},
     };
+    const QString typed = QString::fromUtf8("\xc3\x84pfel \xe2\x82\xac \xc5\x91 \xe6\x97\xa5");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZephydWindow w;
@@ -245,25 +254,75 @@ TEST(FrmZephydFieldCommit, ATextTheFileCannotHoldIsRefusedNamingTheCharacter)
         w.Open(c.file);
         QWidget* field = c.field(w.v());
         field->setFocus();
-        Type(field, QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac"));
-        w.v().txtExpirationYear->setFocus();
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCoreApplication::processEvents();
 
         ASSERT_EQ(w.messages.Messages().size(), 1u);
-        EXPECT_EQ(w.messages.Last().text, "The character \"\xc5\x81\" (U+0141) cannot be stored: the games' files "
-                                          "hold only Western European (Windows-1252) characters.");
+        EXPECT_EQ(w.messages.Last().text, RefusalOf("\xc5\x91", "U+0151"));
         EXPECT_EQ(w.messages.Last().title, "Zephyd");
-        EXPECT_EQ(TextOf(field).toStdString(), c.storedText);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(TextOf(field), typed);
+        EXPECT_EQ(SelectedTextOf(field), QString::fromUtf8("\xc5\x91"));
         EXPECT_EQ(c.stored(w.cob()), std::optional<std::string>(c.storedText));
         EXPECT_FALSE(w.cob().bChanged());
 
-        // Every character of Windows-1252 is stored as its byte.
-        field->setFocus();
-        Type(field, QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac"));
-        w.v().txtExpirationYear->setFocus();
-        EXPECT_EQ(w.messages.Messages().size(), 1u);
+        // Save and close are refused the same way until the text is mended.
         w.window.mnuFileSave()->trigger();
-        EXPECT_EQ(c.stored(testsupport::ReadBack(c.file)), std::optional<std::string>("Caf\xe9 \x80"));
+        EXPECT_FALSE(w.window.close());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.messages.Messages().size(), 3u);
+        EXPECT_EQ(w.messages.Last().text, RefusalOf("\xc5\x91", "U+0151"));
+        EXPECT_EQ(c.stored(testsupport::ReadBack(c.file)), std::optional<std::string>(c.storedText));
+        EXPECT_TRUE(w.window.isVisible());
+        EXPECT_EQ(TextOf(field), typed);
+        EXPECT_EQ(SelectedTextOf(field), QString::fromUtf8("\xc5\x91"));
+
+        // Typed over, the next character to mend is the one selected.
+        QTest::keyClicks(field, QStringLiteral("o"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.messages.Messages().size(), 4u);
+        EXPECT_EQ(w.messages.Last().text, RefusalOf("\xe6\x97\xa5", "U+65E5"));
+        EXPECT_EQ(SelectedTextOf(field), QString::fromUtf8("\xe6\x97\xa5"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(w.messages.Messages().size(), 4u);
+        EXPECT_EQ(c.stored(w.cob()), std::optional<std::string>("\xc4pfel \x80 o "));
+        EXPECT_TRUE(w.cob().bChanged());
+        w.window.mnuFileSave()->trigger();
+        EXPECT_EQ(c.stored(testsupport::ReadBack(c.file)), std::optional<std::string>("\xc4pfel \x80 o "));
+        EXPECT_TRUE(w.window.close());
+        EXPECT_EQ(w.messages.Messages().size(), 4u);
     }
+}
+
+// An agent name to mend keeps its agent: nothing chooses another until it is mended.
+TEST(FrmZephydFieldCommit, AnAgentNameToMendKeepsItsAgentChosen)
+{
+    const std::string file = testsupport::WriteCreatures2File("mend.cob", {"First", "Second"});
+    ZephydWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.Open(file);
+    QComboBox* combo = w.v().cboAgentName;
+    const QString typed = QString::fromUtf8("Fir\xc5\x9bt");
+    combo->setEditText(typed);
+    QTest::keyClick(combo, Qt::Key_Down);
+    combo->showPopup();
+    QTest::mouseClick(w.v().cmdAddAgent, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_GE(w.messages.Messages().size(), 3u);
+    for (const platform::MessageBoxRequest& box : w.messages.Messages())
+        EXPECT_EQ(box.text, RefusalOf("\xc5\x9b", "U+015B"));
+    EXPECT_EQ(w.cob().NumberOfAgents(), 2);
+    EXPECT_EQ(w.cob().SelectedAgent(), 0);
+    EXPECT_EQ(combo->currentText(), typed);
+    EXPECT_EQ(w.cob().AgentName(0), "First");
+    EXPECT_FALSE(w.cob().bChanged());
 }
 
 // A menu opened over a field (its context menu, a menu of the window) does not
