@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -253,9 +254,51 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     return true;
 }
 
-ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale)
-    : target_(std::move(target)), folder_(ParentFolder(target_))
+std::optional<std::string> FileBehindLinks(const std::string& path)
 {
+    // As many links on the way as the system itself follows before it calls it a loop.
+    constexpr int kMostLinks = 40;
+    std::string file = path;
+    for (int followed = 0; followed <= kMostLinks; ++followed) {
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(file.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            return file; // not a link, or not there: this is the file written
+        target.resize(static_cast<std::size_t>(length));
+        file = target.front() == '/' ? target : ParentFolder(file) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+std::string FileIdentity(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return "file " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    std::error_code error;
+    std::filesystem::path named = FileBehindLinks(path).value_or(path);
+    named = std::filesystem::absolute(named, error);
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(named, error);
+    return "path " + (error ? named.lexically_normal() : resolved).string();
+}
+
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    return FileIdentity(first) == FileIdentity(second);
+}
+
+ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtSymbolicLink atLink)
+    : target_(std::move(target))
+{
+    if (atLink == AtSymbolicLink::WriteThrough) {
+        std::optional<std::string> behind = FileBehindLinks(target_);
+        if (!behind) {
+            error_ = SystemErrorText(ELOOP);
+            return;
+        }
+        target_ = std::move(*behind);
+    }
+    folder_ = ParentFolder(target_);
     if (stale == StaleTemporaries::Clear)
         ClearStaleTemporaries(folder_);
     if (CanNameDescriptors()) {
@@ -326,9 +369,9 @@ bool ReplacementFile::Commit(std::string* error, FolderFlush folderFlush)
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error, AtSymbolicLink atLink)
 {
-    ReplacementFile file(path);
+    ReplacementFile file(path, ReplacementFile::StaleTemporaries::Clear, atLink);
     if (file.Descriptor() < 0)
         return FailWith(error, file.Error().c_str());
     if (!WriteAll(file.Descriptor(), bytes)) {

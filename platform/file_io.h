@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,31 @@ int OpenRegularFile(const std::string& path, std::uint64_t maxSize, std::string*
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
                    std::uint64_t maxSize = kMaxDocumentFileSize);
 
+// What a save does where its target is a symbolic link.
+enum class AtSymbolicLink {
+    // The link itself is replaced: for files a package brings in, which must
+    // never reach outside the folders they are written into.
+    Replace,
+    // The file the link leads to (through every link on the way) is replaced,
+    // in that file's own folder, and the link stays: for a document the user
+    // saves back where it came from.
+    WriteThrough,
+};
+
+// The file that a save through path writes with AtSymbolicLink::WriteThrough:
+// path itself, or where the symbolic links it names lead (a relative link from
+// the link's own folder). Nothing when the links go round in a loop.
+std::optional<std::string> FileBehindLinks(const std::string& path);
+
+// A key that two paths share exactly when they name one file, as the file
+// system tells: for a file that is there, its device and number, found through
+// links; for one that is not, its absolute path with "." and "..", doubled
+// slashes and the links on the way taken out.
+std::string FileIdentity(const std::string& path);
+
+// Whether two paths name one file (FileIdentity).
+bool IsSameFile(const std::string& first, const std::string& second);
+
 // A new file that takes a target's place only when it is complete. Where the
 // file system allows it the file has no name until then, so a process killed
 // while writing leaves nothing behind; elsewhere it has a hidden temporary
@@ -32,7 +58,8 @@ public:
     // by the caller (ClearStaleTemporaries) once for many files.
     enum class StaleTemporaries { Clear, ClearedByCaller };
 
-    explicit ReplacementFile(std::string target, StaleTemporaries stale = StaleTemporaries::Clear);
+    explicit ReplacementFile(std::string target, StaleTemporaries stale = StaleTemporaries::Clear,
+                             AtSymbolicLink atLink = AtSymbolicLink::Replace);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -58,6 +85,8 @@ public:
 
     // The folder the target is in.
     const std::string& Folder() const { return folder_; }
+    // The file put in place: the target, or the file its links lead to.
+    const std::string& Target() const { return target_; }
 
 private:
     bool Discard(int errorNumber, std::string* error);
@@ -88,7 +117,8 @@ void FlushFolder(const std::string& folder);
 // Writes a file so that it is never half-written: the bytes go to a
 // ReplacementFile, which is flushed and put in the target's place. A failure
 // leaves the old file whole and gives the system's text in error.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                         AtSymbolicLink atLink = AtSymbolicLink::Replace);
 
 // Writes every byte to an open descriptor, going on after interruptions;
 // false (errno set) when the system refuses.

@@ -48,10 +48,11 @@ bool ReadForLoading(const std::string& path, std::string& bytes, std::string& fa
     return false;
 }
 
-bool WriteForSaving(const std::string& path, const std::string& bytes)
+bool WriteForSaving(const std::string& path, const std::string& bytes,
+                    platform::AtSymbolicLink atLink = platform::AtSymbolicLink::Replace)
 {
     std::string systemText;
-    if (platform::WriteFileAtomically(path, bytes, &systemText))
+    if (platform::WriteFileAtomically(path, bytes, &systemText, atLink))
         return true;
     platform::ShowMessageBox(OpenFailure(path, systemText), kSavingTitle);
     return false;
@@ -143,7 +144,7 @@ bool COB::SaveCOBFile(const std::string& sFilename, bool bPreserveFormatting) co
         platform::ShowMessageBox(reason, kSavingTitle);
         return false;
     }
-    return WriteForSaving(sFilename, bytes);
+    return WriteForSaving(sFilename, bytes, platform::AtSymbolicLink::WriteThrough);
 }
 
 bool COB::SaveC2COBFile(const std::string& sFilename, bool bPreserveFormatting) const
@@ -154,7 +155,7 @@ bool COB::SaveC2COBFile(const std::string& sFilename, bool bPreserveFormatting) 
         platform::ShowMessageBox(reason, kSavingTitle);
         return false;
     }
-    return WriteForSaving(sFilename, bytes);
+    return WriteForSaving(sFilename, bytes, platform::AtSymbolicLink::WriteThrough);
 }
 
 bool COB::ExportCOS(const std::string& sFilename) const

@@ -36,7 +36,7 @@ bool WriteFileOrSay(const std::string& filename, const std::optional<std::string
         return false;
     }
     std::string error;
-    if (platform::WriteFileAtomically(filename, *bytes, &error))
+    if (platform::WriteFileAtomically(filename, *bytes, &error, platform::AtSymbolicLink::WriteThrough))
         return true;
     ShowFileError("Error opening file", filename, error, kSavingTitle);
     return false;

@@ -225,7 +225,8 @@ bool WritePackageDefinition(const std::string& path, const PackageDefinition& de
             *error = std::move(problem);
         return false;
     }
-    return platform::WriteFileAtomically(path, PackageDefinitionText(definition), error);
+    return platform::WriteFileAtomically(path, PackageDefinitionText(definition), error,
+                                         platform::AtSymbolicLink::WriteThrough);
 }
 
 bool ReadPackageDefinition(const std::string& path, PackageDefinition& definition, std::string* problem)

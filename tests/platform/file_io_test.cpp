@@ -126,6 +126,97 @@ int EntriesIn(const std::string& folder)
     return count;
 }
 
+bool IsLink(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A save told to write through a link replaces the file the link leads to, in
+// that file's folder, and leaves the link (and every link on the way) alone.
+TEST(FileIo, ASaveThroughALinkReplacesTheFileItLeadsTo)
+{
+    const std::string shared = testsupport::MakeSandboxFolder("shared");
+    const std::string project = testsupport::MakeSandboxFolder("proj");
+    const std::string fish = testsupport::WriteSandboxFile("shared/fish.cob", "old");
+    ASSERT_EQ(chmod(fish.c_str(), 0640), 0);
+    struct Case {
+        std::string link;
+        std::string pointsTo; // as the link holds it
+    };
+    const Case cases[] = {
+        {project + "/absolute.cob", fish},
+        {project + "/relative.cob", "../shared/fish.cob"},
+        {project + "/chain.cob", "relative.cob"},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(symlink(c.pointsTo.c_str(), c.link.c_str()), 0);
+
+    for (const Case& c : cases) {
+        const std::string bytes = "saved through " + c.link;
+        std::string error;
+        ASSERT_TRUE(platform::WriteFileAtomically(c.link, bytes, &error, platform::AtSymbolicLink::WriteThrough))
+            << c.link << ": " << error;
+        EXPECT_TRUE(IsLink(c.link)) << c.link;
+        EXPECT_EQ(testsupport::ReadFileOrMissing(fish), bytes) << c.link;
+        struct stat info {};
+        ASSERT_EQ(lstat(fish.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << "the file keeps its own mode";
+    }
+    EXPECT_TRUE(IsLink(project + "/relative.cob"));
+    EXPECT_EQ(EntriesIn(project), 3) << "nothing was written beside the links";
+    EXPECT_EQ(EntriesIn(shared), 1);
+}
+
+TEST(FileIo, ASaveThroughADanglingLinkMakesItsFileAndThroughALoopFails)
+{
+    const std::string folder = testsupport::MakeSandboxFolder("links");
+    const std::string dangling = folder + "/new.spr";
+    ASSERT_EQ(symlink("made.spr", dangling.c_str()), 0);
+    ASSERT_TRUE(platform::WriteFileAtomically(dangling, "first", nullptr, platform::AtSymbolicLink::WriteThrough));
+    EXPECT_TRUE(IsLink(dangling));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(folder + "/made.spr"), "first");
+
+    const std::string one = folder + "/one.spr", two = folder + "/two.spr";
+    ASSERT_EQ(symlink("two.spr", one.c_str()), 0);
+    ASSERT_EQ(symlink("one.spr", two.c_str()), 0);
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(one, "lost", &error, platform::AtSymbolicLink::WriteThrough));
+    EXPECT_EQ(error, platform::SystemErrorText(ELOOP));
+    EXPECT_TRUE(IsLink(one));
+    EXPECT_TRUE(IsLink(two));
+}
+
+TEST(FileIo, PathsAreTheSameFileAsTheFileSystemTellsIt)
+{
+    const std::string folder = testsupport::MakeSandboxFolder("same");
+    const std::string file = testsupport::WriteSandboxFile("same/a.spr", "a");
+    const std::string other = testsupport::WriteSandboxFile("same/b.spr", "b");
+    ASSERT_EQ(symlink("a.spr", (folder + "/link.spr").c_str()), 0);
+    ASSERT_EQ(link(file.c_str(), (folder + "/hard.spr").c_str()), 0);
+    ASSERT_EQ(symlink("same", testsupport::SandboxPath("alias").c_str()), 0);
+    ASSERT_EQ(symlink("gone.spr", (folder + "/dangling.spr").c_str()), 0);
+    struct Case {
+        std::string first, second;
+        bool same;
+    };
+    const Case cases[] = {
+        {file, folder + "/link.spr", true},
+        {file, folder + "/hard.spr", true},
+        {file, folder + "//./a.spr", true},
+        {file, testsupport::SandboxPath("alias/a.spr"), true},
+        {folder + "/new.spr", testsupport::SandboxPath("alias/../same/new.spr"), true},
+        {folder + "/new.spr", testsupport::SandboxPath("alias/new.spr"), true},
+        {folder + "/gone.spr", folder + "/dangling.spr", true},
+        {file, other, false},
+        {file, folder + "/A.spr", false},
+        {folder + "/new.spr", folder + "/new.s16", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsSameFile(c.first, c.second), c.same) << c.first << " / " << c.second;
+}
+
 TEST(FileIo, AFileBeingWrittenHasNoNameUntilItIsCommitted)
 {
     const std::string folder = testsupport::MakeSandboxFolder("saves");
