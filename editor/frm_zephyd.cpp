@@ -538,6 +538,7 @@ platform::FileDialogResult frmZephyd::ShowFileDialog(platform::FileDialogRequest
 void frmZephyd::NewCOB()
 {
     fileName_.clear();
+    documentFile_.Forget();
     cob_->Initialise();
     if (settings_.UseCreaturesVersion == 1 || settings_.UseCreaturesVersion == 2)
         cob_->SetCOBType(settings_.UseCreaturesVersion);
@@ -558,6 +559,7 @@ void frmZephyd::LoadCOB(const QString& given)
     if (fresh->ReadCOBFile(Utf8(path), failure)) {
         cob_ = std::move(fresh);
         fileName_ = path;
+        documentFile_.OpenedFrom(Utf8(path));
         settings_.RecentFiles.Add(Utf8(path));
         UpdateMRUMenu();
         ShowCOB();
@@ -585,6 +587,7 @@ bool frmZephyd::SaveCOB(const QString& given)
     settings_.RecentFiles.Add(Utf8(path));
     UpdateMRUMenu();
     fileName_ = path;
+    documentFile_.SavedTo(Utf8(path));
     UpdateCaption();
     return true;
 }
@@ -637,7 +640,7 @@ bool frmZephyd::AskToSaveChanges()
     if (answer == platform::MessageAnswer::Cancel)
         return false;
     if (answer == platform::MessageAnswer::Yes)
-        return SaveCOB(fileName_) && !cob_->bChanged();
+        return SaveCurrentCOB() && !cob_->bChanged();
     return true;
 }
 
@@ -670,10 +673,17 @@ void frmZephyd::mnuFileOpen_Click()
     LoadCOB(chosen);
 }
 
+bool frmZephyd::SaveCurrentCOB()
+{
+    if (!fileName_.isEmpty() && !documentFile_.MaySaveTo(Utf8(fileName_), kTitle))
+        return false;
+    return SaveCOB(fileName_);
+}
+
 void frmZephyd::mnuFileSave_Click()
 {
     if (StoreActiveControl())
-        SaveCOB(fileName_);
+        SaveCurrentCOB();
 }
 
 void frmZephyd::mnuFileSaveAs_Click()

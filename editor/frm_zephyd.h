@@ -4,6 +4,7 @@
 #include "zephyd_settings.h"
 
 #include "core/document/cob.h"
+#include "core/ui_common/document_file.h"
 #include "scripting/script_editor_context.h"
 #include "platform/file_dialog.h"
 
@@ -82,6 +83,9 @@ public:
     void LoadCOB(const QString& path);
     // False when nothing was saved (cancelled, or the write failed).
     bool SaveCOB(const QString& path);
+    // Save: SaveCOB of the document's own path, which replaces a file that is
+    // not the document's own only when the user allows it.
+    bool SaveCurrentCOB();
     bool SaveCOBAs();
     void UpdateMRUMenu();
 
@@ -136,6 +140,7 @@ private:
     ZephydSettings settings_;
     std::unique_ptr<document::COB> cob_;
     QString fileName_;
+    ui_common::DocumentFile documentFile_;
     QString dialogFolder_;
     int lastSaveFilterIndex_ = 1;
     bool refilling_ = false;

@@ -294,6 +294,7 @@ void frmPackager::NewPackageDefinition()
     package_.Files.clear();
     packageFile_.reset();
     definitionPath_.clear();
+    definitionFile_.Forget();
 }
 
 void frmPackager::DisplayPackageDefinition()
@@ -395,6 +396,7 @@ void frmPackager::OpenFileByExtension(const std::string& given)
             definition_ = std::move(read);
             sources_.Reset(definition_.Files.size());
             definitionPath_ = path;
+            definitionFile_.OpenedFrom(path);
             DisplayPackageDefinition();
             AddRecentFile(path);
             mended = !problem.empty();
@@ -450,6 +452,8 @@ void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPack
     definitionPath_ = HasTitle(package_.Title) && platform::IsPlainFileName(name)
                           ? std::filesystem::path(packagePath).replace_filename(name).string()
                           : std::string();
+    // That name may be the author's own definition, which Save replaces only when told to.
+    definitionFile_.Forget();
     definition_.Title = package_.Title;
     definition_.CompressFiles = package_.IsCompressed();
     definition_.Creatures2 = package_.IsForCreatures2();
@@ -465,6 +469,13 @@ bool frmPackager::SaveDefinition()
     UpdatePackageDefinition();
     if (definitionPath_.empty())
         return SaveDefinitionAs();
+    if (!definitionFile_.MaySaveTo(definitionPath_, kProgramTitle))
+        return false;
+    return WriteDefinition();
+}
+
+bool frmPackager::WriteDefinition()
+{
     if (!WritePackageDefinition(definitionPath_, definition_)) {
         std::string text = "Unable to save package definition to " + definitionPath_ + "!";
         // A value that would break the file's lines is named, since nothing else is wrong.
@@ -476,6 +487,7 @@ bool frmPackager::SaveDefinition()
         return false;
     }
     definition_.Modified = false;
+    definitionFile_.SavedTo(definitionPath_);
     AddRecentFile(definitionPath_);
     SayWhatTheDefinitionDoesNotName();
     return true;
@@ -510,7 +522,7 @@ bool frmPackager::SaveDefinitionAs()
     // Refresh from the definition so that the caption names the new file.
     UpdatePackageDefinition();
     DisplayPackageDefinition();
-    return SaveDefinition();
+    return WriteDefinition();
 }
 
 void frmPackager::SetStatus(const QString& text)

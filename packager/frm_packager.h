@@ -5,6 +5,7 @@
 #include "core/package/package_stream_writer.h"
 #include "core/package/written_package.h"
 #include "core/settings/mru_files.h"
+#include "core/ui_common/document_file.h"
 #include "entry_sources.h"
 #include "package_extraction.h"
 
@@ -77,6 +78,8 @@ private:
     void UpdateOption(QCheckBox* box, bool& option);
     void AddFile(const std::string& path);
     bool AskToSave(const char* question);
+    // Writes the definition to definitionPath_, which becomes its file.
+    bool WriteDefinition();
     bool OpenPackage(const std::string& path, bool selfExtracting);
     void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file, const std::string& packagePath);
     void SetStatus(const QString& text);
@@ -98,6 +101,8 @@ private:
     std::unique_ptr<WrittenPackage> packageFile_;
     EntrySources sources_;
     std::string definitionPath_;
+    // The file the definition was opened from or last saved to.
+    ui_common::DocumentFile definitionFile_;
     settings::MRUFiles recentFiles_;
     // Why the settings could not be read at start: then they are not written over at exit.
     std::optional<std::string> settingsReadFailure_;

@@ -390,6 +390,7 @@ void frmFrambly::OpenSpriteFile(const QString& given)
     document_.CurrentSprite = std::move(sprite);
     document_.CurrentSpriteFileName = sFilename;
     document_.FileChanged = false;
+    documentFile_.OpenedFrom(path);
     settings_.RecentFiles.Add(path);
     UpdateMRUMenu();
     view_->InvalidateThumbnails();
@@ -492,9 +493,13 @@ bool frmFrambly::SaveFile()
         return SaveFileAs();
     if (RefuseUnsavable())
         return false;
+    // A change of type renames the document, maybe to another file of the folder.
+    if (!documentFile_.MaySaveTo(platform::ToUtf8(document_.CurrentSpriteFileName), kTitle))
+        return false;
     const bool saved = SaveTo(document_.CurrentSpriteFileName);
     if (saved) {
         document_.FileChanged = false;
+        documentFile_.SavedTo(platform::ToUtf8(document_.CurrentSpriteFileName));
         UpdateWindowTitle();
     }
     return saved;
@@ -523,6 +528,7 @@ bool frmFrambly::SaveFileAs()
     if (saved) {
         document_.CurrentSpriteFileName = chosen;
         document_.FileChanged = false;
+        documentFile_.SavedTo(platform::ToUtf8(chosen));
         UpdateWindowTitle();
         settings_.RecentFiles.Add(platform::ToUtf8(chosen));
         UpdateMRUMenu();
@@ -554,6 +560,7 @@ void frmFrambly::mnuFileNew_Click()
     if (QuerySaveChanges())
         return;
     document_.CurrentSpriteFileName.clear();
+    documentFile_.Forget();
     document_.CurrentSprite = media::Sprite();
     document_.CurrentSprite.SetSpriteType(settings_.DefaultSpriteType);
     view_->InvalidateThumbnails();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_common/document_file.h"
 #include "frambly_settings.h"
 #include "sprite_document.h"
 
@@ -110,6 +111,7 @@ private:
     void mnuToolsPreferences_Click();
 
     SpriteDocument document_;
+    ui_common::DocumentFile documentFile_;
     FramblySettings settings_;
     std::array<bool, 3> dialogFolderChosen_{}; // by DocumentDialog
     QString helpFile_;

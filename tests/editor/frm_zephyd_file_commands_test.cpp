@@ -282,4 +282,27 @@ TEST(FrmZephydFileCommands, SaveWritesTheFileThatWasOpenedWhereverTheDialogsWent
     }
 }
 
+// A document opened through a link is saved into the file the link leads to:
+// the link stays, and the shared file gets the edit.
+TEST(FrmZephydFileCommands, SaveThroughALinkWritesTheSharedFile)
+{
+    testsupport::MakeSandboxFolder("shared");
+    const std::string fish = testsupport::WriteCreatures1File("shared/fish.cob", "Fish");
+    const std::string link = testsupport::SandboxPath("link.cob");
+    ASSERT_TRUE(std::filesystem::is_regular_file(fish));
+    std::filesystem::create_symlink("shared/fish.cob", link);
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(link)});
+    ASSERT_EQ(w.window.CurrentCOBFileName().toStdString(), link);
+
+    w.v().txtCOBName->setText(QStringLiteral("Shared Fish"));
+    w.window.StoreControlValue(w.v().txtCOBName);
+    w.window.mnuFileSave()->trigger();
+
+    EXPECT_TRUE(w.messages.Empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(testsupport::ReadBack(fish).sCOBName(), "Shared Fish");
+    EXPECT_FALSE(w.cob().bChanged());
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("Zephyd - [link.cob]"));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -269,4 +270,66 @@ TEST_F(PackagerDefinition, APackageWithoutATitleOpensUntitledAndSaveAsksForAName
     dialogs.Cancel();
     window.BuildPackage();
     EXPECT_EQ(dialogs.Last().fileName, "") << "a new definition has no title either";
+}
+
+// A package opened beside the author's own definition of the same title names
+// that definition; Ctrl+S asks before it replaces it with the package's bare
+// names, and No keeps the file as the author wrote it.
+TEST_F(PackagerDefinition, SaveAfterOpeningAPackageAsksBeforeReplacingTheAuthorsDefinition)
+{
+    const std::string definition = testsupport::SandboxPath("Fish.pkd");
+    PackageDefinition authors = NewPackageDefinition();
+    authors.Title = "Fish";
+    authors.PackageFilename = testsupport::SandboxPath("Fish.pkg");
+    authors.Files = {"/home/author/objects/fish.cob", "/home/author/sounds/fish.wav"};
+    ASSERT_TRUE(WritePackageDefinition(definition, authors));
+    const std::string written = testsupport::ReadFileOrMissing(definition);
+    window.OpenFileByExtension(SavedPackage("Fish.pkg", {{"fish.cob", "cob"}, {"fish.wav", "wav"}}));
+    ASSERT_EQ(window.DefinitionPath(), definition);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    boxes.Answer(MessageAnswer::No);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, definition + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes.Last().title, "Parcelon");
+    EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(definition), written);
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_NE(ChildOf<QAction>(window, "mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(definition));
+
+    boxes.Answer(MessageAnswer::Yes);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    PackageDefinition saved;
+    ASSERT_TRUE(ReadPackageDefinition(definition, saved));
+    EXPECT_EQ(saved.Files, (std::vector<std::string>{"fish.cob", "fish.wav"}));
+    EXPECT_EQ(ChildOf<QAction>(window, "mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(definition));
+
+    // Now the definition's own file, it is saved again without a question.
+    window.DropFiles({"/x/new.cob"});
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Messages().size(), 2u);
+    ASSERT_TRUE(ReadPackageDefinition(definition, saved));
+    EXPECT_EQ(saved.Files.size(), 3u);
+}
+
+// A definition opened through a link is saved into the file the link leads to.
+TEST_F(PackagerDefinition, SaveThroughALinkWritesTheSharedDefinition)
+{
+    testsupport::MakeSandboxFolder("shared");
+    const std::string shared = testsupport::SandboxPath("shared/fish.pkd");
+    PackageDefinition stored = NewPackageDefinition();
+    stored.Title = "Fish";
+    ASSERT_TRUE(WritePackageDefinition(shared, stored));
+    const std::string link = testsupport::SandboxPath("fish.pkd");
+    std::filesystem::create_symlink("shared/fish.pkd", link);
+    window.OpenFileByExtension(link);
+    window.DropFiles({"/x/fish.cob"});
+    ASSERT_TRUE(window.SaveDefinition());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    PackageDefinition saved;
+    ASSERT_TRUE(ReadPackageDefinition(shared, saved));
+    EXPECT_EQ(saved.Files, (std::vector<std::string>{"/x/fish.cob"}));
+    EXPECT_TRUE(boxes.Empty());
 }

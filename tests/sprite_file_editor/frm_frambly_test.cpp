@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,4 +431,71 @@ TEST_F(FramblyWindow, TwoWindowsKeepEachOthersPreferencesAndRecentFiles)
     EXPECT_EQ(after.DefaultSpriteType, 2);
     EXPECT_EQ(after.RecentFiles.Item(0), second);
     EXPECT_EQ(after.RecentFiles.Item(1), first);
+}
+
+// A change of type renames the document; where that name is another file of
+// the folder, Ctrl+S asks before it replaces it, as Save As would, and No
+// leaves both files and the document as they were. Its own files are saved
+// without a word, however they are named.
+TEST_F(FramblyWindow, SaveOverAnotherFileOfTheNewTypesNameAsksFirst)
+{
+    testsupport::MakeSandboxFolder("both");
+    const std::string s16 = SavedSprite("both/walk.s16", media::kSpriteTypeCreatures2555, 2);
+    const std::string spr = SavedSprite("both/walk.spr", media::kSpriteTypeCreatures1, 3);
+    const std::string otherGame = testsupport::ReadFileOrMissing(spr);
+    const std::string opened = testsupport::ReadFileOrMissing(s16);
+    StartWith(s16);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ASSERT_EQ(window.Document().CurrentSpriteFileName, Q(spr));
+
+    boxes.Answer(MessageAnswer::No);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, spr + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes.Last().title, "Frambly");
+    EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(boxes.Last().defaultButton, 2);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(spr), otherGame);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(s16), opened);
+    EXPECT_TRUE(window.Document().FileChanged);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [walk.spr*]"));
+
+    boxes.Answer(MessageAnswer::Yes);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Messages().size(), 2u);
+    media::Sprite saved;
+    ASSERT_TRUE(saved.LoadSpriteFile(spr));
+    EXPECT_EQ(Order(saved), (std::vector<int>{0, 1}));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frambly - [walk.spr]"));
+
+    // Back to the file it was opened from, which it replaces without a word.
+    ChildOf<QRadioButton>(window, "optS16565")->click();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Messages().size(), 2u);
+    media::Sprite back;
+    ASSERT_TRUE(back.LoadS16File(s16));
+    EXPECT_EQ(back.SpriteType(), media::kSpriteTypeCreatures2565);
+}
+
+// A sprite opened through a link is saved into the file the link leads to,
+// and the link stays as the user made it.
+TEST_F(FramblyWindow, SaveThroughALinkWritesTheSharedFileAndKeepsTheLink)
+{
+    testsupport::MakeSandboxFolder("shared");
+    testsupport::MakeSandboxFolder("proj");
+    const std::string shared = SavedSprite("shared/walk.spr", media::kSpriteTypeCreatures1, 2);
+    const std::string link = testsupport::SandboxPath("proj/walk.spr");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../shared/walk.spr"), Q(link)));
+    Start({QStringLiteral("-loadspr"), Q(link)});
+    window.Document().CurrentSprite = NumberedSprite(media::kSpriteTypeCreatures1, 4);
+    window.MarkChanged();
+    Trigger("mnuFileSave");
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(QFileInfo(Q(link)).isSymLink());
+    media::Sprite saved;
+    ASSERT_TRUE(saved.LoadSpriteFile(shared));
+    EXPECT_EQ(saved.NumberOfSpritesInFile(), 4);
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("proj")), std::vector<std::string>{"walk.spr"});
 }
