@@ -266,17 +266,25 @@ std::vector<std::string> frmMultipleFileConverter::TargetNames(const std::string
 
 // One converted file written over another would lose it: such a list is
 // refused before anything is written.
-bool frmMultipleFileConverter::RefuseSharedTargets(const std::vector<std::string>& targets)
+bool frmMultipleFileConverter::RefuseClashingTargets(const std::vector<std::string>& targets)
 {
     std::vector<std::string> sources;
     for (int row = 0; row < lstFiles_->count(); ++row)
         sources.push_back(platform::ToUtf8(lstFiles_->item(row)->text()));
-    const auto shared = FindSharedTarget(sources, targets);
-    if (!shared)
-        return false;
-    Say(shared->firstSource + " and " + shared->secondSource + " would both be converted to " + shared->target
-        + ", so nothing was converted.");
-    return true;
+    if (const auto shared = FindSharedTarget(sources, targets)) {
+        Say(shared->firstSource + " and " + shared->secondSource + " would both be converted to " + shared->target
+            + ", so nothing was converted.");
+        return true;
+    }
+    if (const auto overwritten = FindOverwrittenSource(sources, targets)) {
+        const std::string named = overwritten->target == overwritten->listedSource
+                                      ? overwritten->target
+                                      : overwritten->target + ", which is " + overwritten->listedSource;
+        Say(overwritten->source + " would be converted to " + named
+            + ", itself in the list to be converted, so nothing was converted.");
+        return true;
+    }
+    return false;
 }
 
 void frmMultipleFileConverter::Convert()
@@ -285,7 +293,7 @@ void frmMultipleFileConverter::Convert()
         return;
     const std::string folder = OutputFolderText();
     const std::vector<std::string> targets = TargetNames(folder, TargetSpriteType());
-    if (RefuseSharedTargets(targets) || !PrepareOutputFolder(folder))
+    if (RefuseClashingTargets(targets) || !PrepareOutputFolder(folder))
         return;
     ConvertAll(targets, TargetSpriteType());
 }

@@ -37,7 +37,9 @@ private:
     bool ChoicesComplete();
     std::string OutputFolderText() const;
     std::vector<std::string> TargetNames(const std::string& folder, int spriteType) const;
-    bool RefuseSharedTargets(const std::vector<std::string>& targets);
+    // A run that would write one file twice, or over a source of the run, is
+    // refused before anything is written, naming both.
+    bool RefuseClashingTargets(const std::vector<std::string>& targets);
     bool PrepareOutputFolder(const std::string& folder);
     void ConvertAll(const std::vector<std::string>& targets, int spriteType);
     void ShowProgress(int done, const QString& caption);

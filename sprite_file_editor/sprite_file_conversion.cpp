@@ -1,11 +1,10 @@
 #include "sprite_file_conversion.h"
 
 #include "core/media/sprite.h"
+#include "platform/file_io.h"
 
 #include <cctype>
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 namespace frambly {
 namespace {
@@ -18,12 +17,13 @@ std::string LowerLastThree(const std::string& path)
     return ending;
 }
 
-// "out//a.spr", "./out/a.spr" and the absolute path name one file.
-std::string FileOf(const std::string& path)
+std::vector<std::string> IdentitiesOf(const std::vector<std::string>& paths)
 {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    std::vector<std::string> identities;
+    identities.reserve(paths.size());
+    for (const std::string& path : paths)
+        identities.push_back(platform::FileIdentity(path));
+    return identities;
 }
 
 } // namespace
@@ -31,11 +31,27 @@ std::string FileOf(const std::string& path)
 std::optional<SharedTarget> FindSharedTarget(const std::vector<std::string>& sources,
                                              const std::vector<std::string>& targets)
 {
+    const std::vector<std::string> sourceFiles = IdentitiesOf(sources);
     std::map<std::string, size_t> writtenBy; // target file -> index of its first source
     for (size_t i = 0; i < sources.size() && i < targets.size(); ++i) {
-        const auto [first, isNew] = writtenBy.emplace(FileOf(targets[i]), i);
-        if (!isNew && FileOf(sources[first->second]) != FileOf(sources[i]))
+        const auto [first, isNew] = writtenBy.emplace(platform::FileIdentity(targets[i]), i);
+        if (!isNew && sourceFiles[first->second] != sourceFiles[i])
             return SharedTarget{sources[first->second], sources[i], targets[i]};
+    }
+    return std::nullopt;
+}
+
+std::optional<OverwrittenSource> FindOverwrittenSource(const std::vector<std::string>& sources,
+                                                       const std::vector<std::string>& targets)
+{
+    const std::vector<std::string> sourceFiles = IdentitiesOf(sources);
+    std::map<std::string, size_t> listedAt; // source file -> its first index
+    for (size_t i = 0; i < sourceFiles.size(); ++i)
+        listedAt.emplace(sourceFiles[i], i);
+    for (size_t i = 0; i < sources.size() && i < targets.size(); ++i) {
+        const auto listed = listedAt.find(platform::FileIdentity(targets[i]));
+        if (listed != listedAt.end() && listed->first != sourceFiles[i])
+            return OverwrittenSource{sources[i], targets[i], sources[listed->second]};
     }
     return std::nullopt;
 }

@@ -30,9 +30,22 @@ struct SharedTarget {
     std::string target;
 };
 // The first such pair of sources (with their targets at the same indexes),
-// comparing the paths as the files they name.
+// comparing the paths as the files they name (platform::IsSameFile).
 std::optional<SharedTarget> FindSharedTarget(const std::vector<std::string>& sources,
                                              const std::vector<std::string>& targets);
+
+// A source of a run whose target is another source of the run, which the run
+// would replace before or after converting it. A source converted onto itself
+// is not such a one.
+struct OverwrittenSource {
+    std::string source;
+    std::string target;
+    std::string listedSource; // the file target names, as the list names it
+};
+// The first source (in the order given) whose target is another source,
+// comparing the paths as the files they name.
+std::optional<OverwrittenSource> FindOverwrittenSource(const std::vector<std::string>& sources,
+                                                       const std::vector<std::string>& targets);
 
 enum class ConversionResult { Converted, LoadFailed, ConvertFailed, SaveFailed };
 

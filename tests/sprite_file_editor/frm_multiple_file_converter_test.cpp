@@ -201,6 +201,60 @@ TEST_F(MultipleFileConverterWindow, TwoSourcesOfOneTargetAreRefusedBeforeAnythin
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Conversion completed."}));
 }
 
+// One entry's output may be another entry's source, by its own name or through
+// a link: the run would replace that file, so it is refused before anything
+// is written, naming both.
+TEST_F(MultipleFileConverterWindow, AnOutputThatIsAnotherEntrysSourceIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string a = WriteSprite("a.spr", media::kSpriteTypeCreatures1, 1);
+    const std::string ax = WriteSprite("a_x.spr", media::kSpriteTypeCreatures1, 2);
+    const std::string alias = SandboxPath("alias.spr");
+    std::filesystem::create_symlink("a_x.spr", alias);
+    struct Case {
+        std::vector<std::string> listed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{a, ax}, a + " would be converted to " + ax + ", itself in the list to be converted, so nothing was converted."},
+        {{ax, a}, a + " would be converted to " + ax + ", itself in the list to be converted, so nothing was converted."},
+        {{a, alias},
+         a + " would be converted to " + ax + ", which is " + alias
+             + ", itself in the list to be converted, so nothing was converted."},
+    };
+    const std::string aBefore = ReadFileOrMissing(a), axBefore = ReadFileOrMissing(ax);
+    for (const Case& c : cases) {
+        boxes.Clear();
+        ChildOf<QListWidget>(window, "lstFiles")->clear();
+        Add(c.listed);
+        ChildOf<QRadioButton>(window, "optSPR")->click();
+        ChildOf<QRadioButton>(window, "optSuffix")->click();
+        ChildOf<QLineEdit>(window, "txtSuffix")->setText(QStringLiteral("_x"));
+        ChildOf<QPushButton>(window, "cmdConvert")->click();
+        EXPECT_EQ(Texts(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(ReadFileOrMissing(a), aBefore);
+        EXPECT_EQ(ReadFileOrMissing(ax), axBefore);
+        EXPECT_EQ(ReadFileOrMissing(SandboxPath("a_x_x.spr")), "<missing>");
+        EXPECT_TRUE(std::filesystem::is_symlink(alias));
+    }
+}
+
+// Two entries whose outputs are one file through a link share a target too.
+TEST_F(MultipleFileConverterWindow, TwoSourcesWhoseTargetsAreOneFileThroughALinkAreRefused)
+{
+    testsupport::MakeSandboxFolder("one");
+    const std::string s16 = WriteSprite("one/fish.s16", media::kSpriteTypeCreatures2565, 1);
+    const std::string sprBefore = ReadFileOrMissing(WriteSprite("one/fish.spr", media::kSpriteTypeCreatures1, 2));
+    std::filesystem::create_directory_symlink("one", SandboxPath("two"));
+    const std::string spr = SandboxPath("two/fish.spr");
+    Add({s16, spr});
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+    ChildOf<QPushButton>(window, "cmdConvert")->click();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{s16 + " and " + spr + " would both be converted to " + spr
+                                                 + ", so nothing was converted."}));
+    EXPECT_EQ(ReadFileOrMissing(spr), sprBefore);
+}
+
 TEST_F(MultipleFileConverterWindow, ConvertingAFileOntoItselfRewritesIt)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 4);

@@ -100,3 +100,17 @@ TEST(SpriteFileConversionSharedTarget, PathsAreComparedAsTheFilesTheyName)
     EXPECT_EQ(shared->secondSource, "/b/x.spr");
     EXPECT_EQ(shared->target, "/o//x.spr");
 }
+
+TEST(SpriteFileConversionOverwrittenSource, ATargetThatIsAnotherSourceIsFoundAndOnesOwnIsNot)
+{
+    EXPECT_FALSE(FindOverwrittenSource({"/a/x.spr", "/a/x.spr"}, {"/a/./x.spr", "/a/x.spr"}));
+    EXPECT_FALSE(FindOverwrittenSource({"/a/x.spr", "/a/y.spr"}, {"/a/x_1.spr", "/a/y_1.spr"}));
+    const auto later = FindOverwrittenSource({"/a/x.spr", "/a/y.spr"}, {"/a//y.spr", "/a/y_1.spr"});
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->source, "/a/x.spr");
+    EXPECT_EQ(later->target, "/a//y.spr");
+    EXPECT_EQ(later->listedSource, "/a/y.spr");
+    const auto earlier = FindOverwrittenSource({"/a/y.spr", "/a/x.spr"}, {"/a/y_1.spr", "/a/y.spr"});
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->source, "/a/x.spr") << "an entry converted already is replaced as well";
+}
