@@ -749,7 +749,8 @@ void frmZephyd::closeEvent(QCloseEvent* event)
         return;
     }
     ctlTimer_->stop();
-    SaveSettings(settings_);
+    if (const std::optional<std::string> failure = SaveSettings(settings_))
+        platform::ShowMessageBox(settings::UnsavedSettingsMessage(kTitle, *failure), kTitle);
     scripting::DisconnectFromCreatures();
     event->accept();
 }

@@ -175,13 +175,13 @@ void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefau
     FindCreaturesInstallations(settings.Games, &settings.ReadFailure);
 }
 
-void SaveSettings(ZephydSettings& settings)
+std::optional<std::string> SaveSettings(ZephydSettings& settings)
 {
     if (settings.ReadFailure)
-        return; // what is stored may hold more than this instance could read
+        return std::nullopt; // what is stored may hold more than this instance could read
     settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_CURRENT_USER, kProductKey, true))
-        return;
+        return key.OpenFailure();
     const scripting::ScriptEditorSettings& editor = settings.ScriptEditor;
     settings::SettingsWriter writer(key, settings.AsRead);
     writer.Boolean("CLIAlwaysOnTop", settings.CLIAlwaysOnTop);
@@ -198,6 +198,7 @@ void SaveSettings(ZephydSettings& settings)
     writer.Text("DefaultSaveFolder", platform::ToUtf8(settings.DefaultSaveFolder));
     settings.RecentFiles.StoreAdditions(key);
     key.CloseKey();
+    return key.WriteFailure();
 }
 
 void FindCreaturesInstallations(scripting::GameInstallations& games, std::optional<std::string>* readFailure)

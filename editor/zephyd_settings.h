@@ -46,7 +46,8 @@ using ChooseDefaultGame = std::function<void(ZephydSettings&)>;
 void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefaultGame);
 // Writes the values changed since LoadSettings (and those the key lacks), and
 // adds the files opened since to the recent files as stored now.
-void SaveSettings(ZephydSettings& settings);
+// Gives why they could not be saved (the first failure), or nothing.
+std::optional<std::string> SaveSettings(ZephydSettings& settings);
 // A read of the games' keys that could not read the registry sets readFailure, when given and unset.
 void FindCreaturesInstallations(scripting::GameInstallations& games,
                                 std::optional<std::string>* readFailure = nullptr);

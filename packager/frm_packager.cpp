@@ -261,6 +261,8 @@ void frmPackager::WriteMRUFiles()
     settings::RegistryKey key;
     if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
         recentFiles_.StoreAdditions(key);
+    if (const std::optional<std::string> failure = key.IsOpen() ? key.WriteFailure() : key.OpenFailure())
+        platform::ShowMessageBox(settings::UnsavedSettingsMessage(kProgramTitle, *failure), kProgramTitle);
 }
 
 void frmPackager::UpdateMRUMenu()

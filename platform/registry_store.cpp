@@ -234,6 +234,7 @@ void RegistryStore::MoveTo(std::string databasePath)
     readFailureNoted_ = false;
     readsWaitForLocks_ = true;
     readFailure_.reset();
+    writeFailure_.reset();
     lastError_.clear();
     lastErrorCode_ = SQLITE_OK;
     reportedWrites_.clear();
@@ -328,10 +329,16 @@ void RegistryStore::ReadFailed(const std::string& reason)
 bool RegistryStore::Write(const std::string& what, const std::function<bool()>& body)
 {
     lastError_.clear();
+    writeFailure_.reset();
     if (Open(true) && WriteTransaction(body))
         return true;
-    if (damaged_ || lastError_.empty())
-        return false; // damage has its own message; a missing key is the caller's answer
+    if (damaged_) {
+        writeFailure_ = damageReason_; // which has its own message
+        return false;
+    }
+    if (lastError_.empty())
+        return false; // a missing key is the caller's answer
+    writeFailure_ = lastError_;
     ReportWriteFailure("The registry did not save " + what + ": " + lastError_);
     return false;
 }
@@ -541,6 +548,7 @@ bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
     // Programs open their keys this way at every start: a key that is there
     // already needs no write transaction. Where it could not be looked for,
     // nothing is written blind.
+    writeFailure_.reset();
     if (ExistingKey(root, keyPath))
         return true;
     if (readFailure_)
@@ -568,6 +576,7 @@ bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
 
 bool RegistryStore::DeleteKey(RegistryRoot root, const std::string& keyPath)
 {
+    writeFailure_.reset();
     if (SplitKeyPath(keyPath).empty())
         return false; // a root cannot be deleted
     return Write("the deletion of key " + FullKeyName(root, keyPath), [&] {
@@ -627,8 +636,10 @@ bool RegistryStore::SetValue(RegistryRoot root, const std::string& keyPath, cons
     // The game reads its own values from the prefix: they are written there.
     if (InWinePrefixOnly(root, keyPath)) {
         std::string problem;
+        writeFailure_.reset();
         if (WriteWineUserValue(keyPath, {name, value}, problem))
             return true;
+        writeFailure_ = problem;
         ReportWriteFailure("The registry did not save " + ValueOfKey(root, keyPath, name) + " into the Wine prefix '" +
                            WinePrefixFolder() + "': " + problem);
         return false;

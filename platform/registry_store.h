@@ -95,6 +95,12 @@ public:
     // a key or value that is missing included.
     const std::optional<std::string>& LastReadFailure() const { return readFailure_; }
 
+    // Why the last write (CreateKey where the key was missing, SetValue,
+    // DeleteValue, DeleteKey) could not be saved: the database's damage, a
+    // lock held too long, a full disk, Wine's refusal. Nothing when it was
+    // saved, or when what it was to change was not there.
+    const std::optional<std::string>& LastWriteFailure() const { return writeFailure_; }
+
     // Why values cannot be written into the key here, though it can be read:
     // a game's HKEY_CURRENT_USER key that only the Wine prefix holds, where
     // Wine cannot be run to write it. Nothing when they can.
@@ -147,6 +153,7 @@ private:
     // False after a read failed for a lock, until a read succeeds.
     bool readsWaitForLocks_ = true;
     std::optional<std::string> readFailure_;
+    std::optional<std::string> writeFailure_;
     // Why the last statement failed, when it failed for another reason than damage.
     std::string lastError_;
     int lastErrorCode_ = 0;

@@ -57,13 +57,13 @@ void LoadSettings(FramblySettings& settings)
     settings.CurrentExportFolder = StartFolder(settings.DefaultExportFolder);
 }
 
-void SaveSettings(FramblySettings& s)
+std::optional<std::string> SaveSettings(FramblySettings& s)
 {
     if (s.ReadFailure)
-        return; // what is stored may hold more than this window could read
+        return std::nullopt; // what is stored may hold more than this window could read
     settings::RegistryKey key;
     if (!key.OpenKey(settings::HKEY_CURRENT_USER, kFramblyKey, true))
-        return;
+        return key.OpenFailure();
     settings::SettingsWriter writer(key, s.AsRead);
     writer.WholeNumber("InsertImageBeforeAfter", s.InsertImageBeforeAfter);
     writer.WholeNumber("SpriteNumbering", s.SpriteNumbering);
@@ -78,6 +78,7 @@ void SaveSettings(FramblySettings& s)
     writer.Text("DefaultExportFolder", s.DefaultExportFolder);
     s.RecentFiles.StoreAdditions(key);
     key.CloseKey();
+    return key.WriteFailure();
 }
 
 } // namespace frambly

@@ -49,7 +49,8 @@ void LoadSettings(FramblySettings& settings);
 // Writes the values changed since LoadSettings (and those the key lacks), and
 // adds the files opened since to the recent files as stored now, so that what
 // another window stored meanwhile is kept.
-void SaveSettings(FramblySettings& settings);
+// Gives why the settings could not be saved (the first failure), or nothing.
+std::optional<std::string> SaveSettings(FramblySettings& settings);
 
 
 // The ranges with which the grid can be laid out.

@@ -620,7 +620,8 @@ void frmFrambly::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    SaveSettings(settings_);
+    if (const std::optional<std::string> failure = SaveSettings(settings_))
+        Say(settings::UnsavedSettingsMessage(kTitle, *failure));
     event->accept();
 }
 

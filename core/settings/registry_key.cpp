@@ -82,6 +82,13 @@ void RegistryKey::NoteReadFailure()
         readFailure_ = store_.LastReadFailure();
 }
 
+bool RegistryKey::NoteWrite(bool written)
+{
+    if (!written && !writeFailure_)
+        writeFailure_ = store_.LastWriteFailure();
+    return written;
+}
+
 std::optional<platform::RegistryValue> RegistryKey::ReadValue(const std::string& path, const std::string& name)
 {
     auto value = store_.GetValue(root_, path, name);
@@ -96,7 +103,7 @@ bool RegistryKey::OpenKey(platform::RegistryRoot hKey, const std::string& sSubKe
     const bool exists = store_.KeyExists(hKey, sSubKey);
     NoteReadFailure();
     // A key that could not be looked for is not made afresh over one that may be there.
-    if (!exists && (!bCreate || store_.LastReadFailure() || !store_.CreateKey(hKey, sSubKey)))
+    if (!exists && (!bCreate || store_.LastReadFailure() || !NoteWrite(store_.CreateKey(hKey, sSubKey))))
         return false;
     root_ = hKey;
     path_ = sSubKey;
@@ -109,7 +116,7 @@ bool RegistryKey::SetKeyDefaultValue(const std::string& sSubKey, const std::stri
     if (!open_)
         return false;
     const std::string path = PathOf(sSubKey);
-    return store_.CreateKey(root_, path) && store_.SetValue(root_, path, "", sValue);
+    return NoteWrite(store_.CreateKey(root_, path) && store_.SetValue(root_, path, "", sValue));
 }
 
 bool RegistryKey::SetKeyValue(const std::string& sName, std::int32_t nType, const KeyValue& vValue)
@@ -117,10 +124,10 @@ bool RegistryKey::SetKeyValue(const std::string& sName, std::int32_t nType, cons
     if (!open_)
         return false;
     if (nType == REG_SZ)
-        return store_.SetValue(root_, path_, sName, TextOf(vValue));
+        return NoteWrite(store_.SetValue(root_, path_, sName, TextOf(vValue)));
     if (nType == REG_DWORD) {
         const auto number = NumberOf(vValue);
-        return number && store_.SetValue(root_, path_, sName, static_cast<std::uint32_t>(*number));
+        return number && NoteWrite(store_.SetValue(root_, path_, sName, static_cast<std::uint32_t>(*number)));
     }
     return true;
 }
@@ -190,12 +197,12 @@ bool RegistryKey::GetKeyValue(const std::string& sName, std::int32_t& nValue, bo
 
 bool RegistryKey::DeleteKeyValue(const std::string& sName)
 {
-    return open_ && store_.DeleteValue(root_, path_, sName);
+    return open_ && NoteWrite(store_.DeleteValue(root_, path_, sName));
 }
 
 bool RegistryKey::DeleteKey(const std::string& sSubKey)
 {
-    return open_ && NamesAKey(sSubKey) && store_.DeleteKey(root_, PathOf(sSubKey));
+    return open_ && NamesAKey(sSubKey) && NoteWrite(store_.DeleteKey(root_, PathOf(sSubKey)));
 }
 
 bool RegistryKey::EnumKey(std::int32_t nIndex, std::string& sName)

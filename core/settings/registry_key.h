@@ -59,6 +59,11 @@ public:
     // first time it happened in the key's life), as against a key or value
     // that is missing; nothing while every read could read.
     const std::optional<std::string>& ReadFailure() const { return readFailure_; }
+    // Why a write through this key could not be saved (the first time it
+    // happened in the key's life); nothing while every write was saved.
+    const std::optional<std::string>& WriteFailure() const { return writeFailure_; }
+    // Why a key that OpenKey would not open could not be made or looked for.
+    const std::optional<std::string>& OpenFailure() const { return writeFailure_ ? writeFailure_ : readFailure_; }
     // Why values cannot be written into the open key though it reads; nothing when they can.
     std::optional<std::string> WhyValuesCannotBeWritten() const;
 
@@ -66,12 +71,15 @@ private:
     std::string PathOf(const std::string& sSubKey) const;
     std::optional<platform::RegistryValue> ReadValue(const std::string& path, const std::string& name);
     void NoteReadFailure();
+    // Gives written back, noting the store's reason when it is false.
+    bool NoteWrite(bool written);
 
     platform::RegistryStore& store_;
     bool open_ = false;
     platform::RegistryRoot root_ = platform::RegistryRoot::CurrentUser;
     std::string path_;
     std::optional<std::string> readFailure_;
+    std::optional<std::string> writeFailure_;
 };
 
 } // namespace settings

@@ -9,4 +9,9 @@ std::string UnreadableSettingsMessage(const std::string& programTitle, const std
            "settings when it closes, so that the stored ones are kept.";
 }
 
+std::string UnsavedSettingsMessage(const std::string& programTitle, const std::string& reason)
+{
+    return programTitle + " could not save its settings (" + reason + ").";
+}
+
 } // namespace settings

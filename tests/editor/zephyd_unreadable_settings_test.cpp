@@ -2,6 +2,7 @@
 
 #include "platform/registry_store.h"
 #include "registry_lock.h"
+#include "full_disk_vfs.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,30 @@ TEST(ZephydUnreadableSettings, ALockIsWaitedForOnceSaidInOneBoxAndTheSettingsAre
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(StoredSettings(path), (std::vector<std::pair<std::string, std::string>>{
                                         {"ScriptEditorFontName", "Arial"}, {"ScriptEditorTabSize", "8"}}));
+}
+
+// A disk that fills after start: the window says once, at exit, that its
+// settings could not be saved, with the first failure.
+TEST(ZephydUnreadableSettings, SettingsThatCannotBeSavedAtExitAreSaidInOneBox)
+{
+    const std::string path = platform::RegistryStore::DefaultDatabasePath();
+    {
+        platform::RegistryStore seed(path);
+        Seed(seed, RegistryRoot::CurrentUser, kProductKey, {{"UseCreaturesVersion", "1"}});
+    }
+    testsupport::RegistryLock(path).Release(); // leaves it in rollback-journal mode, readable on a full disk
+    testsupport::FullDisk full;
+    testsupport::ZephydWindow w;
+    ASSERT_TRUE(w.messages.Empty());
+    EXPECT_EQ(w.window.Settings().UseCreaturesVersion, 1);
+    w.window.Settings().CLIAlwaysOnTop = true;
+    w.window.Settings().UseCreaturesVersion = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(w.window.close());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, "Zephyd could not save its settings (database or disk is full).");
+    EXPECT_EQ(w.messages.Last().title, "Zephyd");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/message_recorder.h"
 #include "platform/registry_store.h"
 #include "registry_lock.h"
+#include "full_disk_vfs.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,34 @@ TEST(PackagerUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesA
     const auto stored = after.Values(RegistryRoot::CurrentUser, kParcelonKey);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].value, platform::RegistryValue(std::string("/kept.pkd")));
+}
+
+// A disk that fills after start: the recent files cannot be stored at exit,
+// which the window says once, with the first failure.
+TEST(PackagerUnreadableSettings, RecentFilesThatCannotBeSavedAtExitAreSaidInOneBox)
+{
+    const std::string path = platform::RegistryStore::DefaultDatabasePath();
+    {
+        platform::RegistryStore seed(path);
+        ASSERT_TRUE(seed.CreateKey(RegistryRoot::CurrentUser, kParcelonKey));
+    }
+    testsupport::RegistryLock(path).Release(); // leaves it in rollback-journal mode, readable on a full disk
+    testsupport::FullDisk full;
+    platform::MessageRecorder boxes;
+    packager::frmPackager window;
+    window.show();
+    ASSERT_TRUE(boxes.Empty());
+    for (const char* name : {"one.pkd", "two.pkd"}) {
+        const std::string opened = testsupport::SandboxPath(name);
+        ASSERT_TRUE(packager::WritePackageDefinition(opened, packager::NewPackageDefinition()));
+        window.OpenFileByExtension(opened);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(window.close());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Parcelon could not save its settings (database or disk is full).");
+    EXPECT_EQ(boxes.Last().title, "Parcelon");
 }
 
 } // namespace

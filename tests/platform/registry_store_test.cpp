@@ -306,6 +306,7 @@ TEST(RegistryStoreLocked, AWriteBlockedPastTheBusyTimeOutIsReportedAndTheNextOne
         << "a program opening its existing key at start does not wait for the writer";
     EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
     EXPECT_FALSE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
+    EXPECT_EQ(store.LastWriteFailure(), "database is locked");
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(messages, "The registry did not save value \"Kept\" of HKEY_CURRENT_USER\\SOFTWARE\\Drovane: "
                         "database is locked\n");
@@ -313,6 +314,7 @@ TEST(RegistryStoreLocked, AWriteBlockedPastTheBusyTimeOutIsReportedAndTheNextOne
     ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(holder);
     EXPECT_TRUE(store.SetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept", std::string("new")));
+    EXPECT_EQ(store.LastWriteFailure(), std::nullopt);
     EXPECT_EQ(store.GetValue(RegistryRoot::CurrentUser, "SOFTWARE\\Drovane", "Kept"),
               RegistryValue(std::string("new")));
 }
