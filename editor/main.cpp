@@ -13,7 +13,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::InstallQtMessageBox();
+    platform::InstallQtMessageBox(QStringLiteral("Zephyd"));
     platform::InstallQtFileDialog();
     platform::RepaintWhileProgramsRun();
     platform::ReleaseTextSelectionOnQuit();

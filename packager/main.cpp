@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::InstallQtMessageBox();
+    platform::InstallQtMessageBox(QStringLiteral("Parcelon"));
     platform::InstallQtFileDialog();
     platform::ReleaseTextSelectionOnQuit();
     packager::frmPackager window;

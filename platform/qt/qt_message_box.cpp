@@ -85,9 +85,10 @@ QString WithPathsWrappingAtSeparators(const QString& text)
 
 namespace {
 
-MessageAnswer ShowQtBox(const MessageBoxRequest& request)
+MessageAnswer ShowQtBox(const MessageBoxRequest& request, const QString& programTitle)
 {
-    QMessageBox box(QtIcon(request.icon), FromUtf8(request.title), WithPathsWrappingAtSeparators(FromUtf8(request.text)),
+    const QString title = request.title.empty() ? programTitle : FromUtf8(request.title);
+    QMessageBox box(QtIcon(request.icon), title, WithPathsWrappingAtSeparators(FromUtf8(request.text)),
                     QMessageBox::NoButton, QApplication::activeWindow());
     // Texts name files and entries that came from outside; markup in them must show as typed.
     box.setTextFormat(Qt::PlainText);
@@ -106,9 +107,9 @@ MessageAnswer ShowQtBox(const MessageBoxRequest& request)
 
 } // namespace
 
-void InstallQtMessageBox()
+void InstallQtMessageBox(const QString& programTitle)
 {
-    SetMessageBoxHandler(ShowQtBox);
+    SetMessageBoxHandler([programTitle](const MessageBoxRequest& request) { return ShowQtBox(request, programTitle); });
 }
 
 } // namespace platform

@@ -15,17 +15,20 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     QString labelText;
     bool labelShowsPlainText = false;
+    QString title;
 };
 
 // Shows one box through the Qt handler and notes how it presents its text before closing it.
-SeenBox ShowAndInspect(const std::string& text)
+SeenBox ShowAndInspect(const std::string& text, const std::string& title = "Deployra",
+                       const QString& programTitle = QString())
 {
-    platform::InstallQtMessageBox();
+    platform::InstallQtMessageBox(programTitle);
     SeenBox seen;
     QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen.format = box->textFormat();
+        seen.title = box->windowTitle();
         for (auto* label : box->findChildren<QLabel*>()) {
             if (label->text() == box->text()) {
                 // The marks that steer line breaks are invisible.
@@ -35,7 +38,7 @@ SeenBox ShowAndInspect(const std::string& text)
         }
         box->done(QMessageBox::Ok);
     });
-    platform::ShowMessageBox(text, "Deployra", platform::MessageIcon::Critical);
+    platform::ShowMessageBox(text, title, platform::MessageIcon::Critical);
     platform::SetMessageBoxHandler(nullptr);
     return seen;
 }
@@ -49,6 +52,15 @@ TEST(QtMessageBox, ShowsMarkupInItsTextAsTyped)
         EXPECT_TRUE(seen.labelShowsPlainText) << text;
         EXPECT_EQ(seen.labelText.toStdString(), text);
     }
+}
+
+// The bitmap reader's boxes have no title of their own: they show the
+// program's name as the program spells it, not its file's.
+TEST(QtMessageBox, ABoxWithoutATitleOfItsOwnShowsTheProgramsTitle)
+{
+    EXPECT_EQ(ShowAndInspect("Error loading 'a.bmp'", "", QStringLiteral("Frambly")).title, QStringLiteral("Frambly"));
+    EXPECT_EQ(ShowAndInspect("Saving", "Saving File...", QStringLiteral("Frambly")).title,
+              QStringLiteral("Saving File..."));
 }
 
 TEST(QtMessageBox, ALongPathWrapsOnlyAtItsSeparators)
