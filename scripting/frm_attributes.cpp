@@ -1,7 +1,7 @@
 #include "frm_attributes.h"
 
 #include "core/ui_common/detach_from_children.h"
-#include "fixed_dialog.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "insert_results.h"
 
 #include <QCheckBox>

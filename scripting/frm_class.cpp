@@ -2,7 +2,7 @@
 
 #include "core/ui_common/detach_from_children.h"
 #include "entry_boxes.h"
-#include "fixed_dialog.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "insert_results.h"
 
 #include "platform/message_box.h"

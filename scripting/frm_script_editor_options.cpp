@@ -1,7 +1,7 @@
 #include "frm_script_editor_options.h"
 
 #include "core/ui_common/detach_from_children.h"
-#include "fixed_dialog.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "script_editor_font.h"
 #include "script_editor_limits.h"
 
