@@ -8,7 +8,7 @@
 #include "core/ui_common/game_text.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
-#include "scripting/edit_script.h"
+#include "scripting/script_editor/edit_script.h"
 
 #include <QApplication>
 #include <QFileInfo>

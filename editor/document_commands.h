@@ -4,7 +4,7 @@
 
 #include "core/document/cob.h"
 #include "platform/file_dialog.h"
-#include "scripting/script_editor_context.h"
+#include "scripting/script_editor/script_editor_context.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "document_view.h"
 
-#include "scripting/game_installations.h"
+#include "scripting/game_link/game_installations.h"
 
 class QAction;
 

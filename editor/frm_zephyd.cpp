@@ -21,7 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
-#include "scripting/game_link.h"
+#include "scripting/game_link/game_link.h"
 #include "utility/corvisk_binding.h"
 
 #include <QAction>

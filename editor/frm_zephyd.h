@@ -5,7 +5,7 @@
 
 #include "core/document/cob.h"
 #include "core/ui_common/document_file.h"
-#include "scripting/script_editor_context.h"
+#include "scripting/script_editor/script_editor_context.h"
 #include "platform/file_dialog.h"
 
 #include <QMainWindow>

@@ -6,8 +6,8 @@
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
 #include "platform/wine_registry.h"
-#include "scripting/game_link.h"
-#include "scripting/game_link_busy.h"
+#include "scripting/game_link/game_link.h"
+#include "scripting/game_link/game_link_busy.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "script_list.h"
 
-#include "scripting/game_installations.h"
+#include "scripting/game_link/game_installations.h"
 
 #include <QString>
 

@@ -10,9 +10,9 @@
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
-#include "scripting/frm_autoscript.h"
-#include "scripting/frm_command_line_interface.h"
-#include "scripting/game_link.h"
+#include "scripting/macro_tools/frm_autoscript.h"
+#include "scripting/macro_tools/frm_command_line_interface.h"
+#include "scripting/game_link/game_link.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "core/settings/mru_files.h"
 #include "core/settings/settings_reader.h"
-#include "scripting/game_installations.h"
-#include "scripting/script_editor_settings.h"
+#include "scripting/game_link/game_installations.h"
+#include "scripting/script_editor/script_editor_settings.h"
 
 #include <QString>
 

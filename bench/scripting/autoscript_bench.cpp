@@ -4,8 +4,8 @@
 // leaves the waits out and so measures everything else; the long case
 // (`make bench-long`) runs one scan with the real waits, 73 s.
 
-#include "scripting/autoscript_builder.h"
-#include "scripting/game_link.h"
+#include "scripting/macro_tools/autoscript_builder.h"
+#include "scripting/game_link/game_link.h"
 
 #include "bench_goal.h"
 #include "standin_game_process.h"

@@ -1,6 +1,6 @@
 #include "editor/document_commands.h"
 
-#include "scripting/frm_script_editor.h"
+#include "scripting/script_editor/frm_script_editor.h"
 
 #include "core/document/cob.h"
 #include "core/media/bitmap.h"

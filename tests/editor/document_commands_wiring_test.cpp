@@ -2,7 +2,7 @@
 #include "editor/document_view.h"
 #include "editor/frm_zephyd.h"
 
-#include "scripting/frm_script_editor.h"
+#include "scripting/script_editor/frm_script_editor.h"
 
 #include "modal_windows.h"
 #include "platform/message_recorder.h"

@@ -3,7 +3,7 @@
 
 #include "core/document/cob.h"
 #include "platform/message_recorder.h"
-#include "scripting/game_link.h"
+#include "scripting/game_link/game_link.h"
 #include "standin_game_process.h"
 #include "test_sandbox.h"
 

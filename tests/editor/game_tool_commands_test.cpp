@@ -4,7 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/message_recorder.h"
 #include "platform/qt/program_start.h"
-#include "scripting/game_link.h"
+#include "scripting/game_link/game_link.h"
 #include "standin_game_process.h"
 #include "test_sandbox.h"
 #include "window_child.h"

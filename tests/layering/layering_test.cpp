@@ -121,14 +121,15 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
         fs::create_directories((root / file).parent_path());
         std::ofstream(root / file) << text;
     };
-    for (const char* header : {"platform/file_io.h", "utility/draw.h", "core/bytes/reader.h", "scripting/link.h",
-                               "core/package/package.h", "editor/window.h", "tests/support/sandbox.h"})
+    for (const char* header : {"platform/file_io.h", "utility/draw.h", "core/bytes/reader.h",
+                               "scripting/game_link/link.h", "core/package/package.h", "editor/window.h",
+                               "tests/support/sandbox.h"})
         plant(header, "#pragma once\n");
     plant("core/media/sprite.h", "#pragma once\n#include \"core/bytes/reader.h\"\n#include <QImage>\n");
     plant("core/bytes/reader.cpp", "#include \"reader.h\"\n#include \"platform/file_io.h\"\n");
     plant("core/document/cob.cpp", "#include \"core/media/sprite.h\"\n\n  #  include \"editor/window.h\"\n");
     plant("packager/window.cpp", "#include \"core/package/package.h\"\n#include \"../utility/draw.h\"\n"
-                                 "#include \"scripting/link.h\"\n#include \"missing.h\"\n#include <vector>\n");
+                                 "#include \"scripting/game_link/link.h\"\n#include \"missing.h\"\n#include <vector>\n");
     plant("tests/editor/window_test.cpp", "#include \"editor/window.h\"\n#include \"sandbox.h\"\n");
     plant("loose/stray.cpp", "int stray;\n");
 
@@ -137,8 +138,8 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
                   "core/bytes/reader.cpp:2 includes \"platform/file_io.h\": core/bytes/ (floor 3) uses nothing at all",
                   "core/document/cob.cpp:3 includes \"editor/window.h\": editor/ (floor 5) is not among the folders "
                   "core/document/ (floor 3) uses",
-                  "packager/window.cpp:3 includes \"scripting/link.h\": scripting/ (floor 4) is not among the folders "
-                  "packager/ (floor 4) uses",
+                  "packager/window.cpp:3 includes \"scripting/game_link/link.h\": scripting/game_link/ (floor 4) "
+                  "is not among the folders packager/ (floor 4) uses",
                   "packager/window.cpp:4 includes \"missing.h\": no such file in the source tree",
               }));
     EXPECT_EQ(QtBreaches(root, kPlainCoreParts),

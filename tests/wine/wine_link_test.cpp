@@ -7,8 +7,8 @@
 #include "core/document/cob.h"
 #include "editor/game_injection.h"
 #include "platform/message_recorder.h"
-#include "scripting/frm_autoscript.h"
-#include "scripting/game_link.h"
+#include "scripting/macro_tools/frm_autoscript.h"
+#include "scripting/game_link/game_link.h"
 #include "window_child.h"
 
 #include <QComboBox>

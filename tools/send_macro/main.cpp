@@ -4,7 +4,7 @@
 
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
-#include "scripting/game_link.h"
+#include "scripting/game_link/game_link.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_installations.h"
+#include "scripting/game_link/game_installations.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "scripting/chemical_list.h"
+#include "scripting/script_editor/chemical_list.h"
 
 #include "platform/message_recorder.h"
 #include "test_sandbox.h"

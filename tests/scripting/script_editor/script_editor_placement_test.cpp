@@ -1,5 +1,5 @@
-#include "scripting/script_editor_limits.h"
-#include "scripting/script_editor_placement.h"
+#include "scripting/script_editor/script_editor_limits.h"
+#include "scripting/script_editor/script_editor_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scripting/game_link.h"
+#include "scripting/game_link/game_link.h"
 
 #include "platform/message_recorder.h"
 

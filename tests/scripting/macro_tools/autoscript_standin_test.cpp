@@ -1,5 +1,5 @@
-#include "scripting/frm_autoscript.h"
-#include "scripting/game_link.h"
+#include "scripting/macro_tools/frm_autoscript.h"
+#include "scripting/game_link/game_link.h"
 
 #include "platform/message_recorder.h"
 #include "standin_game_process.h"

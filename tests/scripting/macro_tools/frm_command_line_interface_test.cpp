@@ -1,9 +1,9 @@
-#include "scripting/frm_command_line_interface.h"
+#include "scripting/macro_tools/frm_command_line_interface.h"
 
 #include "platform/message_recorder.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/registry_store.h"
-#include "scripting/macro_sender.h"
+#include "scripting/macro_tools/macro_sender.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 #include "window_shot.h"

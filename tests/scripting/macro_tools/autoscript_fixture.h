@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/frm_autoscript.h"
+#include "scripting/macro_tools/frm_autoscript.h"
 
 #include "platform/file_dialog_answerer.h"
 #include "platform/message_recorder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "autoscript_builder.h"
-#include "game_installations.h"
+#include "scripting/game_link/game_installations.h"
 #include "macro_sender.h"
 
 #include "core/document/cob.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/game_link.h"
+#include "scripting/game_link/game_link.h"
 #include "standin_game_process.h"
 
 #include "platform/message_box.h"

@@ -1,4 +1,4 @@
-#include "scripting/script_indent.h"
+#include "scripting/script_editor/script_indent.h"
 
 #include <gtest/gtest.h>
 

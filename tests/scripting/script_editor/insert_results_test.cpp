@@ -1,4 +1,4 @@
-#include "scripting/insert_results.h"
+#include "scripting/script_editor/insert_results.h"
 
 #include <gtest/gtest.h>
 

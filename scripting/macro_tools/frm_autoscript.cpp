@@ -1,7 +1,7 @@
 #include "frm_autoscript.h"
 
 #include "autoscript_text.h"
-#include "game_link_busy.h"
+#include "scripting/game_link/game_link_busy.h"
 #include "object_class_catalogue.h"
 
 #include "core/ui_common/detach_from_children.h"

@@ -1,7 +1,7 @@
-#include "scripting/frm_attributes.h"
-#include "scripting/frm_behaviour.h"
-#include "scripting/frm_class.h"
-#include "scripting/frm_stim.h"
+#include "scripting/script_editor/frm_attributes.h"
+#include "scripting/script_editor/frm_behaviour.h"
+#include "scripting/script_editor/frm_class.h"
+#include "scripting/script_editor/frm_stim.h"
 
 #include "modal_windows.h"
 #include "platform/message_recorder.h"

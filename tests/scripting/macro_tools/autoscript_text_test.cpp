@@ -1,5 +1,5 @@
-#include "scripting/autoscript_text.h"
-#include "scripting/object_class_catalogue.h"
+#include "scripting/macro_tools/autoscript_text.h"
+#include "scripting/macro_tools/object_class_catalogue.h"
 
 #include <gtest/gtest.h>
 
