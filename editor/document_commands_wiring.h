@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document_commands.h"
+#include "editor/document_commands/document_commands.h"
 
 #include <memory>
 

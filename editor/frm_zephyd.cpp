@@ -2,7 +2,7 @@
 
 #include "agent_combo_box.h"
 #include "core/ui_common/detach_from_children.h"
-#include "document_commands.h"
+#include "editor/document_commands/document_commands.h"
 #include "document_view_builder.h"
 #include "document_view_layout.h"
 #include "field_commit.h"

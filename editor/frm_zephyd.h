@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document_view.h"
-#include "zephyd_settings.h"
+#include "editor/settings/zephyd_settings.h"
 
 #include "core/document/cob.h"
 #include "core/ui_common/document_file.h"

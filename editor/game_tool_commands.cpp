@@ -1,8 +1,8 @@
 #include "game_tool_commands.h"
 
-#include "frm_preferences.h"
+#include "editor/dialogs/frm_preferences.h"
 #include "frm_zephyd.h"
-#include "game_injection.h"
+#include "editor/game_commands/game_injection.h"
 
 #include "core/ui_common/frm_about.h"
 #include "core/ui_common/home_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_injection.h"
+#include "editor/game_commands/game_injection.h"
 
 #include <QObject>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "document_commands_wiring.h"
-#include "frm_preferences.h"
+#include "editor/dialogs/frm_preferences.h"
 #include "frm_zephyd.h"
 #include "picture_view.h"
 

@@ -1,6 +1,6 @@
-#include "editor/frm_author_information.h"
-#include "editor/frm_embedded_files.h"
-#include "editor/frm_preferences.h"
+#include "editor/dialogs/frm_author_information.h"
+#include "editor/dialogs/frm_embedded_files.h"
+#include "editor/dialogs/frm_preferences.h"
 #include "editor/frm_zephyd.h"
 
 #include "platform/file_dialog_answerer.h"

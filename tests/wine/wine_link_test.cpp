@@ -5,7 +5,7 @@
 #include "wine_session.h"
 
 #include "core/document/cob.h"
-#include "editor/game_injection.h"
+#include "editor/game_commands/game_injection.h"
 #include "platform/message_recorder.h"
 #include "scripting/macro_tools/frm_autoscript.h"
 #include "scripting/game_link/game_link.h"

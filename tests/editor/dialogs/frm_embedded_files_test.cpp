@@ -1,4 +1,4 @@
-#include "editor/frm_embedded_files.h"
+#include "editor/dialogs/frm_embedded_files.h"
 
 #include "core/document/cob.h"
 #include "platform/file_dialog_answerer.h"

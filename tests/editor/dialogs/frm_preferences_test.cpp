@@ -1,4 +1,4 @@
-#include "editor/frm_preferences.h"
+#include "editor/dialogs/frm_preferences.h"
 
 #include "core/settings/file_type.h"
 #include "platform/file_dialog_answerer.h"

@@ -1,5 +1,5 @@
-#include "editor/game_injection.h"
-#include "editor/zephyd_settings.h"
+#include "editor/game_commands/game_injection.h"
+#include "editor/settings/zephyd_settings.h"
 
 #include "core/document/cob.h"
 #include "platform/message_recorder.h"

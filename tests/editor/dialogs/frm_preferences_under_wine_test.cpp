@@ -1,6 +1,6 @@
 // The privilege values under the real Wine, in a prefix of the test's own:
 // what the Preferences dialog writes is what Wine's registry holds.
-#include "editor/frm_preferences.h"
+#include "editor/dialogs/frm_preferences.h"
 
 #include "platform/message_recorder.h"
 #include "platform/program_run.h"

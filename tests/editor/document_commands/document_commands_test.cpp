@@ -1,4 +1,4 @@
-#include "editor/document_commands.h"
+#include "editor/document_commands/document_commands.h"
 
 #include "scripting/script_editor/frm_script_editor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/zephyd_settings.h"
+#include "editor/settings/zephyd_settings.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "editor/frm_author_information.h"
+#include "editor/dialogs/frm_author_information.h"
 
 #include "core/document/cob.h"
 #include "platform/message_recorder.h"

@@ -1,7 +1,7 @@
 // The privilege values of games that run under Wine: read from the prefix's
 // user.reg, written through Wine's reg program. A script named "wine" on the
 // PATH stands in for Wine and logs the arguments it was given.
-#include "editor/frm_preferences.h"
+#include "editor/dialogs/frm_preferences.h"
 
 #include "platform/message_recorder.h"
 #include "platform/qt/program_wait.h"

@@ -1,4 +1,4 @@
-#include "editor/zephyd_settings.h"
+#include "editor/settings/zephyd_settings.h"
 
 #include "platform/message_recorder.h"
 #include "platform/qt/program_start.h"

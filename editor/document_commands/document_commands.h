@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script_list.h"
+#include "editor/game_commands/script_list.h"
 
 #include "core/document/cob.h"
 #include "platform/file_dialog.h"

@@ -1,7 +1,7 @@
 #include "document_commands.h"
 
-#include "frm_author_information.h"
-#include "frm_embedded_files.h"
+#include "editor/dialogs/frm_author_information.h"
+#include "editor/dialogs/frm_embedded_files.h"
 
 #include "core/document/object_file_names.h"
 #include "core/document/script_forms.h"
