@@ -14,7 +14,8 @@ using namespace layering;
 
 namespace {
 
-const std::vector<std::string> kPlainCoreParts{"core/bytes", "core/document", "core/media", "core/settings"};
+const std::vector<std::string> kPlainCoreParts{"core/bytes", "core/document", "core/media", "core/settings",
+                                               "core/package"};
 
 std::string ReadText(const fs::path& path)
 {
