@@ -5,7 +5,7 @@
 #include "sprite_file_editor/frm_multiple_file_converter.h"
 
 #include "core/media/sprite.h"
-#include "platform/file_dialog_answerer.h"
+#include "file_dialog_answerer.h"
 #include "platform/message_box.h"
 
 #include "bench_folder.h"

@@ -5,7 +5,7 @@
 #include "scripting/script_editor/frm_script_editor.h"
 
 #include "modal_windows.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "window_child.h"
 
 #include <QAction>

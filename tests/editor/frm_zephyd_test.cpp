@@ -3,8 +3,8 @@
 
 #include "core/settings/registry_key.h"
 #include "platform/registry_store.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_shot.h"
 

@@ -2,7 +2,7 @@
 #include "editor/game_tool_commands.h"
 
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/qt/program_start.h"
 #include "scripting/game_link/game_link.h"
 #include "standin_game_process.h"

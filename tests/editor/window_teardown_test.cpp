@@ -3,8 +3,8 @@
 #include "editor/dialogs/frm_preferences.h"
 #include "editor/frm_zephyd.h"
 
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_teardown.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "editor/frm_zephyd.h"
 
 #include "core/document/cob.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <QString>

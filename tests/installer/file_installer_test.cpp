@@ -1,7 +1,7 @@
 #include "installer/file_installer.h"
 
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

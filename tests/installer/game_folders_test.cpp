@@ -1,6 +1,6 @@
 #include "installer/game_folders.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/registry_store.h"
 #include "full_disk_vfs.h"
 #include "registry_lock.h"

@@ -2,9 +2,9 @@
 #include "installer/install_dialog.h"
 #include "installer/overwrite_dialog.h"
 
-#include "platform/file_dialog_answerer.h"
+#include "file_dialog_answerer.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 #include "window_shot.h"

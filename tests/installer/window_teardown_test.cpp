@@ -3,8 +3,8 @@
 #include "installer/overwrite_dialog.h"
 #include "installer/progress_window.h"
 
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_teardown.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/package/package_definition.h"
 #include "packager/frm_packager.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/registry_store.h"
 #include "registry_lock.h"
 #include "full_disk_vfs.h"

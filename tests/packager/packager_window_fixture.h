@@ -5,8 +5,8 @@
 // window's tests share.
 #include "core/package/package_files.h"
 #include "packager/frm_packager.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_child.h"
 
 #include <QListWidget>

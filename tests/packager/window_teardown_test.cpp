@@ -1,7 +1,7 @@
 #include "packager/frm_packager.h"
 
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_teardown.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/file_dialog.h"
-#include "platform/file_dialog_answerer.h"
+#include "file_dialog_answerer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/qt/help_viewer.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <QUrl>

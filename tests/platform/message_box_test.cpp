@@ -1,5 +1,5 @@
 #include "platform/message_box.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/printable_text.h"
 
 #include <gtest/gtest.h>

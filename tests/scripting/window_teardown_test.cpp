@@ -8,8 +8,8 @@
 #include "scripting/script_editor/frm_stim.h"
 
 #include "core/document/cob.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_teardown.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "sprite_file_editor/sprite_picture.h"
 #include "sprite_file_editor/sprite_view.h"
 
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_child.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "sprite_file_editor/frm_export.h"
 
-#include "platform/file_dialog_answerer.h"
+#include "file_dialog_answerer.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 #include "window_shot.h"

@@ -1,8 +1,8 @@
 #include "sprite_file_editor/frm_multiple_file_converter.h"
 
 #include "core/media/sprite.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 #include "window_shot.h"

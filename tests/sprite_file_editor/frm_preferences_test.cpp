@@ -1,7 +1,7 @@
 #include "sprite_file_editor/frm_preferences.h"
 
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 

@@ -1,7 +1,7 @@
 #include "sprite_file_editor/sprite_file_conversion.h"
 
 #include "core/media/sprite.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "utility/corvisk_binding.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 
 #include <QImage>
 #include <QPainter>

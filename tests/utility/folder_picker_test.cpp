@@ -1,6 +1,6 @@
 #include "utility/corvisk_binding.h"
 
-#include "platform/file_dialog_answerer.h"
+#include "file_dialog_answerer.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "core/document/cob.h"
 #include "editor/game_commands/game_injection.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "scripting/macro_tools/frm_autoscript.h"
 #include "scripting/game_link/game_link.h"
 #include "window_child.h"

@@ -1,6 +1,6 @@
 #include "core/document/cob.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_bytes.h"
 #include "test_sandbox.h"
 

@@ -2,7 +2,7 @@
 #include "core/media/game_palette.h"
 #include "core/media/sprite.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_bytes.h"
 #include "test_documents.h"
 #include "test_sandbox.h"

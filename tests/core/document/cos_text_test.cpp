@@ -2,7 +2,7 @@
 #include "core/document/cos_text.h"
 #include "core/document/script_forms.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include "test_documents.h"

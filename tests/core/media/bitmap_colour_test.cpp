@@ -2,7 +2,7 @@
 #include "core/media/game_palette.h"
 #include "media_test_support.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "utility/corvisk_binding.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "media_test_support.h"
 
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "utility/corvisk_binding.h"
 

@@ -2,7 +2,7 @@
 #include "media_test_support.h"
 
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "noise_bytes.h"
 #include "platform/file_io.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "editor/dialogs/frm_author_information.h"
 
 #include "core/document/cob.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "window_child.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "editor/dialogs/frm_embedded_files.h"
 
 #include "core/document/cob.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 

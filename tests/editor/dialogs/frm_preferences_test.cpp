@@ -1,8 +1,8 @@
 #include "editor/dialogs/frm_preferences.h"
 
 #include "core/settings/file_type.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "platform/registry_store.h"
 #include "test_sandbox.h"
 #include "window_child.h"

@@ -2,7 +2,7 @@
 // what the Preferences dialog writes is what Wine's registry holds.
 #include "editor/dialogs/frm_preferences.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/program_run.h"
 #include "platform/wine_registry.h"
 #include "test_sandbox.h"

@@ -3,7 +3,7 @@
 // PATH stands in for Wine and logs the arguments it was given.
 #include "editor/dialogs/frm_preferences.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/qt/program_wait.h"
 #include "platform/registry_store.h"
 #include "exported_registry_file.h"

@@ -6,8 +6,8 @@
 #include "core/media/bitmap.h"
 #include "core/media/game_palette.h"
 #include "modal_windows.h"
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 

@@ -2,7 +2,7 @@
 #include "editor/settings/zephyd_settings.h"
 
 #include "core/document/cob.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "scripting/game_link/game_link.h"
 #include "standin_game_process.h"
 #include "test_sandbox.h"

@@ -1,6 +1,6 @@
 #include "editor/settings/zephyd_settings.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/qt/program_start.h"
 #include "platform/qt/text_codec.h"
 #include "platform/registry_store.h"

@@ -1,6 +1,6 @@
 #include "scripting/game_link/game_link.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 
 #include <QCoreApplication>
 

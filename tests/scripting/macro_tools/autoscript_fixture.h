@@ -2,8 +2,8 @@
 
 #include "scripting/macro_tools/frm_autoscript.h"
 
-#include "platform/file_dialog_answerer.h"
-#include "platform/message_recorder.h"
+#include "file_dialog_answerer.h"
+#include "message_recorder.h"
 #include "window_child.h"
 
 #include <QComboBox>

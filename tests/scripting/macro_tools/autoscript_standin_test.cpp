@@ -1,7 +1,7 @@
 #include "scripting/macro_tools/frm_autoscript.h"
 #include "scripting/game_link/game_link.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "standin_game_process.h"
 #include "window_child.h"
 

@@ -1,6 +1,6 @@
 #include "scripting/macro_tools/frm_command_line_interface.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/registry_store.h"
 #include "scripting/macro_tools/macro_sender.h"

@@ -1,6 +1,6 @@
 #include "scripting/script_editor/chemical_list.h"
 
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>

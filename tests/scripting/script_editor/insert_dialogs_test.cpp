@@ -4,7 +4,7 @@
 #include "scripting/script_editor/frm_stim.h"
 
 #include "modal_windows.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 

@@ -8,7 +8,7 @@
 #include "scripting/script_editor/frm_stim.h"
 
 #include "modal_windows.h"
-#include "platform/message_recorder.h"
+#include "message_recorder.h"
 #include "platform/qt/help_viewer.h"
 #include "test_sandbox.h"
 #include "window_child.h"
