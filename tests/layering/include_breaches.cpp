@@ -103,20 +103,36 @@ std::string Floor(const FloorRow& row)
     return row.folder + "/ (floor " + std::to_string(row.floor) + ")";
 }
 
+// The rule an include breaks and the way out of it.
 std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to)
 {
     if (&from == &to || from.usesEverything)
         return std::nullopt;
     if (to.folder == "platform")
-        return from.usesPlatform ? std::nullopt : std::optional<std::string>(Floor(from) + " uses nothing at all");
+        return from.usesPlatform ? std::nullopt
+                                 : std::optional<std::string>(Floor(from) + " uses nothing at all; hand in what it "
+                                                              "needs from above, or move the part that needs it up");
     if (RowNames(from, to.folder))
         return std::nullopt;
-    return Floor(to) + " is not among the folders " + Floor(from) + " uses";
+    return Floor(to) + " is not among the folders " + Floor(from) + " uses; move the shared part down into a folder "
+        + from.folder + "/ uses, or hand it in from above";
 }
 
-bool IsQtHeader(const Include& include)
+// Qt's headers by either spelling: <QString>, <QtCore/QString> or
+// <qstring.h>, the last as found in one of Qt's module folders.
+bool IsQtHeader(const Include& include, const fs::path& qtHeaders)
 {
-    return include.angled && include.name.starts_with("Q");
+    if (!include.angled)
+        return false;
+    if (include.name.starts_with("Q"))
+        return true;
+    if (!include.name.starts_with("q") || !include.name.ends_with(".h") || qtHeaders.empty())
+        return false;
+    std::error_code error;
+    for (const fs::directory_entry& module : fs::directory_iterator(qtHeaders, error))
+        if (module.path().filename().string().starts_with("Qt") && fs::exists(module.path() / include.name, error))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -132,12 +148,14 @@ std::vector<std::string> FloorBreaches(const fs::path& root, const FloorTable& t
             const std::optional<std::string> target = Resolve(root, file, include);
             if (!target) {
                 if (!include.angled && !GeneratedBy(buildRoot, *from, include))
-                    breaches.push_back(Where(file, include) + "no such file in the source tree");
+                    breaches.push_back(Where(file, include) + "no such file in the source tree; name it by its path "
+                                                              "from the root, or beside the file that includes it");
                 continue;
             }
             const FloorRow* to = RowOf(table, *target);
             if (to == nullptr)
-                breaches.push_back(Where(file, include) + *target + " lies in no folder of the floor table");
+                breaches.push_back(Where(file, include) + *target + " lies in no folder of the floor table; give "
+                                                                    "its folder a row");
             else if (auto why = WhyRefused(*from, *to))
                 breaches.push_back(Where(file, include) + *why);
         }
@@ -145,7 +163,8 @@ std::vector<std::string> FloorBreaches(const fs::path& root, const FloorTable& t
     return breaches;
 }
 
-std::vector<std::string> QtBreaches(const fs::path& root, const std::vector<std::string>& plainFolders)
+std::vector<std::string> QtBreaches(const fs::path& root, const std::vector<std::string>& plainFolders,
+                                    const fs::path& qtHeaders)
 {
     std::vector<std::string> breaches;
     for (const std::string& file : SourceFiles(root)) {
@@ -154,8 +173,9 @@ std::vector<std::string> QtBreaches(const fs::path& root, const std::vector<std:
         if (!plain)
             continue;
         for (const Include& include : IncludesOf(root / file))
-            if (IsQtHeader(include))
-                breaches.push_back(Where(file, include) + "this part of core/ is plain C++, without Qt");
+            if (IsQtHeader(include, qtHeaders))
+                breaches.push_back(Where(file, include) + "this part of core/ is plain C++, without Qt; keep Qt in "
+                                                          "core/ui_common or the window's folder");
     }
     return breaches;
 }

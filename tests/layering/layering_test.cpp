@@ -103,7 +103,7 @@ TEST(Layering, EveryIncludeComesFromAFolderItsRowUses)
 
 TEST(Layering, ThePlainPartsOfCoreIncludeNoQt)
 {
-    const std::vector<std::string> breaches = QtBreaches(SourceTree(), kPlainCoreParts);
+    const std::vector<std::string> breaches = QtBreaches(SourceTree(), kPlainCoreParts, DROVANE_QT_HEADERS);
     EXPECT_TRUE(breaches.empty()) << Lines(breaches);
 }
 
@@ -127,26 +127,40 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
                                "tests/support/sandbox.h"})
         plant(header, "#pragma once\n");
     plant("core/media/sprite.h", "#pragma once\n#include \"core/bytes/reader.h\"\n#include <QImage>\n");
+    plant("core/settings/values.cpp", "#include <qstring.h>\n#include <quadmath.h>\n#include <QtCore/qlist.h>\n");
     plant("core/bytes/reader.cpp", "#include \"reader.h\"\n#include \"platform/file_io.h\"\n");
     plant("core/document/cob.cpp", "#include \"core/media/sprite.h\"\n\n  #  include \"editor/window.h\"\n");
     plant("packager/window.cpp", "#include \"core/package/package.h\"\n#include \"../utility/draw.h\"\n"
                                  "#include \"scripting/game_link/link.h\"\n#include \"missing.h\"\n#include <vector>\n");
+    plant("editor/window.cpp", "#include \"window.h\"\n#include \"loose/stray.h\"\n");
     plant("tests/editor/window_test.cpp", "#include \"editor/window.h\"\n#include \"sandbox.h\"\n");
     plant("loose/stray.cpp", "int stray;\n");
+    plant("loose/stray.h", "#pragma once\n");
 
     EXPECT_EQ(FloorBreaches(root, HouseTable()),
               (std::vector<std::string>{
-                  "core/bytes/reader.cpp:2 includes \"platform/file_io.h\": core/bytes/ (floor 3) uses nothing at all",
+                  "core/bytes/reader.cpp:2 includes \"platform/file_io.h\": core/bytes/ (floor 3) uses nothing at "
+                  "all; hand in what it needs from above, or move the part that needs it up",
                   "core/document/cob.cpp:3 includes \"editor/window.h\": editor/ (floor 5) is not among the folders "
-                  "core/document/ (floor 3) uses",
+                  "core/document/ (floor 3) uses; move the shared part down into a folder core/document/ uses, or "
+                  "hand it in from above",
+                  "editor/window.cpp:2 includes \"loose/stray.h\": loose/stray.h lies in no folder of the floor "
+                  "table; give its folder a row",
                   "packager/window.cpp:3 includes \"scripting/game_link/link.h\": scripting/game_link/ (floor 4) "
-                  "is not among the folders packager/ (floor 4) uses",
-                  "packager/window.cpp:4 includes \"missing.h\": no such file in the source tree",
+                  "is not among the folders packager/ (floor 4) uses; move the shared part down into a folder "
+                  "packager/ uses, or hand it in from above",
+                  "packager/window.cpp:4 includes \"missing.h\": no such file in the source tree; name it by its "
+                  "path from the root, or beside the file that includes it",
               }));
-    EXPECT_EQ(QtBreaches(root, kPlainCoreParts),
-              (std::vector<std::string>{
-                  "core/media/sprite.h:3 includes <QImage>: this part of core/ is plain C++, without Qt"}));
-    EXPECT_EQ(FilesOutsideTheTable(root, HouseTable()), (std::vector<std::string>{"loose/stray.cpp"}));
+    // Qt by either spelling, and only Qt: a system header may begin with "q" too.
+    const std::string plainOnly = ": this part of core/ is plain C++, without Qt; keep Qt in core/ui_common or the "
+                                  "window's folder";
+    EXPECT_EQ(QtBreaches(root, kPlainCoreParts, DROVANE_QT_HEADERS),
+              (std::vector<std::string>{"core/media/sprite.h:3 includes <QImage>" + plainOnly,
+                                        "core/settings/values.cpp:1 includes <qstring.h>" + plainOnly,
+                                        "core/settings/values.cpp:3 includes <QtCore/qlist.h>" + plainOnly}));
+    EXPECT_EQ(FilesOutsideTheTable(root, HouseTable()),
+              (std::vector<std::string>{"loose/stray.cpp", "loose/stray.h"}));
 }
 
 } // namespace
