@@ -12,6 +12,7 @@ namespace media {
 namespace {
 
 constexpr const char* kLoadingTitle = "Loading File...";
+// Misspelt on purpose: the box has always been titled so, and its tests hold it to that.
 constexpr const char* kSavingTitle = "Saveing File...";
 
 void ShowFileError(const std::string& lead, const std::string& filename, const std::string& reason,
