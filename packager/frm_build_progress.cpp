@@ -1,5 +1,6 @@
 #include "frm_build_progress.h"
 
+#include "core/ui_common/fixed_dialog.h"
 #include "packager_messages.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ frmBuildProgress::frmBuildProgress(const QString& caption, const BuildProgress& 
 {
     setObjectName(QStringLiteral("frmBuildProgress"));
     setWindowTitle(QString::fromUtf8(kProgramTitle));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(ui_common::FixedBorderFlags());
     setModal(true);
 
     auto* lblCaption = new QLabel(caption, this);

@@ -3,6 +3,7 @@
 #include "core/settings/registry_key.h"
 #include "core/settings/unreadable_settings.h"
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "core/ui_common/frm_about.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/path_routines.h"
@@ -94,8 +95,7 @@ frmPackager::frmPackager(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPackager"));
     // A fixed single border without a maximize button.
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(ui_common::FixedBorderFlags(Qt::Window | Qt::WindowMinimizeButtonHint));
     BuildControls();
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -4,6 +4,7 @@
 #include "animation_steps.h"
 #include "core/media/sprite.h"
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -29,8 +30,7 @@ frmAnimation::frmAnimation(const media::Sprite& sprite, QWidget* owner) : QDialo
 {
     setObjectName(QStringLiteral("frmAnimation"));
     setWindowTitle(QStringLiteral("Animation"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(ui_common::FixedBorderFlags());
     picSprite_ = new AnimationPicture(this);
     picSprite_->setGeometry(kPictureMargin, kPictureMargin, kFirstPictureSide, kFirstPictureSide);
     setFixedSize(kFirstWindowSide, kFirstWindowSide);

@@ -1,6 +1,7 @@
 #include "frm_export.h"
 
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "core/ui_common/text_box_routines.h"
 #include "export_naming.h"
 #include "platform/file_dialog.h"
@@ -39,8 +40,7 @@ frmExport::frmExport(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(Text("Export"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(ui_common::FixedBorderFlags());
     BuildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,6 +1,7 @@
 #include "frm_multiple_file_converter.h"
 
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
@@ -59,8 +60,7 @@ frmMultipleFileConverter::frmMultipleFileConverter(QWidget* owner) : QDialog(own
 {
     setObjectName(QStringLiteral("frmMultipleFileConverter"));
     setWindowTitle(Text(kCaption));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(ui_common::FixedBorderFlags());
     BuildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

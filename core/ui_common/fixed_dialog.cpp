@@ -3,16 +3,21 @@
 #include <QDialog>
 #include <QLayout>
 
-namespace scripting {
+namespace ui_common {
+
+Qt::WindowFlags FixedBorderFlags(Qt::WindowFlags kind)
+{
+    return kind | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
 
 void MakeFixedDialog(QDialog* dialog, const QString& caption)
 {
     dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowFlags(FixedBorderFlags());
     dialog->setModal(true);
     if (QLayout* layout = dialog->layout())
         layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-} // namespace scripting
+} // namespace ui_common

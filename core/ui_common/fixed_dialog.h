@@ -1,12 +1,19 @@
 #pragma once
 
+#include <Qt>
+
 class QDialog;
 class QString;
 
-namespace scripting {
+namespace ui_common {
 
-// A small modal dialog of the script tools: fixed border, no minimise or
-// maximise button, sized to its contents, centred on its owner.
+// The flags of a window with a fixed border: a title bar with the system menu
+// and a close box, no maximise button, a size the user cannot change. A dialog
+// has no minimise button either; a main window passes Qt::Window, and
+// Qt::WindowMinimizeButtonHint where it has one.
+Qt::WindowFlags FixedBorderFlags(Qt::WindowFlags kind = Qt::Dialog);
+
+// A small modal dialog with a fixed border, sized to its contents.
 void MakeFixedDialog(QDialog* dialog, const QString& caption);
 
-} // namespace scripting
+} // namespace ui_common

@@ -2,6 +2,7 @@
 
 #include "about_pictures.h"
 #include "detach_from_children.h"
+#include "fixed_dialog.h"
 #include "home_page.h"
 #include "picture_box.h"
 
@@ -61,8 +62,7 @@ QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent)
 
 frmAbout::frmAbout(const QString& programTitle, const ProgramVersion& version, QWidget* owner,
                    RandomSource random)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, FixedBorderFlags()),
       random_(random ? std::move(random) : ClockSeededRandom())
 {
     setObjectName(QStringLiteral("frmAbout"));

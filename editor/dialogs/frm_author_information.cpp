@@ -2,6 +2,7 @@
 
 #include "core/document/cob.h"
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "platform/message_box.h"
@@ -50,8 +51,7 @@ QString NumberText(int value)
 } // namespace
 
 frmAuthorInformation::frmAuthorInformation(document::COB& cob, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, ui_common::FixedBorderFlags()),
       cob_(cob)
 {
     setObjectName(QStringLiteral("frmAuthorInformation"));

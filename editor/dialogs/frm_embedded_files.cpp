@@ -2,6 +2,7 @@
 
 #include "core/document/cob.h"
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "core/ui_common/game_text.h"
 #include "platform/cp1252.h"
 #include "platform/file_dialog.h"
@@ -73,8 +74,7 @@ bool ScriptNames(const std::optional<std::string>& script, const std::string& ba
 } // namespace
 
 frmEmbeddedFiles::frmEmbeddedFiles(document::COB& cob, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, ui_common::FixedBorderFlags()),
       cob_(cob)
 {
     setObjectName(QStringLiteral("frmEmbeddedFiles"));

@@ -3,6 +3,7 @@
 #include "core/settings/file_type.h"
 #include "core/settings/registry_key.h"
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/qt/desktop_association.h"
@@ -222,8 +223,7 @@ AssociationPrograms AssociationPrograms::BesideThisProgram()
 }
 
 frmPreferences::frmPreferences(ZephydSettings& settings, QWidget* owner, AssociationPrograms programs)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, ui_common::FixedBorderFlags()),
       settings_(settings), programs_(std::move(programs))
 {
     setObjectName(QStringLiteral("frmPreferences"));

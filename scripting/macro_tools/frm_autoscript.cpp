@@ -1,6 +1,7 @@
 #include "frm_autoscript.h"
 
 #include "autoscript_text.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "scripting/game_link/game_link_busy.h"
 #include "object_class_catalogue.h"
 
@@ -94,8 +95,7 @@ frmAutoScript::frmAutoScript(document::COB& cob, const GameInstallations& games,
 {
     setObjectName(Text("frmAutoScript"));
     setWindowTitle(Text("AutoScript"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(ui_common::FixedBorderFlags());
     CreateControls();
     ArrangeControls();
     ConnectControls();

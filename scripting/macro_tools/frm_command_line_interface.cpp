@@ -2,6 +2,7 @@
 
 #include "command_history.h"
 #include "core/ui_common/detach_from_children.h"
+#include "core/ui_common/fixed_dialog.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "core/ui_common/window_placement.h"
@@ -59,8 +60,7 @@ frmCommandLineInterface::frmCommandLineInterface(QWidget* mainWindow, bool& alwa
 {
     setObjectName(Text("frmCommandLineInterface"));
     setWindowTitle(Text("Command Line Interface"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(ui_common::FixedBorderFlags());
     CreateControls();
     ArrangeControls();
 

@@ -28,7 +28,7 @@ QString AttributeCaption(int index, int32_t cobType)
 frmAttributes::frmAttributes(QWidget* owner, int32_t cobType) : QDialog(owner), cobType_(cobType)
 {
     BuildControls();
-    MakeFixedDialog(this, QStringLiteral("Attributes"));
+    ui_common::MakeFixedDialog(this, QStringLiteral("Attributes"));
     if (cobType_ == 1)
         KeepGroundRulesExclusive();
 }

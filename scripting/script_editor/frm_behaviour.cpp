@@ -62,7 +62,7 @@ frmBehaviour::frmBehaviour(QWidget* owner) : QDialog(owner)
     layout->addWidget(fraClicks, 0, 0);
     layout->addWidget(fraCreature, 0, 1);
     layout->addWidget(cmdInsert, 1, 1, Qt::AlignRight);
-    MakeFixedDialog(this, QStringLiteral("Behaviour"));
+    ui_common::MakeFixedDialog(this, QStringLiteral("Behaviour"));
 }
 
 frmBehaviour::~frmBehaviour()

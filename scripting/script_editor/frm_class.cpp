@@ -26,7 +26,7 @@ frmClass::frmClass(QWidget* owner) : QDialog(owner)
     cmdInsertClass->setDefault(true);
     layout->addWidget(cmdInsertClass, 2, 2);
     connect(cmdInsertClass, &QPushButton::clicked, this, &frmClass::Insert);
-    MakeFixedDialog(this, QStringLiteral("Class"));
+    ui_common::MakeFixedDialog(this, QStringLiteral("Class"));
 }
 
 frmClass::~frmClass()

@@ -60,7 +60,7 @@ frmScriptEditorOptions::frmScriptEditorOptions(QWidget* owner) : QDialog(owner)
     connect(cmdOK, &QPushButton::clicked, this, &frmScriptEditorOptions::Confirm);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    MakeFixedDialog(this, QStringLiteral("Script Editor Options"));
+    ui_common::MakeFixedDialog(this, QStringLiteral("Script Editor Options"));
 }
 
 frmScriptEditorOptions::~frmScriptEditorOptions()

@@ -61,7 +61,7 @@ frmStim::frmStim(QWidget* owner, int32_t cobType, const GameInstallations& games
     : QDialog(owner), cobType_(cobType), games_(games)
 {
     BuildControls();
-    MakeFixedDialog(this, QStringLiteral("Stim"));
+    ui_common::MakeFixedDialog(this, QStringLiteral("Stim"));
     ChooseChemicalNames();
     FillChemicalLists();
     cboRange->setCurrentText(QStringLiteral("writ"));
