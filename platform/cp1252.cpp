@@ -112,4 +112,32 @@ std::string Cp1252LowerCase(std::string_view bytes)
     return lower;
 }
 
+std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if ((lead & 0xe0) == 0xc0)
+        length = 2;
+    else if ((lead & 0xf0) == 0xe0)
+        length = 3;
+    else if ((lead & 0xf8) == 0xf0)
+        length = 4;
+    if (length == 0 || at + static_cast<std::size_t>(length) > text.size())
+        return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (byte(at + i) & 0x3f);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return std::nullopt;
+    at += static_cast<std::size_t>(length);
+    return code;
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,9 @@ int CodePointToCp1252(char32_t codePoint);
 // "\x9A"); every other byte stays.
 char Cp1252LowerCase(char byte);
 std::string Cp1252LowerCase(std::string_view bytes);
+
+// The code point of the UTF-8 character at at, which it then passes; nothing
+// where the bytes there are no UTF-8 (a cut, overlong or surrogate form).
+std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& at);
 
 } // namespace platform

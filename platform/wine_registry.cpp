@@ -1,5 +1,6 @@
 #include "wine_registry.h"
 
+#include "cp1252.h"
 #include "file_io.h"
 #include "program_run.h"
 #include "wine_server_registry.h"
@@ -72,35 +73,6 @@ std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
     return parts;
 }
 
-// The next character of UTF-8 text, advancing at; nothing where the bytes are no UTF-8.
-std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    if (lead < 0x80)
-        length = 1;
-    else if ((lead & 0xe0) == 0xc0)
-        length = 2;
-    else if ((lead & 0xf0) == 0xe0)
-        length = 3;
-    else if ((lead & 0xf8) == 0xf0)
-        length = 4;
-    if (length == 0 || at + static_cast<std::size_t>(length) > text.size())
-        return std::nullopt;
-    char32_t code = length == 1 ? lead : lead & (0x7f >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xc0) != 0x80)
-            return std::nullopt;
-        code = (code << 6) | (byte(at + i) & 0x3f);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-        return std::nullopt;
-    at += static_cast<std::size_t>(length);
-    return code;
-}
-
 // A name as Wine compares names, every character in upper case; nothing for
 // bytes that are no UTF-8, which only match as they stand.
 std::optional<std::u32string> UpperCaseName(std::string_view name)
@@ -108,7 +80,7 @@ std::optional<std::u32string> UpperCaseName(std::string_view name)
     static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     std::u32string upper;
     for (std::size_t at = 0; at < name.size();) {
-        const auto code = NextCharacter(name, at);
+        const auto code = NextUtf8Character(name, at);
         if (!code)
             return std::nullopt;
         if (unicode != static_cast<locale_t>(nullptr))

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the readers of a Wine prefix's registry file and
 // of what Wine's "reg export" writes, asking each for a game's key.
+#include "platform/cp1252.h"
 #include "platform/wine_registry_text.h"
 
 #include <cstdint>
@@ -10,24 +11,9 @@ namespace {
 
 bool IsUtf8(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 0;
-        if (lead < 0x80)
-            length = 1;
-        else if ((lead & 0xe0) == 0xc0)
-            length = 2;
-        else if ((lead & 0xf0) == 0xe0)
-            length = 3;
-        else if ((lead & 0xf8) == 0xf0)
-            length = 4;
-        if (length == 0 || at + length > text.size())
+    for (std::size_t at = 0; at < text.size();)
+        if (!platform::NextUtf8Character(text, at))
             return false;
-        for (std::size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80)
-                return false;
-        at += length;
-    }
     return true;
 }
 
