@@ -24,7 +24,7 @@ int CompressData(const ZlibApi& zlib, std::string_view source, std::string& dest
 }
 
 int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t expectedLength,
-                   std::string& destination)
+                   std::string& destination, std::size_t* consumed)
 {
     // Into the destination's own room: a buffer used for one file after another
     // is not allocated and touched anew each time.
@@ -33,12 +33,13 @@ int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t exp
     // zlib refuses a null destination even for no room at all.
     unsigned char spare = 0;
     unsigned char* target = destination.empty() ? &spare : reinterpret_cast<unsigned char*>(destination.data());
-    const int result = zlib.uncompress(target, &length,
-                                       reinterpret_cast<const unsigned char*>(source.data()),
-                                       source.size());
+    unsigned long taken = source.size();
+    const int result = zlib.uncompress2(target, &length, reinterpret_cast<const unsigned char*>(source.data()), &taken);
     if (result != kZlibOk)
         return result;
     destination.resize(length);
+    if (consumed != nullptr)
+        *consumed = taken;
     return kZlibOk;
 }
 
@@ -63,7 +64,7 @@ bool HandOn(const z_stream& stream, const std::string& room, const PieceSink& si
     return made == 0 || sink(std::string_view(room.data(), made));
 }
 
-// zlib's uncompress, step by step: its output is handed on whenever a piece
+// zlib's uncompress2, step by step: its output is handed on whenever a piece
 // is full, and the next stored bytes are read whenever zlib has used the last.
 class PiecewiseInflate {
 public:
@@ -109,12 +110,13 @@ public:
         } while (step == Z_OK);
         if (step == Z_STREAM_END && !HandOn(stream_, room_, sink))
             return Sunk(result);
-        // The codes uncompress gives for the same ends.
+        // The codes uncompress2 gives for the same ends.
         result.zlibResult = step == Z_STREAM_END                                   ? Z_OK
                             : step == Z_NEED_DICT                                  ? Z_DATA_ERROR
                             : step == Z_BUF_ERROR && left_ + stream_.avail_out > 0 ? Z_DATA_ERROR
                                                                                    : step;
         result.produced = static_cast<std::size_t>(stream_.total_out);
+        result.consumed = static_cast<std::size_t>(stream_.total_in);
         return result;
     }
 

@@ -22,9 +22,10 @@ int CompressData(const ZlibApi& zlib, std::string_view source, std::string& dest
 
 // Decompresses into a destination of expectedLength bytes and cuts it to the
 // length zlib produced. Returns zlib's result (-5 when the data do not fit);
-// on failure the destination holds no meaningful bytes.
+// on failure the destination holds no meaningful bytes. consumed, when given,
+// counts the source bytes the stream took: zlib stops at the stream's end.
 int DecompressData(const ZlibApi& zlib, std::string_view source, std::size_t expectedLength,
-                   std::string& destination);
+                   std::string& destination, std::size_t* consumed = nullptr);
 
 // Large files are taken out in pieces of this size, so that memory holds a
 // piece of each file, never the file.
@@ -38,6 +39,7 @@ using PieceSink = std::function<bool(std::string_view piece)>;
 struct PiecewiseResult {
     int zlibResult = kZlibOk;
     std::size_t produced = 0;  // the bytes made, when zlibResult is kZlibOk
+    std::size_t consumed = 0;  // the source bytes the stream took, when zlibResult is kZlibOk
     bool sourceFailed = false; // the source could not be read; zlibResult means nothing then
     bool sinkFailed = false;   // the sink took no more; zlibResult means nothing then
 };
@@ -57,7 +59,7 @@ PiecewiseResult CompressInPieces(const ZlibApi& zlib, const PieceSource& source,
 
 // DecompressData in pieces: the stored bytes come from source and what they
 // make goes to sink, a piece of at most kPieceSize at a time through room.
-// The results are those of DecompressData (zlib's uncompress) for the same
+// The results are those of DecompressData (zlib's uncompress2) for the same
 // bytes and expectedLength, which must be above 0; the pieces given to sink
 // before a failure are not to be kept.
 PiecewiseResult DecompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::size_t expectedLength,

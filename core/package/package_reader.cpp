@@ -215,8 +215,8 @@ PackageReadResult ReadPackageListing(FileCursor& cursor, Package& listing, std::
     return result;
 }
 
-PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, const StoredData& stored,
-                                       std::size_t index, const std::string& name)
+PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, std::size_t consumed,
+                                       const StoredData& stored, std::size_t index, const std::string& name)
 {
     const std::string where = Where(index, name);
     if (zlibResult != kZlibOk)
@@ -225,6 +225,8 @@ PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, con
     if (produced != stored.Size)
         return Damaged("the data of " + where + " decompress to " + std::to_string(produced) + " bytes instead of " +
                        std::to_string(stored.Size));
+    if (consumed < stored.StoredLength)
+        return Damaged(ByteCount(stored.StoredLength - consumed) + " follow the compressed data of " + where);
     return {};
 }
 
@@ -240,8 +242,9 @@ PackageReadResult ExtractFileData(const StoredData& stored, std::size_t index, c
             data.clear();
             return {};
         }
-        const int result = DecompressData(zlib, stored.Bytes, stored.Size, data);
-        return DecompressionOutcome(result, result == kZlibOk ? data.size() : 0, stored, index, name);
+        std::size_t consumed = 0;
+        const int result = DecompressData(zlib, stored.Bytes, stored.Size, data, &consumed);
+        return DecompressionOutcome(result, result == kZlibOk ? data.size() : 0, consumed, stored, index, name);
     } catch (const std::bad_alloc&) {
         return OutOfMemory("the data of " + Where(index, name));
     }

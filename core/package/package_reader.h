@@ -58,10 +58,11 @@ PackageReadResult ReadPackageListing(std::string_view bytes, Package& listing, s
 // The same from a package in a file, read in small runs; Bytes stay empty.
 PackageReadResult ReadPackageListing(FileCursor& cursor, Package& listing, std::vector<StoredData>& stored);
 
-// What decompressing the stored data of a listed file gave: zlib's result and
-// the bytes made, which must be exactly its stated size.
-PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, const StoredData& stored,
-                                       std::size_t index, const std::string& name);
+// What decompressing the stored data of a listed file gave: zlib's result,
+// the bytes made, which must be exactly its stated size, and the stored bytes
+// its stream took, which must be all of them.
+PackageReadResult DecompressionOutcome(int zlibResult, std::size_t produced, std::size_t consumed,
+                                       const StoredData& stored, std::size_t index, const std::string& name);
 
 // The data of one listed file (index and name name it in a problem); a
 // compressed file must decompress to exactly its stated size. A lack of memory

@@ -96,7 +96,9 @@ PackageReadResult WrittenPackage::StreamFile(std::size_t index, const ZlibApi& z
         StoredData stored;
         stored.Size = file.Size;
         stored.Compressed = true;
-        return DecompressionOutcome(inflated.zlibResult, inflated.produced, stored, index, file.Name);
+        stored.StoredLength = file.StoredLength;
+        return DecompressionOutcome(inflated.zlibResult, inflated.produced, inflated.consumed, stored, index,
+                                    file.Name);
     } catch (const std::bad_alloc&) {
         return {PackageReadStatus::TooLarge, 0, "there is not enough memory for the data of \"" + file.Name + "\""};
     }

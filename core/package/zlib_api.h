@@ -6,7 +6,8 @@
 
 namespace packager {
 
-// The zlib calls a package needs: the two whole-buffer ones, the streaming
+// The zlib calls a package needs: the two whole-buffer ones (uncompress2
+// tells how much of its source the stream took), the streaming
 // deflate that compresses large files as they are read and the streaming
 // inflate that takes them out in pieces. The installer links zlib in
 // (LinkedZlib); the builder loads it by name when it first needs it
@@ -14,8 +15,8 @@ namespace packager {
 struct ZlibApi {
     int (*compress2)(unsigned char* destination, unsigned long* destinationLength,
                      const unsigned char* source, unsigned long sourceLength, int level) = nullptr;
-    int (*uncompress)(unsigned char* destination, unsigned long* destinationLength,
-                      const unsigned char* source, unsigned long sourceLength) = nullptr;
+    int (*uncompress2)(unsigned char* destination, unsigned long* destinationLength,
+                       const unsigned char* source, unsigned long* sourceLength) = nullptr;
     int (*deflateInit_)(z_streamp stream, int level, const char* version, int streamSize) = nullptr;
     int (*deflate)(z_streamp stream, int flush) = nullptr;
     int (*deflateEnd)(z_streamp stream) = nullptr;

@@ -6,7 +6,7 @@ namespace packager {
 
 const ZlibApi& LinkedZlib()
 {
-    static const ZlibApi api{&::compress2,  &::uncompress,   &::deflateInit_, &::deflate,
+    static const ZlibApi api{&::compress2,  &::uncompress2,  &::deflateInit_, &::deflate,
                              &::deflateEnd, &::inflateInit_, &::inflate,      &::inflateEnd};
     return api;
 }

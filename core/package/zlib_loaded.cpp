@@ -24,17 +24,17 @@ LoadedLibrary Load()
         return result;
     }
     result.api.compress2 = reinterpret_cast<decltype(ZlibApi::compress2)>(::dlsym(handle, "compress2"));
-    result.api.uncompress = reinterpret_cast<decltype(ZlibApi::uncompress)>(::dlsym(handle, "uncompress"));
+    result.api.uncompress2 = reinterpret_cast<decltype(ZlibApi::uncompress2)>(::dlsym(handle, "uncompress2"));
     result.api.deflateInit_ = reinterpret_cast<decltype(ZlibApi::deflateInit_)>(::dlsym(handle, "deflateInit_"));
     result.api.deflate = reinterpret_cast<decltype(ZlibApi::deflate)>(::dlsym(handle, "deflate"));
     result.api.deflateEnd = reinterpret_cast<decltype(ZlibApi::deflateEnd)>(::dlsym(handle, "deflateEnd"));
     result.api.inflateInit_ = reinterpret_cast<decltype(ZlibApi::inflateInit_)>(::dlsym(handle, "inflateInit_"));
     result.api.inflate = reinterpret_cast<decltype(ZlibApi::inflate)>(::dlsym(handle, "inflate"));
     result.api.inflateEnd = reinterpret_cast<decltype(ZlibApi::inflateEnd)>(::dlsym(handle, "inflateEnd"));
-    if (result.api.compress2 == nullptr || result.api.uncompress == nullptr || result.api.deflateInit_ == nullptr ||
+    if (result.api.compress2 == nullptr || result.api.uncompress2 == nullptr || result.api.deflateInit_ == nullptr ||
         result.api.deflate == nullptr || result.api.deflateEnd == nullptr || result.api.inflateInit_ == nullptr ||
         result.api.inflate == nullptr || result.api.inflateEnd == nullptr) {
-        result.error = "libz.so.1 lacks compress2, uncompress, the streaming deflate or the streaming inflate";
+        result.error = "libz.so.1 lacks compress2, uncompress2, the streaming deflate or the streaming inflate";
         return result;
     }
     result.loaded = true;

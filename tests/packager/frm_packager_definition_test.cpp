@@ -3,6 +3,7 @@
 #include "packager_window_fixture.h"
 
 #include "core/settings/registry_key.h"
+#include "core/package/compression.h"
 #include "core/package/package_definition.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
@@ -157,6 +158,10 @@ TEST_F(PackagerDefinition, OpenRefusesADamagedPackageNamingItAndItsFile)
     const std::string head = std::string("PKG01\x01\x04" "Fish", 11);
     const std::string corrupt = head + std::string("\x01\x00\x01\x00" "a\x0A\x00\x00\x00\x04\x00\x00\x00" "junk", 17);
     const std::string plain = std::string("PKG01\x00\x04" "Fish\x01\x00\x05\x00" "a.cob\x02\x00\x00\x00" "ab", 26);
+    std::string stream;
+    ASSERT_EQ(CompressData(LinkedZlib(), "ab", stream), 0);
+    const std::string afterStream = head + std::string("\x01\x00\x05\x00" "a.cob\x02\x00\x00\x00", 13) +
+                                    static_cast<char>(stream.size() + 3) + std::string(3, '\0') + stream + "xyz";
     const struct {
         const char* name;
         std::string bytes;
@@ -164,6 +169,7 @@ TEST_F(PackagerDefinition, OpenRefusesADamagedPackageNamingItAndItsFile)
     } cases[] = {
         {"corrupt.pkg", corrupt, "the data of file 1 (\"a\") cannot be decompressed (zlib error -3)"},
         {"trailing.pkg", plain + "xyz", "3 bytes follow file 1, the last that its file count gives"},
+        {"after_stream.pkg", afterStream, "3 bytes follow the compressed data of file 1 (\"a.cob\")"},
     };
     for (const auto& test : cases) {
         boxes.Clear();

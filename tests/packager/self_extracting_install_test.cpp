@@ -147,7 +147,8 @@ TEST_F(SelfExtractingInstall, AnOffsetOutsideThePackageIsRefusedAsDamaged)
 }
 
 // The files fill the package exactly up to its offset: a count that leaves
-// the last file out, or bytes between the last file and the offset, are damage
+// the last file out, bytes between the last file and the offset, or after a
+// file's compressed stream within its stored length, are damage
 // that installs nothing; so are data that cannot be decompressed, named with
 // their file, whose name shows whole.
 TEST_F(SelfExtractingInstall, APackageTheFilesDoNotFillExactlyIsRefusedAsDamaged)
@@ -173,7 +174,15 @@ TEST_F(SelfExtractingInstall, APackageTheFilesDoNotFillExactlyIsRefusedAsDamaged
     const std::size_t dataOfB = corrupt.find(std::string("b\0\x1B[2J.cob", 10)) + 10 + 4 + 4;
     corrupt[dataOfB + 10] = static_cast<char>(corrupt[dataOfB + 10] ^ 0x55);
 
+    // The stored length of a.cob counts three bytes after its stream.
+    std::string afterStream = whole;
+    const std::size_t lengthOfA = afterStream.find("a.cob") + 5 + 4;
+    const auto storedA = static_cast<unsigned char>(afterStream[lengthOfA]);
+    afterStream[lengthOfA] = static_cast<char>(storedA + 3);
+    afterStream.insert(lengthOfA + 4 + storedA, "xyz");
+
     const std::pair<std::string, std::string> cases[] = {
+        {afterStream, "3 bytes follow the compressed data of file 1 (\"a.cob\")"},
         {countShort, std::to_string(lastRecord) + " bytes follow file 3, the last that its file count gives"},
         {bytesInserted, "4 bytes follow file 4, the last that its file count gives"},
         {corrupt, "the data of file 2 (\"b\\x00\\x1B[2J.cob\") cannot be decompressed (zlib error -3)"},

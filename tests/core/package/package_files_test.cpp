@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <optional>
+
 using namespace packager;
 
 namespace {
@@ -199,4 +202,63 @@ TEST(PackageFiles, CheckingEveryFileReportsTheFirstDamagedOneInOrder)
         EXPECT_EQ(result.problem, "the data of file 6 (\"file5.cob\") cannot be decompressed (zlib error -3)");
     }
     EXPECT_EQ(opened, nullptr);
+}
+
+// Every kind of package the builder writes (plain or self-extracting, stored
+// or compressed) reads back whole as each reader takes it: opened whole,
+// opened and read a file at a time for Extract, and as the installer checks
+// and takes out its files. Each compressed stream ends exactly at its stored
+// length, empty files and files of many pieces included.
+TEST(PackageFiles, EveryKindOfBuiltPackageReadsBackWhole)
+{
+    std::string large(2 * kPieceSize + 5, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 11);
+    const std::vector<PackageFile> files = {
+        {"fish.cob", "cob bytes"}, {"empty.rcb", ""}, {"fish.s16", large}, {"a.wav", std::string(5000, 'w')}};
+    std::vector<PackageSource> sources;
+    for (const PackageFile& file : files) {
+        const std::string path = testsupport::SandboxPath("sources/" + file.Name);
+        std::filesystem::create_directories(testsupport::SandboxPath("sources"));
+        ASSERT_TRUE(platform::WriteFileAtomically(path, file.Data));
+        sources.push_back({file.Name, path, file.Data.size()});
+    }
+    struct Kind {
+        const char* name;
+        std::uint8_t flags;
+        bool selfExtracting;
+    };
+    for (const Kind& kind : {Kind{"plain, stored", 0, false}, Kind{"plain, compressed", FlagCompressed, false},
+                             Kind{"self-extracting, stored", FlagCreatures2, true},
+                             Kind{"self-extracting, compressed", FlagCompressed | FlagCreatures2, true}}) {
+        SCOPED_TRACE(kind.name);
+        Package header;
+        header.Magic = "PKG01";
+        header.Flags = kind.flags;
+        header.Title = "Fish";
+        const std::string path = testsupport::SandboxPath(kind.selfExtracting ? "built.exe" : "built.pkg");
+        const auto stub = kind.selfExtracting ? std::optional<std::string_view>("STUB") : std::nullopt;
+        ASSERT_TRUE(SaveStreamedPackage(path, header, sources, stub, LinkedZlib()));
+
+        Package whole;
+        ASSERT_TRUE(kind.selfExtracting ? LoadSelfExtractingPackage(path, LinkedZlib(), whole)
+                                        : LoadPackageFile(path, LinkedZlib(), whole));
+        EXPECT_EQ(whole.Flags, kind.flags);
+        ASSERT_EQ(whole.Files.size(), files.size());
+        Package listing;
+        std::unique_ptr<WrittenPackage> opened;
+        ASSERT_TRUE(OpenPackageFile(path, kind.selfExtracting, LinkedZlib(), listing, opened));
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(whole.Files[i].Name, files[i].Name);
+            EXPECT_TRUE(whole.Files[i].Data == files[i].Data) << files[i].Name;
+            std::string data;
+            ASSERT_TRUE(opened->ReadFile(i, LinkedZlib(), data)) << files[i].Name;
+            EXPECT_TRUE(data == files[i].Data) << files[i].Name;
+        }
+        if (kind.selfExtracting) {
+            OpenedPackage installed;
+            ASSERT_TRUE(installed.OpenSelfExtracting(path));
+            EXPECT_TRUE(installed.CheckEveryFile(LinkedZlib()));
+        }
+    }
 }

@@ -221,6 +221,9 @@ TEST(PackageFormat, DamagedFieldsAreRefused)
          PackageReadStatus::Damaged},
         {"stream longer than its size", compressedHead + Bytes({1, 0, 1, 0}) + "a" + Bytes({9, 0, 0, 0}) + storedLength + stream,
          PackageReadStatus::DecompressionFailed},
+        {"bytes after the stream", compressedHead + Bytes({1, 0, 1, 0}) + "a" + Bytes({10, 0, 0, 0}) +
+             Bytes({static_cast<int>(stream.size()) + 3, 0, 0, 0}) + stream + "xyz",
+         PackageReadStatus::Damaged},
 
         // The files fill the package exactly: a count that leaves a file out, or bytes between the last file
         // and the end, are damage.
@@ -270,6 +273,26 @@ TEST(PackageFormat, NamesBeyondTheListingsBudgetAreRefused)
     EXPECT_TRUE(ReadPackageListing(bytes, listing, stored)) << "names just within the budget";
 }
 
+// zlib stops at the end of its stream; a stored length that counts bytes after
+// it is damage, named with the file, whether read whole or in pieces.
+TEST(PackageFormat, BytesAfterACompressedStreamAreNamed)
+{
+    std::string stream;
+    ASSERT_EQ(CompressData(Zlib(), "0123456789", stream), Z_OK);
+    const std::string bytes = std::string("PKG01") + Bytes({1, 0, 1, 0, 5, 0}) + "a.cob" + Bytes({10, 0, 0, 0}) +
+                              Bytes({static_cast<int>(stream.size()) + 3, 0, 0, 0}) + stream + "xyz";
+    const std::string problem = "3 bytes follow the compressed data of file 1 (\"a.cob\")";
+    Package read;
+    EXPECT_EQ(ReadPackage(bytes, Zlib(), read).problem, problem);
+    const std::string path = testsupport::SandboxPath("trailing.pkg");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+    std::unique_ptr<WrittenPackage> opened;
+    EXPECT_EQ(OpenPackageFile(path, false, Zlib(), read, opened).problem, problem);
+    ASSERT_TRUE(OpenPackageListing(path, false, read, opened));
+    std::string data;
+    EXPECT_EQ(opened->ReadFile(0, Zlib(), data).problem, problem);
+}
+
 TEST(PackageFormat, DecompressionFailureCarriesZlibsCode)
 {
     const std::string bytes = std::string("PKG01") + Bytes({1, 0, 1, 0, 1, 0}) + "a" +
@@ -306,7 +329,7 @@ TEST(PackageFormat, FilesTooLargeTogetherAreRefusedBeforeDecompressing)
     const std::string bytes = std::string("PKG01") + Bytes({1, 0, 2, 0}) + record + record;
     ZlibApi counting = Zlib();
     static int calls = 0;
-    counting.uncompress = [](unsigned char*, unsigned long*, const unsigned char*, unsigned long) {
+    counting.uncompress2 = [](unsigned char*, unsigned long*, const unsigned char*, unsigned long*) {
         ++calls;
         return -3;
     };

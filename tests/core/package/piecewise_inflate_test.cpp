@@ -74,7 +74,7 @@ Inflated InPieces(const std::string& stored, std::size_t expected, std::size_t p
 
 } // namespace
 
-// Whatever the stored bytes and the stated size, the result is uncompress's:
+// Whatever the stored bytes and the stated size, the result is uncompress2's:
 // the same code, and for a whole stream the same bytes, in pieces no larger
 // than kPieceSize, however the stored bytes arrive.
 TEST(PiecewiseInflate, GivesWhatUncompressGives)
@@ -108,7 +108,8 @@ TEST(PiecewiseInflate, GivesWhatUncompressGives)
     };
     for (const auto& c : cases) {
         std::string expected;
-        const int code = DecompressData(LinkedZlib(), c.stored, c.expected, expected);
+        std::size_t consumed = 0;
+        const int code = DecompressData(LinkedZlib(), c.stored, c.expected, expected, &consumed);
         for (const std::size_t pieceSize : {std::size_t{1} << 30, std::size_t{65536}, std::size_t{7}}) {
             if (pieceSize == 7 && c.stored.size() > 100000)
                 continue;
@@ -117,6 +118,7 @@ TEST(PiecewiseInflate, GivesWhatUncompressGives)
             EXPECT_EQ(got.result.zlibResult, code) << c.what << ", pieces of " << pieceSize;
             if (code == kZlibOk) {
                 EXPECT_EQ(got.result.produced, expected.size()) << c.what;
+                EXPECT_EQ(got.result.consumed, consumed) << c.what;
                 EXPECT_TRUE(got.bytes == expected) << c.what;
                 EXPECT_LE(got.largestPiece, kPieceSize) << c.what;
             }
