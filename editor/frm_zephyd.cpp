@@ -525,8 +525,8 @@ void frmZephyd::closeEvent(QCloseEvent* event)
         return;
     }
     ctlTimer_->stop();
-    if (const std::optional<std::string> failure = SaveSettings(settings_))
-        platform::ShowMessageBox(settings::UnsavedSettingsMessage(kTitle, *failure), kTitle);
+    if (const std::optional<std::string> unsaved = settings::UnsavedSettingsMessage(kTitle, SaveSettings(settings_)))
+        platform::ShowMessageBox(*unsaved, kTitle);
     scripting::DisconnectFromCreatures();
     event->accept();
 }

@@ -118,11 +118,10 @@ void frmPackager::WriteMRUFiles()
 {
     if (settingsReadFailure_)
         return; // what is stored may hold more than this window could read
-    settings::RegistryKey key;
-    if (key.OpenKey(settings::HKEY_CURRENT_USER, kRegistryKey, true))
-        recentFiles_.StoreAdditions(key);
-    if (const std::optional<std::string> failure = key.IsOpen() ? key.WriteFailure() : key.OpenFailure())
-        platform::ShowMessageBox(settings::UnsavedSettingsMessage(kProgramTitle, *failure), kProgramTitle);
+    const settings::SettingsSave save =
+        settings::SaveSettingsInKey(kRegistryKey, [this](settings::RegistryKey& key) { recentFiles_.StoreAdditions(key); });
+    if (const std::optional<std::string> unsaved = settings::UnsavedSettingsMessage(kProgramTitle, save))
+        platform::ShowMessageBox(*unsaved, kProgramTitle);
 }
 
 void frmPackager::UpdateMRUMenu()
@@ -511,7 +510,7 @@ void frmPackager::AddFile(const std::string& path)
     for (std::size_t i = 0; i < definition_.Files.size(); ++i) {
         if (PackagedNameKey(definition_.Files[i]) != key)
             continue;
-        Say(path + " cannot be added: " + SharedPackagedNameProblem(path, sources_.SourcePath(definition_, i)),
+        Say(path + " cannot be added: " + SharedPackagedNameProblem(sources_.SourcePath(definition_, i)),
             MessageButtons::OK, MessageIcon::Exclamation);
         return;
     }

@@ -57,13 +57,10 @@ void LoadSettings(FramblySettings& settings)
     settings.CurrentExportFolder = StartFolder(settings.DefaultExportFolder);
 }
 
-std::optional<std::string> SaveSettings(FramblySettings& s)
+namespace {
+
+void WriteSettings(FramblySettings& s, settings::RegistryKey& key)
 {
-    if (s.ReadFailure)
-        return std::nullopt; // what is stored may hold more than this window could read
-    settings::RegistryKey key;
-    if (!key.OpenKey(settings::HKEY_CURRENT_USER, kFramblyKey, true))
-        return key.OpenFailure();
     settings::SettingsWriter writer(key, s.AsRead);
     writer.WholeNumber("InsertImageBeforeAfter", s.InsertImageBeforeAfter);
     writer.WholeNumber("SpriteNumbering", s.SpriteNumbering);
@@ -77,8 +74,15 @@ std::optional<std::string> SaveSettings(FramblySettings& s)
     writer.Text("DefaultImportFolder", s.DefaultImportFolder);
     writer.Text("DefaultExportFolder", s.DefaultExportFolder);
     s.RecentFiles.StoreAdditions(key);
-    key.CloseKey();
-    return key.WriteFailure();
+}
+
+} // namespace
+
+settings::SettingsSave SaveSettings(FramblySettings& s)
+{
+    if (s.ReadFailure)
+        return {}; // what is stored may hold more than this window could read
+    return settings::SaveSettingsInKey(kFramblyKey, [&s](settings::RegistryKey& key) { WriteSettings(s, key); });
 }
 
 } // namespace frambly

@@ -2,6 +2,7 @@
 
 #include "core/settings/mru_files.h"
 #include "core/settings/settings_reader.h"
+#include "core/settings/unreadable_settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,8 +50,8 @@ void LoadSettings(FramblySettings& settings);
 // Writes the values changed since LoadSettings (and those the key lacks), and
 // adds the files opened since to the recent files as stored now, so that what
 // another window stored meanwhile is kept.
-// Gives why the settings could not be saved (the first failure), or nothing.
-std::optional<std::string> SaveSettings(FramblySettings& settings);
+// Gives how they were saved: nothing written after a failed read.
+settings::SettingsSave SaveSettings(FramblySettings& settings);
 
 
 // The ranges with which the grid can be laid out.

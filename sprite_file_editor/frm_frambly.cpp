@@ -620,8 +620,8 @@ void frmFrambly::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (const std::optional<std::string> failure = SaveSettings(settings_))
-        Say(settings::UnsavedSettingsMessage(kTitle, *failure));
+    if (const std::optional<std::string> unsaved = settings::UnsavedSettingsMessage(kTitle, SaveSettings(settings_)))
+        Say(*unsaved);
     event->accept();
 }
 

@@ -85,7 +85,7 @@ bool NamesAreDistinct(const std::vector<std::string>& paths)
         const auto [first, isNew] = firstOfName.emplace(PackagedNameKey(platform::Utf8ToCp1252(paths[i])), i);
         if (isNew)
             continue;
-        Refuse(paths[i] + " cannot be packaged: " + SharedPackagedNameProblem(paths[i], paths[first->second]));
+        Refuse(paths[i] + " cannot be packaged: " + SharedPackagedNameProblem(paths[first->second]));
         return false;
     }
     return true;

@@ -25,10 +25,10 @@ std::string PackagedNameKey(std::string_view path)
     return platform::Cp1252LowerCase(PackagedName(path));
 }
 
-std::string SharedPackagedNameProblem(const std::string& path, const std::string& other)
+std::string SharedPackagedNameProblem(const std::string& other)
 {
-    return "it would be packaged as \"" + platform::EscapedControls(PackagedName(path)) + "\", as " + other +
-           " is. A game's folder holds one file of a name, whatever the case of its letters.";
+    return "it would take the packaged name \"" + platform::EscapedControls(PackagedName(other)) + "\" of " + other +
+           ". A game's folder holds one file of a name, whatever the case of its letters.";
 }
 
 std::string ShownName(std::string_view packagedName)

@@ -20,9 +20,10 @@ std::optional<std::string> FileNameToWrite(std::string_view packagedName);
 // one file there.
 std::string PackagedNameKey(std::string_view path);
 
-// Why path cannot join a package that holds other (paths UTF-8), whose packaged
-// name has the same key: words to follow "... cannot be added: ".
-std::string SharedPackagedNameProblem(const std::string& path, const std::string& other);
+// Why a path cannot join a package that holds other (paths UTF-8), whose
+// packaged name has the same key: words to follow "... cannot be added: ",
+// naming the packaged name as the package holds it, other's.
+std::string SharedPackagedNameProblem(const std::string& other);
 
 // A packaged name as a message shows it: UTF-8, its control bytes escaped, so
 // that it shows whole and cannot pass for a line of the message's own.

@@ -89,6 +89,17 @@ bool RegistryKey::NoteWrite(bool written)
     return written;
 }
 
+bool RegistryKey::NoteValueWrite(bool written)
+{
+    // A value that was not there to delete was not written at all.
+    const bool failed = !written && store_.LastWriteFailure();
+    if (written || failed)
+        ++valuesWritten_;
+    if (failed)
+        ++valuesNotSaved_;
+    return NoteWrite(written);
+}
+
 std::optional<platform::RegistryValue> RegistryKey::ReadValue(const std::string& path, const std::string& name)
 {
     auto value = store_.GetValue(root_, path, name);
@@ -116,7 +127,7 @@ bool RegistryKey::SetKeyDefaultValue(const std::string& sSubKey, const std::stri
     if (!open_)
         return false;
     const std::string path = PathOf(sSubKey);
-    return NoteWrite(store_.CreateKey(root_, path) && store_.SetValue(root_, path, "", sValue));
+    return NoteValueWrite(store_.CreateKey(root_, path) && store_.SetValue(root_, path, "", sValue));
 }
 
 bool RegistryKey::SetKeyValue(const std::string& sName, std::int32_t nType, const KeyValue& vValue)
@@ -124,10 +135,10 @@ bool RegistryKey::SetKeyValue(const std::string& sName, std::int32_t nType, cons
     if (!open_)
         return false;
     if (nType == REG_SZ)
-        return NoteWrite(store_.SetValue(root_, path_, sName, TextOf(vValue)));
+        return NoteValueWrite(store_.SetValue(root_, path_, sName, TextOf(vValue)));
     if (nType == REG_DWORD) {
         const auto number = NumberOf(vValue);
-        return number && NoteWrite(store_.SetValue(root_, path_, sName, static_cast<std::uint32_t>(*number)));
+        return number && NoteValueWrite(store_.SetValue(root_, path_, sName, static_cast<std::uint32_t>(*number)));
     }
     return true;
 }
@@ -197,7 +208,7 @@ bool RegistryKey::GetKeyValue(const std::string& sName, std::int32_t& nValue, bo
 
 bool RegistryKey::DeleteKeyValue(const std::string& sName)
 {
-    return open_ && NoteWrite(store_.DeleteValue(root_, path_, sName));
+    return open_ && NoteValueWrite(store_.DeleteValue(root_, path_, sName));
 }
 
 bool RegistryKey::DeleteKey(const std::string& sSubKey)

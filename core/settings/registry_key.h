@@ -62,6 +62,10 @@ public:
     // Why a write through this key could not be saved (the first time it
     // happened in the key's life); nothing while every write was saved.
     const std::optional<std::string>& WriteFailure() const { return writeFailure_; }
+    // The values set or deleted through this key, and how many of them the
+    // registry could not save.
+    int ValuesWritten() const { return valuesWritten_; }
+    int ValuesNotSaved() const { return valuesNotSaved_; }
     // Why a key that OpenKey would not open could not be made or looked for.
     const std::optional<std::string>& OpenFailure() const { return writeFailure_ ? writeFailure_ : readFailure_; }
     // Why values cannot be written into the open key though it reads; nothing when they can.
@@ -73,6 +77,8 @@ private:
     void NoteReadFailure();
     // Gives written back, noting the store's reason when it is false.
     bool NoteWrite(bool written);
+    // The same for a write of a value, counted.
+    bool NoteValueWrite(bool written);
 
     platform::RegistryStore& store_;
     bool open_ = false;
@@ -80,6 +86,8 @@ private:
     std::string path_;
     std::optional<std::string> readFailure_;
     std::optional<std::string> writeFailure_;
+    int valuesWritten_ = 0;
+    int valuesNotSaved_ = 0;
 };
 
 } // namespace settings

@@ -175,13 +175,10 @@ void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefau
     FindCreaturesInstallations(settings.Games, &settings.ReadFailure);
 }
 
-std::optional<std::string> SaveSettings(ZephydSettings& settings)
+namespace {
+
+void WriteSettings(ZephydSettings& settings, settings::RegistryKey& key)
 {
-    if (settings.ReadFailure)
-        return std::nullopt; // what is stored may hold more than this instance could read
-    settings::RegistryKey key;
-    if (!key.OpenKey(settings::HKEY_CURRENT_USER, kProductKey, true))
-        return key.OpenFailure();
     const scripting::ScriptEditorSettings& editor = settings.ScriptEditor;
     settings::SettingsWriter writer(key, settings.AsRead);
     writer.Boolean("CLIAlwaysOnTop", settings.CLIAlwaysOnTop);
@@ -197,8 +194,17 @@ std::optional<std::string> SaveSettings(ZephydSettings& settings)
     writer.Text("DefaultLoadFolder", platform::ToUtf8(settings.DefaultLoadFolder));
     writer.Text("DefaultSaveFolder", platform::ToUtf8(settings.DefaultSaveFolder));
     settings.RecentFiles.StoreAdditions(key);
-    key.CloseKey();
-    return key.WriteFailure();
+}
+
+} // namespace
+
+settings::SettingsSave SaveSettings(ZephydSettings& settings)
+{
+    if (settings.ReadFailure)
+        return {}; // what is stored may hold more than this instance could read
+    return settings::SaveSettingsInKey(kProductKey, [&settings](settings::RegistryKey& key) {
+        WriteSettings(settings, key);
+    });
 }
 
 void FindCreaturesInstallations(scripting::GameInstallations& games, std::optional<std::string>* readFailure)

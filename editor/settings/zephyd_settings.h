@@ -2,6 +2,7 @@
 
 #include "core/settings/mru_files.h"
 #include "core/settings/settings_reader.h"
+#include "core/settings/unreadable_settings.h"
 #include "scripting/game_link/game_installations.h"
 #include "scripting/script_editor/script_editor_settings.h"
 
@@ -46,8 +47,8 @@ using ChooseDefaultGame = std::function<void(ZephydSettings&)>;
 void LoadSettings(ZephydSettings& settings, const ChooseDefaultGame& chooseDefaultGame);
 // Writes the values changed since LoadSettings (and those the key lacks), and
 // adds the files opened since to the recent files as stored now.
-// Gives why they could not be saved (the first failure), or nothing.
-std::optional<std::string> SaveSettings(ZephydSettings& settings);
+// Gives how they were saved: nothing written after a failed read.
+settings::SettingsSave SaveSettings(ZephydSettings& settings);
 // A read of the games' keys that could not read the registry sets readFailure, when given and unset.
 void FindCreaturesInstallations(scripting::GameInstallations& games,
                                 std::optional<std::string>* readFailure = nullptr);

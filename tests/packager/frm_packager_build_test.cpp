@@ -110,8 +110,9 @@ TEST_F(PackagerBuild, RefusesTwoSourcesOfOnePackagedName)
     dialogs.Choose(package);
     QTest::mouseClick(ChildOf<QPushButton>(window, "cmdBuild"), Qt::LeftButton);
     ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, second + " cannot be packaged: it would be packaged as \"x.Cob\", as " + first +
-                                     " is. A game's folder holds one file of a name, whatever the case of its letters.");
+    EXPECT_EQ(boxes.Last().text, second + " cannot be packaged: it would take the packaged name \"x.cob\" of " +
+                                     first + ". A game's folder holds one file of a name, whatever the case of its "
+                                     "letters.");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Critical);
     EXPECT_EQ(testsupport::ReadFileOrMissing(package), "<missing>");
     EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());

@@ -76,14 +76,15 @@ TEST_F(PackagerWindow, AddRefusesASecondFileOfAPackagedNameInAnyCase)
     dialogs.ChooseMany({first, second, other});
     QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileAdd"), Qt::LeftButton);
     ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, second + " cannot be added: it would be packaged as \"X.COB\", as " + first +
-                                     " is. A game's folder holds one file of a name, whatever the case of its letters.");
+    EXPECT_EQ(boxes.Last().text, second + " cannot be added: it would take the packaged name \"x.cob\" of " + first +
+                                     ". A game's folder holds one file of a name, whatever the case of its letters.");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{first, other}));
 
     Drop({testsupport::SandboxPath("dupb/Y.cob")});
     ASSERT_EQ(boxes.Messages().size(), 2u);
-    EXPECT_NE(boxes.Last().text.find(" as " + other + " is."), std::string::npos) << boxes.Last().text;
+    EXPECT_NE(boxes.Last().text.find("the packaged name \"y.cob\" of " + other + "."), std::string::npos)
+        << boxes.Last().text;
     EXPECT_EQ(ListTexts(), (QStringList{Q(first), Q(other)}));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/registry_store.h"
 #include "registry_lock.h"
 #include "full_disk_vfs.h"
+#include "refused_registry_values.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,35 @@ TEST(PackagerUnreadableSettings, RecentFilesThatCannotBeSavedAtExitAreSaidInOneB
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Parcelon could not save its settings (database or disk is full).");
     EXPECT_EQ(boxes.Last().title, "Parcelon");
+}
+
+// A registry that saves some of the recent files and refuses one: the box
+// says how many values were not saved.
+TEST(PackagerUnreadableSettings, RecentFilesSavedInPartSayHowManyWereNot)
+{
+    const std::string path = platform::RegistryStore::DefaultDatabasePath();
+    {
+        platform::RegistryStore seed(path);
+        ASSERT_TRUE(seed.CreateKey(RegistryRoot::CurrentUser, kParcelonKey));
+    }
+    ASSERT_TRUE(testsupport::RefuseRegistryValues(path, {"MRUFile1"}));
+    platform::MessageRecorder boxes;
+    packager::frmPackager window;
+    window.show();
+    for (const char* name : {"one.pkd", "two.pkd"}) {
+        const std::string opened = testsupport::SandboxPath(name);
+        ASSERT_TRUE(packager::WritePackageDefinition(opened, packager::NewPackageDefinition()));
+        window.OpenFileByExtension(opened);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(window.close());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text,
+              "Parcelon saved 1 of the 2 values of its settings; 1 value could not be saved (refused).");
+    platform::RegistryStore after(path);
+    EXPECT_EQ(after.GetValue(RegistryRoot::CurrentUser, kParcelonKey, "MRUFile0"),
+              platform::RegistryValue(testsupport::SandboxPath("two.pkd")));
 }
 
 } // namespace

@@ -132,8 +132,8 @@ TEST(PackageBuilder, TwoSourcesOfOnePackagedNameInAnyCaseAreRefused)
             continue;
         }
         ASSERT_EQ(boxes.Messages().size(), 1u) << test.second;
-        EXPECT_EQ(boxes.Last().text, second + " cannot be packaged: it would be packaged as \"" + test.second +
-                                         "\", as " + first + " is. A game's folder holds one file of a name, "
+        EXPECT_EQ(boxes.Last().text, second + " cannot be packaged: it would take the packaged name \"" + test.first +
+                                         "\" of " + first + ". A game's folder holds one file of a name, "
                                          "whatever the case of its letters.");
         EXPECT_TRUE(package.Files.empty());
     }
