@@ -61,10 +61,10 @@ bool HasTitle(const std::string& title)
 
 // The Build dialog's proposal: the last package built, else the title as a
 // self-extracting package, else no name at all.
-std::string ProposedPackageName(const PackageDefinition& definition, const EntrySources& sources)
+std::string ProposedPackageName(const std::string& lastPackage, const PackageDefinition& definition)
 {
-    if (std::string last = sources.PackagePath(definition); !last.empty())
-        return last;
+    if (!lastPackage.empty())
+        return lastPackage;
     return HasTitle(definition.Title) ? platform::Cp1252ToUtf8(definition.Title) + ".exe" : std::string();
 }
 
@@ -150,7 +150,8 @@ void frmPackager::AddRecentFile(const std::string& path)
 void frmPackager::NewPackageDefinition()
 {
     definition_ = packager::NewPackageDefinition();
-    sources_.Reset(0);
+    entries_.clear();
+    packagePathOutsideDefinition_.clear();
     package_.Title.clear();
     package_.Files.clear();
     packageFile_.reset();
@@ -177,8 +178,8 @@ void frmPackager::DisplayPackageDefinition()
 void frmPackager::FillFileList()
 {
     lstFiles_->clear();
-    for (int i = 0; i < definition_.FileCount(); ++i)
-        ui_common::AddSortedItem(*lstFiles_, platform::FromUtf8(sources_.SourcePath(definition_, i)), i);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        ui_common::AddSortedItem(*lstFiles_, platform::FromUtf8(ShownText(entries_[i])), static_cast<int>(i));
 }
 
 void frmPackager::UpdatePackageDefinition()
@@ -254,8 +255,10 @@ void frmPackager::OpenFileByExtension(const std::string& given)
         PackageDefinition read;
         std::string problem;
         if (ReadPackageDefinition(path, read, &problem)) {
+            entries_ = EntriesOfDefinition(read, path);
+            read.Files.clear();
             definition_ = std::move(read);
-            sources_.Reset(definition_.Files.size());
+            packagePathOutsideDefinition_.clear();
             definitionPath_ = path;
             definitionFile_.OpenedFrom(path);
             DisplayPackageDefinition();
@@ -318,11 +321,13 @@ void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPack
     definition_.Title = package_.Title;
     definition_.CompressFiles = package_.IsCompressed();
     definition_.Creatures2 = package_.IsForCreatures2();
-    definition_.Files.clear();
-    for (const PackageFile& file : package_.Files)
-        definition_.Files.push_back(file.Name);
-    sources_.TakeOpenedPackage(package_.Files.size());
+    entries_ = EntriesOfPackage(package_);
     DisplayPackageDefinition();
+}
+
+PackageDefinition frmPackager::Definition() const
+{
+    return DefinitionToSave(definition_, entries_, definitionPath_);
 }
 
 bool frmPackager::SaveDefinition()
@@ -330,17 +335,57 @@ bool frmPackager::SaveDefinition()
     UpdatePackageDefinition();
     if (definitionPath_.empty())
         return SaveDefinitionAs();
-    if (!definitionFile_.MaySaveTo(definitionPath_, kProgramTitle))
+    if (!OfferToExtractFilesOnlyInPackage() || !definitionFile_.MaySaveTo(definitionPath_, kProgramTitle))
         return false;
     return WriteDefinition();
 }
 
+std::vector<std::string> frmPackager::FilesOnlyInPackage() const
+{
+    std::vector<std::string> names;
+    for (const PackageEntry& entry : entries_) {
+        if (entry.OnlyInPackage())
+            names.push_back(platform::EscapedControls(ShownText(entry)));
+    }
+    return names;
+}
+
+// A definition can list the files of an opened package by their names alone,
+// which no build finds; before it is written the author may extract them, so
+// that it names the files extracted. False when the save is not to go on.
+bool frmPackager::OfferToExtractFilesOnlyInPackage()
+{
+    for (std::vector<std::string> names = FilesOnlyInPackage(); !names.empty(); names = FilesOnlyInPackage()) {
+        std::string text = "A build will not find these files: they are only in the package that was opened, and "
+                           "the definition lists them by their names alone.\n";
+        for (const std::string& name : names)
+            text += "\n" + name;
+        text += "\n\nExtract them first, so that the definition names the files extracted?";
+        const MessageAnswer answer = Say(text, MessageButtons::YesNoCancel, MessageIcon::Exclamation);
+        if (answer == MessageAnswer::No)
+            return true;
+        if (answer != MessageAnswer::Yes)
+            return false;
+        std::vector<int> held;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].OnlyInPackage())
+                held.push_back(static_cast<int>(i));
+        }
+        const bool extracted = ExtractEntries(held);
+        DisplayPackageDefinition();
+        if (!extracted)
+            return false;
+    }
+    return true;
+}
+
 bool frmPackager::WriteDefinition()
 {
-    if (!WritePackageDefinition(definitionPath_, definition_)) {
+    const PackageDefinition saved = Definition();
+    if (!WritePackageDefinition(definitionPath_, saved)) {
         std::string text = "Unable to save package definition to " + definitionPath_ + "!";
         // A value that would break the file's lines is named, since nothing else is wrong.
-        if (std::string problem = PackageDefinitionProblem(definition_); !problem.empty()) {
+        if (std::string problem = PackageDefinitionProblem(saved); !problem.empty()) {
             problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
             text += "\n\n" + problem + ".";
         }
@@ -358,8 +403,12 @@ bool frmPackager::WriteDefinition()
 // are not saved, and the author is told which.
 void frmPackager::SayWhatTheDefinitionDoesNotName()
 {
-    const std::vector<std::string> files = sources_.PathsOutsideDefinition();
-    const std::string& package = sources_.PackagePathOutsideDefinition();
+    std::vector<std::string> files;
+    for (const PackageEntry& entry : entries_) {
+        if (!entry.OnlyInPackage() && !DefinitionCanHold(entry.Path))
+            files.push_back(entry.Path);
+    }
+    const std::string& package = packagePathOutsideDefinition_;
     if (files.empty() && package.empty())
         return;
     std::string text = "The package definition was saved to " + definitionPath_ +
@@ -377,7 +426,7 @@ void frmPackager::SayWhatTheDefinitionDoesNotName()
 bool frmPackager::SaveDefinitionAs()
 {
     const auto result = platform::ShowFileDialog(SaveDefinitionAsRequest());
-    if (!result.accepted || result.paths.empty())
+    if (!result.accepted || result.paths.empty() || !OfferToExtractFilesOnlyInPackage())
         return false;
     definitionPath_ = ui_common::DocumentPath(result.Path());
     // Refresh from the definition so that the caption names the new file.
@@ -396,11 +445,11 @@ void frmPackager::SetStatus(const QString& text)
 bool frmPackager::BuildPackage()
 {
     UpdatePackageDefinition();
-    const auto chosen = platform::ShowFileDialog(BuildRequest(ProposedPackageName(definition_, sources_)));
+    const auto chosen = platform::ShowFileDialog(BuildRequest(ProposedPackageName(PackagePath(), definition_)));
     if (!chosen.accepted || chosen.paths.empty())
         return false;
     const std::string path = chosen.Path();
-    sources_.TakePackagePath(definition_, path);
+    TakePackagePath(path);
     SetStatus(QStringLiteral("Building package..."));
     std::vector<PackageSource> sources;
     if (RefuseFilesHeldOnlyInPackage() || !CheckPackageSources(definition_, SourcePaths(), sources)) {
@@ -414,18 +463,40 @@ bool frmPackager::BuildPackage()
     return written;
 }
 
+// The path a build chose: kept in the definition as PackageFilename when it
+// can hold it, else beside it, and the definition then names no package. A
+// path other than the last one marks the definition changed.
+void frmPackager::TakePackagePath(const std::string& path)
+{
+    if (path != PackagePath())
+        definition_.Modified = true;
+    if (DefinitionCanHold(path)) {
+        definition_.PackageFilename = platform::Utf8ToCp1252(path);
+        packagePathOutsideDefinition_.clear();
+    } else {
+        definition_.PackageFilename.clear();
+        packagePathOutsideDefinition_ = path;
+    }
+}
+
+std::string frmPackager::PackagePath() const
+{
+    return packagePathOutsideDefinition_.empty() ? platform::Cp1252ToUtf8(definition_.PackageFilename)
+                                                 : packagePathOutsideDefinition_;
+}
+
 // The files of an opened package are bare names until they are extracted: no
 // folder holds them, so a build would read whatever files of those names it
 // found, or fail on none. Such a build is refused, naming them.
 bool frmPackager::RefuseFilesHeldOnlyInPackage()
 {
-    const std::vector<std::string> held = sources_.HeldOnlyInPackage(definition_);
+    const std::vector<std::string> held = FilesOnlyInPackage();
     if (held.empty())
         return false;
     std::string text = "The package cannot be built: these files are in the package that was opened, and in no "
                        "folder that a build could read them from:\n";
     for (const std::string& name : held)
-        text += "\n" + platform::EscapedControls(name);
+        text += "\n" + name;
     Say(text + "\n\nExtract them first, then build again.", MessageButtons::OK, MessageIcon::Exclamation);
     return true;
 }
@@ -433,8 +504,8 @@ bool frmPackager::RefuseFilesHeldOnlyInPackage()
 std::vector<std::string> frmPackager::SourcePaths() const
 {
     std::vector<std::string> paths;
-    for (std::size_t i = 0; i < definition_.Files.size(); ++i)
-        paths.push_back(sources_.SourcePath(definition_, i));
+    for (const PackageEntry& entry : entries_)
+        paths.push_back(entry.Path);
     return paths;
 }
 
@@ -484,7 +555,8 @@ void frmPackager::TakeBuiltPackage(Package header, const std::vector<PackageSour
     package_.Files.resize(written != nullptr ? sources.size() : 0);
     for (std::size_t i = 0; i < package_.Files.size(); ++i)
         package_.Files[i].Name = sources[i].Name;
-    sources_.TakeBuiltPackage(package_.Files.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].PackageFile = i < package_.Files.size() ? static_cast<int>(i) : -1;
     packageFile_ = std::move(written);
 }
 
@@ -505,19 +577,18 @@ void frmPackager::AddFile(const std::string& path)
             MessageIcon::Exclamation);
         return;
     }
-    const std::string stored = platform::Utf8ToCp1252(path);
-    const std::string key = PackagedNameKey(stored);
-    for (std::size_t i = 0; i < definition_.Files.size(); ++i) {
-        if (PackagedNameKey(definition_.Files[i]) != key)
+    PackageEntry added = FileEntry(path);
+    const std::string key = PackagedNameKey(added.Name);
+    for (const PackageEntry& entry : entries_) {
+        if (PackagedNameKey(entry.Name) != key)
             continue;
-        Say(path + " cannot be added: " + SharedPackagedNameProblem(sources_.SourcePath(definition_, i)),
-            MessageButtons::OK, MessageIcon::Exclamation);
+        Say(path + " cannot be added: " + SharedPackagedNameProblem(ShownText(entry)), MessageButtons::OK,
+            MessageIcon::Exclamation);
         return;
     }
-    const int entry = definition_.FileCount();
-    definition_.Files.push_back(stored);
-    sources_.Add();
-    ui_common::AddSortedItem(*lstFiles_, platform::FromCp1252(definition_.Files.back()), entry);
+    entries_.push_back(std::move(added));
+    ui_common::AddSortedItem(*lstFiles_, platform::FromUtf8(ShownText(entries_.back())),
+                             static_cast<int>(entries_.size() - 1));
     definition_.Modified = true;
 }
 
@@ -531,8 +602,9 @@ void frmPackager::RemoveFiles()
         }
         const int entry = first->data(Qt::UserRole).toInt();
         delete first;
-        RemoveDefinitionFile(definition_, entry);
-        sources_.Remove(static_cast<std::size_t>(entry));
+        if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size())
+            continue;
+        entries_.erase(entries_.begin() + entry);
         // The entries after the removed one moved down one place.
         for (int row = 0; row < lstFiles_->count(); ++row) {
             QListWidgetItem* item = lstFiles_->item(row);
@@ -561,17 +633,24 @@ void frmPackager::ExtractFiles()
     const std::vector<int> entries = SelectedEntries();
     if (entries.empty())
         return;
+    if (!ExtractEntries(entries))
+        return;
+    DisplayPackageDefinition();
+    SelectEntries(entries);
+}
+
+bool frmPackager::ExtractEntries(const std::vector<int>& entries)
+{
     char buffer[corvisk::kFolderBufferSize] = {};
     if (corvisk::BrowseForFolder(this, "Select folder to extract files into:", buffer) == 0)
-        return;
+        return false;
     std::string folder(buffer);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    const std::vector<Extraction> plan = PlanExtraction(definition_, package_, sources_.PackageFileOfEachEntry(), entries, folder);
+    const std::vector<Extraction> plan = PlanExtraction(entries_, package_, entries, folder);
     if (!plan.empty())
         ExtractPlanned(plan);
-    DisplayPackageDefinition();
-    SelectEntries(entries);
+    return true;
 }
 
 void frmPackager::ExtractPlanned(const std::vector<Extraction>& plan)
@@ -580,8 +659,10 @@ void frmPackager::ExtractPlanned(const std::vector<Extraction>& plan)
     if (packageFile_ != nullptr && zlib == nullptr)
         return;
     for (const std::size_t placed : ExtractUnderProgress(this, package_, packageFile_.get(), zlib, plan)) {
-        if (plan[placed].entryTakesTarget)
-            sources_.Extracted(definition_, static_cast<std::size_t>(plan[placed].entry), plan[placed].target);
+        if (!plan[placed].entryTakesTarget)
+            continue;
+        PackageEntry& entry = entries_.at(static_cast<std::size_t>(plan[placed].entry));
+        entry = {FileEntry(plan[placed].target).Name, plan[placed].target, entry.PackageFile, {}};
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/package/written_package.h"
 #include "core/settings/mru_files.h"
 #include "core/ui_common/document_file.h"
-#include "entry_sources.h"
+#include "package_entry.h"
 #include "package_extraction.h"
 
 #include <QMainWindow>
@@ -39,7 +39,9 @@ public:
     explicit frmPackager(QWidget* parent = nullptr);
     ~frmPackager() override;
 
-    const PackageDefinition& Definition() const { return definition_; }
+    // The definition as Save writes it.
+    PackageDefinition Definition() const;
+    const PackageEntries& Entries() const { return entries_; }
     const Package& CurrentPackage() const { return package_; }
     const std::string& DefinitionPath() const { return definitionPath_; }
 
@@ -85,21 +87,31 @@ private:
     void SetStatus(const QString& text);
     bool RefuseFilesHeldOnlyInPackage();
     std::vector<std::string> SourcePaths() const;
+    std::vector<std::string> FilesOnlyInPackage() const;
+    bool OfferToExtractFilesOnlyInPackage();
     void SayWhatTheDefinitionDoesNotName();
+    void TakePackagePath(const std::string& path);
+    std::string PackagePath() const;
     bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
     void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
                           std::unique_ptr<WrittenPackage> written);
+    // Asks for a folder and extracts the entries there; false when no folder was chosen.
+    bool ExtractEntries(const std::vector<int>& entries);
     void ExtractPlanned(const std::vector<Extraction>& plan);
     std::vector<int> SelectedEntries() const;
     void SelectEntries(const std::vector<int>& entries);
     void AddRecentFile(const std::string& path);
 
+    // The title, options and package path; its Files stay empty, since the
+    // entries hold the files.
     PackageDefinition definition_;
+    PackageEntries entries_;
     Package package_;
     // The files of a package this window built or opened are read from its
     // file when they are extracted, so package_ holds their names only.
     std::unique_ptr<WrittenPackage> packageFile_;
-    EntrySources sources_;
+    // The last package's path where the definition cannot hold it.
+    std::string packagePathOutsideDefinition_;
     std::string definitionPath_;
     // The file the definition was opened from or last saved to.
     ui_common::DocumentFile definitionFile_;

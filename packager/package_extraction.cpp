@@ -50,13 +50,14 @@ bool NamesArePlain(const Package& package, const std::vector<int>& files)
 
 } // namespace
 
-std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, const Package& package,
-                                       const std::vector<int>& fileOfEntry, const std::vector<int>& entries,
-                                       const std::string& folder)
+std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, const Package& package,
+                                       const std::vector<int>& entries, const std::string& folder)
 {
     std::vector<int> files;
-    for (const int entry : entries)
-        files.push_back(fileOfEntry[static_cast<std::size_t>(entry)]);
+    for (const int entry : entries) {
+        const bool known = entry >= 0 && static_cast<std::size_t>(entry) < definitionEntries.size();
+        files.push_back(known ? definitionEntries[static_cast<std::size_t>(entry)].PackageFile : -1);
+    }
     if (!NamesArePlain(package, files))
         return {};
     std::vector<Extraction> plan;
@@ -65,7 +66,7 @@ std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, cons
             continue;
         const std::string& name = package.Files[static_cast<std::size_t>(files[i])].Name;
         plan.push_back({entries[i], files[i], folder + platform::Cp1252ToUtf8(*FileNameToWrite(name)),
-                        definition.Files[static_cast<std::size_t>(entries[i])] == name});
+                        definitionEntries[static_cast<std::size_t>(entries[i])].OnlyInPackage()});
     }
     return plan;
 }

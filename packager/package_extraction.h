@@ -5,6 +5,7 @@
 #include "core/package/package_definition.h"
 #include "core/package/written_package.h"
 #include "core/package/zlib_api.h"
+#include "package_entry.h"
 
 #include <cstddef>
 #include <string>
@@ -19,9 +20,8 @@ struct Extraction {
     int entry = 0;      // the definition entry chosen
     int file = 0;       // the package file it stands for
     std::string target; // where it is written
-    // The entry holds the package file's own name, as opening the package put
-    // it there, and names the written file from then on, so that a later build
-    // finds it.
+    // The entry's bytes lie only in the opened package: it names the written
+    // file from then on, so that a later build finds it.
     bool entryTakesTarget = false;
 };
 
@@ -30,9 +30,8 @@ struct Extraction {
 // "/"), as the installer writes it. Empty, after a box that says why, when
 // a name that is not plain after that stops the whole command before a file
 // is written.
-std::vector<Extraction> PlanExtraction(const PackageDefinition& definition, const Package& package,
-                                       const std::vector<int>& fileOfEntry, const std::vector<int>& entries,
-                                       const std::string& folder);
+std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, const Package& package,
+                                       const std::vector<int>& entries, const std::string& folder);
 
 // Each planned file in turn: the question before replacing a file, then the
 // file in its place, its data from packageFile when there is one (read

@@ -21,14 +21,14 @@ void Refuse(const std::string& text)
     platform::ShowMessageBox(text, kTitle, platform::MessageIcon::Critical);
 }
 
-bool FitsPackage(const PackageDefinition& definition)
+bool FitsPackage(const PackageDefinition& definition, std::size_t fileCount)
 {
     if (definition.Title.size() > kMaxTitleLength) {
         Refuse("The package title is longer than " + std::to_string(kMaxTitleLength) +
                " characters. Shorten it before building.");
         return false;
     }
-    if (definition.Files.size() > kMaxFileCount) {
+    if (fileCount > kMaxFileCount) {
         Refuse("A package can hold at most " + std::to_string(kMaxFileCount) + " files.");
         return false;
     }
@@ -122,7 +122,7 @@ bool CheckPackageSources(const PackageDefinition& definition, std::vector<Packag
 bool CheckPackageSources(const PackageDefinition& definition, const std::vector<std::string>& sourcePaths,
                          std::vector<PackageSource>& sources)
 {
-    if (!FitsPackage(definition) || !NamesAreDistinct(sourcePaths))
+    if (!FitsPackage(definition, sourcePaths.size()) || !NamesAreDistinct(sourcePaths))
         return false;
     std::vector<PackageSource> checked(sourcePaths.size());
     for (std::size_t i = 0; i < sourcePaths.size(); ++i) {

@@ -25,9 +25,8 @@ bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& pa
 // Two sources whose packaged names differ only in the case of their letters
 // are refused, naming both.
 bool CheckPackageSources(const PackageDefinition& definition, std::vector<PackageSource>& sources);
-// The same for the files at sourcePaths (UTF-8), one for each entry of the
-// definition, in its order: where the window knows a path the definition
-// cannot hold.
+// The same for the files at sourcePaths (UTF-8), in their order, in place of
+// the definition's Files: where the window knows where each file is.
 bool CheckPackageSources(const PackageDefinition& definition, const std::vector<std::string>& sourcePaths,
                          std::vector<PackageSource>& sources);
 

@@ -127,6 +127,7 @@ TEST_F(PackagerDefinition, SaveWritesTheDefinitionThatWasOpenedWhereverTheCurren
     recent(1)->trigger();
     const std::string besideThePackage = testsupport::SandboxPath("work/odd/Fish.pkd");
     ASSERT_EQ(later.DefinitionPath(), besideThePackage);
+    boxes.Answer(MessageAnswer::No); // saved by their names alone
     ASSERT_TRUE(later.SaveDefinition());
     ASSERT_TRUE(ReadPackageDefinition(besideThePackage, saved));
     EXPECT_EQ(saved.Files, (std::vector<std::string>{"fish.cob"}));
@@ -134,7 +135,8 @@ TEST_F(PackagerDefinition, SaveWritesTheDefinitionThatWasOpenedWhereverTheCurren
     EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("work/out")), (std::vector<std::string>{"odd"}));
     EXPECT_TRUE(testsupport::NamesInFolder(testsupport::SandboxPath("work/out/odd")).empty());
     EXPECT_EQ(recent(0)->text(), QStringLiteral("&1 ") + Q(besideThePackage));
-    EXPECT_TRUE(boxes.Empty());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind("A build will not find these files", 0), 0u) << boxes.Last().text;
 }
 
 TEST_F(PackagerDefinition, OpeningAPackageTurnsItIntoADefinition)
@@ -265,6 +267,7 @@ TEST_F(PackagerDefinition, APackageWithoutATitleOpensUntitledAndSaveAsksForAName
 
         const std::string chosen = testsupport::SandboxPath("chosen.pkd");
         dialogs.Choose(chosen);
+        boxes.Answer(MessageAnswer::No); // saved by its name alone
         ChildOf<QAction>(window, "mnuFileSave")->trigger();
         EXPECT_EQ(dialogs.Last().title, "Save Package Definition As...");
         EXPECT_EQ(testsupport::ReadFileOrMissing(chosen), PackageDefinitionText(window.Definition()));
@@ -295,9 +298,10 @@ TEST_F(PackagerDefinition, SaveAfterOpeningAPackageAsksBeforeReplacingTheAuthors
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
+    boxes.Answer(MessageAnswer::No); // saved by their names alone
     boxes.Answer(MessageAnswer::No);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Messages().size(), 1u);
+    ASSERT_EQ(boxes.Messages().size(), 2u);
     EXPECT_EQ(boxes.Last().text, definition + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(boxes.Last().title, "Parcelon");
     EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNo);
@@ -305,6 +309,7 @@ TEST_F(PackagerDefinition, SaveAfterOpeningAPackageAsksBeforeReplacingTheAuthors
     EXPECT_TRUE(dialogs.Requests().empty());
     EXPECT_NE(ChildOf<QAction>(window, "mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(definition));
 
+    boxes.Answer(MessageAnswer::No);
     boxes.Answer(MessageAnswer::Yes);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     PackageDefinition saved;
@@ -312,10 +317,12 @@ TEST_F(PackagerDefinition, SaveAfterOpeningAPackageAsksBeforeReplacingTheAuthors
     EXPECT_EQ(saved.Files, (std::vector<std::string>{"fish.cob", "fish.wav"}));
     EXPECT_EQ(ChildOf<QAction>(window, "mnuFileMRUFile0")->text(), QStringLiteral("&1 ") + Q(definition));
 
-    // Now the definition's own file, it is saved again without a question.
+    // Now the definition's own file, it is saved again without asking to replace it.
     window.DropFiles({"/x/new.cob"});
+    boxes.Answer(MessageAnswer::No);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(boxes.Messages().size(), 2u);
+    ASSERT_EQ(boxes.Messages().size(), 5u);
+    EXPECT_EQ(boxes.Last().text.rfind("A build will not find these files", 0), 0u) << boxes.Last().text;
     ASSERT_TRUE(ReadPackageDefinition(definition, saved));
     EXPECT_EQ(saved.Files.size(), 3u);
 }

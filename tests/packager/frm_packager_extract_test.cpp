@@ -335,12 +335,20 @@ TEST_F(PackagerExtract, ExtractGoesAheadInAnyFolderAndTheDefinitionKeepsOnlyPath
     EXPECT_EQ(built.Files[0].Data, "changed");
     EXPECT_EQ(built.Files[1].Data, "wav");
 
+    // Opened again, one file goes where the definition can name it, the other where it cannot.
+    boxes.Answer(MessageAnswer::No); // the build's new path is not saved
+    window.OpenFileByExtension(testsupport::SandboxPath("fish.pkg"));
     const std::string accented = testsupport::MakeSandboxFolder("caf\xC3\xA9");
-    List()->clearSelection();
-    Select(Q(cyrillic + "/fish.cob"));
+    Select(QStringLiteral("fish.cob"));
     dialogs.Choose(accented);
     window.ExtractFiles();
-    EXPECT_EQ(testsupport::ReadFileOrMissing(accented + "/fish.cob"), "changed");
+    List()->clearSelection();
+    Select(QStringLiteral("fish.wav"));
+    dialogs.Choose(cyrillic);
+    boxes.Answer(MessageAnswer::Yes);
+    window.ExtractFiles();
+    boxes.Clear();
+    EXPECT_EQ(testsupport::ReadFileOrMissing(accented + "/fish.cob"), "cob");
     EXPECT_EQ(window.Definition().Files[0], testsupport::SandboxPath("caf\xE9/fish.cob"));
     EXPECT_EQ(ListTexts(), (QStringList{Q(accented + "/fish.cob"), Q(cyrillic + "/fish.wav")}));
 
