@@ -3,6 +3,7 @@
 #include "platform/registry_store.h"
 #include "registry_lock.h"
 #include "full_disk_vfs.h"
+#include "refused_registry_values.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,27 @@ TEST(ZephydUnreadableSettings, SettingsThatCannotBeSavedAtExitAreSaidInOneBox)
     ASSERT_EQ(w.messages.Messages().size(), 1u);
     EXPECT_EQ(w.messages.Last().text, "Zephyd could not save its settings (database or disk is full).");
     EXPECT_EQ(w.messages.Last().title, "Zephyd");
+}
+
+// A registry that saves most of the settings and refuses some: the one box at
+// exit says how many values were not saved.
+TEST(ZephydUnreadableSettings, SettingsSavedInPartSayHowManyWereNot)
+{
+    const std::string path = platform::RegistryStore::DefaultDatabasePath();
+    {
+        platform::RegistryStore seed(path);
+        Seed(seed, RegistryRoot::CurrentUser, kProductKey, {{"UseCreaturesVersion", "1"}});
+    }
+    ASSERT_TRUE(testsupport::RefuseRegistryValues(path, {"CLIAlwaysOnTop", "ScriptEditorTop", "DefaultSaveFolder"}));
+    testsupport::ZephydWindow w;
+    ASSERT_TRUE(w.messages.Empty());
+    w.window.Settings().CLIAlwaysOnTop = true;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(w.window.close());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text,
+              "Zephyd saved 8 of the 11 values of its settings; 3 values could not be saved (refused).");
 }
 
 } // namespace

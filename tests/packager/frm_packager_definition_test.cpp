@@ -282,8 +282,9 @@ TEST_F(PackagerDefinition, APackageWithoutATitleOpensUntitledAndSaveAsksForAName
 }
 
 // A package opened beside the author's own definition of the same title names
-// that definition; Ctrl+S asks before it replaces it with the package's bare
-// names, and No keeps the file as the author wrote it.
+// that definition; Ctrl+S, once told to save the package's bare names, asks
+// before it replaces the definition with them, and No keeps the file as the
+// author wrote it.
 TEST_F(PackagerDefinition, SaveAfterOpeningAPackageAsksBeforeReplacingTheAuthorsDefinition)
 {
     const std::string definition = testsupport::SandboxPath("Fish.pkd");
