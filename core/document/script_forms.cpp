@@ -57,22 +57,72 @@ std::size_t EndOfComment(std::string_view script, std::size_t position)
     return end == std::string_view::npos ? script.size() : end;
 }
 
+bool StartsComment(char c)
+{
+    return c == '*' || c == '\'';
+}
+
+// Square brackets enclose a text argument, in which a comma is text; the
+// first "]" closes it, however many "[" came before. Every walk of a script,
+// in either form, follows the brackets this one way, so that the commas that
+// end commands are the same ones on reading and on writing.
+class Brackets {
+public:
+    bool Inside() const { return inside_; }
+    void Pass(char c)
+    {
+        if (c == '[')
+            inside_ = true;
+        else if (c == ']')
+            inside_ = false;
+    }
+
+private:
+    bool inside_ = false;
+};
+
 // The next comma from position on that ends a command: one outside comments
 // and square brackets, as UnformatScript finds them. The walk starts outside
 // brackets, so position is the start of the text or just past such a comma.
 std::size_t NextCommaInCommands(std::string_view script, std::size_t position)
 {
-    bool inBrackets = false;
+    Brackets brackets;
     for (; position < script.size(); ++position) {
         const char c = script[position];
-        if ((c == '*' || c == '\'') && !inBrackets)
+        if (StartsComment(c) && !brackets.Inside())
             position = EndOfComment(script, position);
-        else if (c == ',' && !inBrackets)
+        else if (c == ',' && !brackets.Inside())
             return position;
-        else if (c == '[')
-            inBrackets = true;
-        else if (c == ']')
-            inBrackets = false;
+        else
+            brackets.Pass(c);
+    }
+    return std::string_view::npos;
+}
+
+// The text without the blanks and line breaks at both ends, when that is one
+// line; nullopt for a text of several lines or of none.
+std::optional<std::string_view> SingleLine(std::string_view script)
+{
+    const std::size_t first = script.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view line = script.substr(first, script.find_last_not_of(" \t\r\n") + 1 - first);
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    return line;
+}
+
+// In a text of one line a comment runs to the end of the text: a comma in it
+// would have ended a command, and what follows it would be lost with the
+// comment. The position of the first such comma in line, or npos.
+std::size_t CommaInCommentOfLine(std::string_view line)
+{
+    Brackets brackets;
+    for (std::size_t position = 0; position < line.size(); ++position) {
+        const char c = line[position];
+        if (StartsComment(c) && !brackets.Inside())
+            return line.find(',', position);
+        brackets.Pass(c);
     }
     return std::string_view::npos;
 }
@@ -83,12 +133,15 @@ std::string FormatScript(std::string_view script)
 {
     std::string formatted;
     formatted.reserve(script.size() + script.size() / 8);
-    std::size_t position = 0;
-    for (std::size_t comma; (comma = script.find(',', position)) != std::string_view::npos; position = comma + 1) {
-        formatted.append(script.substr(position, comma - position));
-        formatted += "\r\n";
+    Brackets brackets;
+    for (const char c : script) {
+        if (c == ',' && !brackets.Inside()) {
+            formatted += "\r\n";
+            continue;
+        }
+        brackets.Pass(c);
+        formatted += c;
     }
-    formatted.append(script.substr(position));
     return formatted;
 }
 
@@ -96,7 +149,7 @@ std::string UnformatScript(std::string_view script)
 {
     std::string result;
     result.reserve(script.size());
-    bool inBrackets = false;
+    Brackets brackets;
     std::size_t position = 0;
     while (position < script.size()) {
         const char c = script[position];
@@ -113,20 +166,17 @@ std::string UnformatScript(std::string_view script)
             position = SkipLineBreakRun(script, position + 1);
             continue;
         }
-        if ((c == '*' || c == '\'') && !inBrackets) {
+        if (StartsComment(c) && !brackets.Inside()) {
             position = EndOfComment(script, position);
             continue;
         }
         ++position;
         // A comma inside brackets is text of the argument, which the one-line form keeps.
-        if (c == '\t' || (c == ',' && !inBrackets))
+        if (c == '\t' || (c == ',' && !brackets.Inside()))
             continue;
         if (c == ' ' && result.empty())
             continue;
-        if (c == '[')
-            inBrackets = true;
-        else if (c == ']')
-            inBrackets = false;
+        brackets.Pass(c);
         result += c;
     }
     // The last line has no line end of its own; its blanks go as well.
@@ -140,26 +190,28 @@ std::string UnformatScript(std::string_view script)
 
 std::optional<std::string> LinesOfOneLineScript(std::string_view script)
 {
-    const std::size_t first = script.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view line = script.substr(first, script.find_last_not_of(" \t\r\n") + 1 - first);
-    if (line.find_first_of("\r\n") != std::string_view::npos)
+    const std::optional<std::string_view> line = SingleLine(script);
+    if (!line || CommaInCommentOfLine(*line) != std::string_view::npos)
         return std::nullopt;
     std::string lines;
     std::size_t start = 0;
-    for (std::size_t comma; (comma = NextCommaInCommands(line, start)) != std::string_view::npos; start = comma + 1) {
-        lines.append(line.substr(start, comma - start));
+    for (std::size_t comma; (comma = NextCommaInCommands(*line, start)) != std::string_view::npos; start = comma + 1) {
+        lines.append(line->substr(start, comma - start));
         lines += "\r\n";
     }
     if (start == 0)
         return std::nullopt;
-    lines.append(line.substr(start));
+    lines.append(line->substr(start));
     return lines;
 }
 
 std::size_t FirstCommaInCommands(std::string_view script)
 {
+    if (const std::optional<std::string_view> line = SingleLine(script)) {
+        const std::size_t inComment = CommaInCommentOfLine(*line);
+        if (inComment != std::string_view::npos)
+            return static_cast<std::size_t>(line->data() - script.data()) + inComment;
+    }
     return NextCommaInCommands(script, 0);
 }
 

@@ -12,7 +12,9 @@ namespace document {
 // stored by the games, and sent to them, in its one-line form (commands joined
 // by single commas).
 
-// One-line to multi-line: every comma becomes CR LF, nothing else changes.
+// One-line to multi-line: every comma that ends a command (one outside square
+// brackets) becomes CR LF, nothing else changes; so the one-line form that
+// UnformatScript makes reads back as the lines it was made from.
 std::string FormatScript(std::string_view script);
 
 // Multi-line to one-line: comments ("*" or "'" outside square brackets, to
@@ -24,12 +26,15 @@ std::string UnformatScript(std::string_view script);
 // A script typed or pasted in its one-line form (a comma that ends a command,
 // and no line break once the blanks and line breaks at both ends are set
 // aside) as its multi-line form, split at those commas alone; nothing for any
-// other text.
+// other text, and nothing for one whose comment holds a comma (FirstCommaInCommands).
 std::optional<std::string> LinesOfOneLineScript(std::string_view script);
 
 // The first comma that would end a command in the one-line form: one outside
 // comments and square brackets. A comma in a comment goes with the comment,
-// one inside brackets is text of its argument. npos when there is none.
+// one inside brackets is text of its argument. In a text of one line, though,
+// a comment runs to the end of the text and would swallow the commands after
+// such a comma: there the first comma in a comment is the one found. npos
+// when there is none.
 std::size_t FirstCommaInCommands(std::string_view script);
 
 } // namespace document

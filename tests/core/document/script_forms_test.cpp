@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptFormsUnformatTable, testing::ValuesIn(kUnf
                              return name;
                          });
 
-TEST(ScriptFormsFormat, TurnsEveryCommaIntoALineBreakAndNothingElse)
+TEST(ScriptFormsFormat, TurnsEveryCommaOutsideBracketsIntoALineBreakAndNothingElse)
 {
     EXPECT_EQ(FormatScript("inst,dde: gids root,endm"), "inst\r\ndde: gids root\r\nendm");
     EXPECT_EQ(FormatScript("a,,b,"), "a\r\n\r\nb\r\n");
-    EXPECT_EQ(FormatScript("new: [x,y] * ' \t"), "new: [x\r\ny] * ' \t");
+    EXPECT_EQ(FormatScript("new: [x,y] * ' \t,z"), "new: [x,y] * ' \t\r\nz");
     EXPECT_EQ(FormatScript(""), "");
 }
 
@@ -75,8 +75,8 @@ TEST(ScriptForms, CleanOneLineScriptSurvivesTheRoundTrip)
 TEST(ScriptForms, RoundTripLosesASpaceAfterACommaButNotACommaInBrackets)
 {
     EXPECT_EQ(UnformatScript(FormatScript("inst, wait 5,endm")), "inst,wait 5,endm");
-    // The comma inside brackets becomes a line break and then a comma again.
     EXPECT_EQ(UnformatScript(FormatScript("new: [a,b],endm")), "new: [a,b],endm");
+    EXPECT_EQ(UnformatScript(FormatScript("new: [a, b],endm")), "new: [a, b],endm");
 }
 
 TEST(ScriptForms, LongTextIsConvertedWhole)
@@ -108,8 +108,11 @@ TEST(ScriptForms, ATextInTheOneLineFormHasItsLines)
         {"scrp 2 4 9 1,snde chmp,endm", "scrp 2 4 9 1\r\nsnde chmp\r\nendm", "scrp 2 4 9 1,snde chmp,endm"},
         {"  inst,endm\r\n\r\n", "inst\r\nendm", "inst,endm"},
         {"inst,sndc [a, b],endm", "inst\r\nsndc [a, b]\r\nendm", "inst,sndc [a, b],endm"},
-        {"inst,setv obv0 1 * counter, starts at 1", "inst\r\nsetv obv0 1 * counter, starts at 1", "inst,setv obv0 1"},
-        {"inst,snde chmp ' eats, then sleeps", "inst\r\nsnde chmp ' eats, then sleeps", "inst,snde chmp"},
+        {"inst,setv obv0 1 * counter starts at 1", "inst\r\nsetv obv0 1 * counter starts at 1", "inst,setv obv0 1"},
+        // A comment in one line runs to its end: a comma in it would swallow the commands after it.
+        {"inst,setv obv0 1 * counter, starts at 1,endm", std::nullopt, "instsetv obv0 1"},
+        {"inst,snde chmp ' eats, then sleeps", std::nullopt, "instsnde chmp"},
+        {"inst * new, endm", std::nullopt, "inst"},
         {"inst,new: simp [a*b, c'd] 1,endm", "inst\r\nnew: simp [a*b, c'd] 1\r\nendm", "inst,new: simp [a*b, c'd] 1,endm"},
         {"inst,dde: putv [a, b,endm", "inst\r\ndde: putv [a, b,endm", "inst,dde: putv [a, b,endm"},
         {"setv obv0 1 * counter, starts at 1", std::nullopt, "setv obv0 1"},
@@ -146,8 +149,12 @@ TEST(ScriptForms, TheFirstCommaInACommandIsFoundOutsideCommentsAndBrackets)
         {"inst\r\nsndc [carrot, eaten]", std::string::npos},
         {"inst\r\ndde: putv [Hello, world]\r\nendm", std::string::npos},
         {"inst * one, two\r\nendm", std::string::npos},
-        {"setv obv0 1 * counter, starts at 1", std::string::npos},
-        {"* note, later", std::string::npos},
+        // On one line, the comma that a comment would swallow.
+        {"setv obv0 1 * counter, starts at 1", 21},
+        {"* note, later", 6},
+        {"inst,setv obv0 1 * counter, starts at 1,endm", 26},
+        {"\r\n  inst ' a, b\r\n", 12},
+        {"setv [a*b, c] ' d, e", 17},
         {"inst ' one, two\nwait, 1", 20},
         {"setv [a*b], 1", 10},
         {"[x\r\n* not a comment, y]", std::string::npos},

@@ -305,18 +305,25 @@ TEST_F(ScriptEditor, ACommaInACommandKeepsTheScriptOpenNamingItsLine)
 // One rule for a script of one line and one of several: a comma in a comment
 // stays in the comment, one in square brackets in its argument; only a comma
 // elsewhere ends a command, splitting a script typed on one line and refused
-// in a script of several lines.
+// in a script of several lines. On one line a comment runs to the end of the
+// text, so a comma in it, which would swallow the commands after it, is
+// refused there, naming the line and selecting that comma.
 TEST_F(ScriptEditor, CommasInCommentsAndBracketsAreKeptInEitherForm)
 {
     struct Case {
         const char* typed;
         const char* stored; // nullptr: refused
         const char* sent;
+        int refusedLine;
+        int selected; // where the refused comma stands
     };
     const Case cases[] = {
-        {"setv obv0 1 * counter, starts at 1", "setv obv0 1 * counter, starts at 1", "setv obv0 1"},
-        {"inst,setv obv0 1 * counter, starts at 1", "inst\r\nsetv obv0 1 * counter, starts at 1", "inst,setv obv0 1"},
-        {"* note, later", "* note, later", ""},
+        {"setv obv0 1 * counter starts at 1", "setv obv0 1 * counter starts at 1", "setv obv0 1"},
+        {"inst,setv obv0 1 * counter starts at 1", "inst\r\nsetv obv0 1 * counter starts at 1", "inst,setv obv0 1"},
+        {"inst,setv obv0 1 * counter, starts at 1,endm", nullptr, nullptr, 1, 26},
+        {"inst,setv obv0 1 * counter, starts at 1", nullptr, nullptr, 1, 26},
+        {"setv obv0 1 * counter, starts at 1", nullptr, nullptr, 1, 21},
+        {"* note, later", nullptr, nullptr, 1, 6},
         {"dde: putv [Hello, world]", "dde: putv [Hello, world]", "dde: putv [Hello, world]"},
         {"inst,dde: putv [Hello, world],endm", "inst\r\ndde: putv [Hello, world]\r\nendm",
          "inst,dde: putv [Hello, world],endm"},
@@ -324,25 +331,31 @@ TEST_F(ScriptEditor, CommasInCommentsAndBracketsAreKeptInEitherForm)
          "inst,dde: putv [Hello, world],endm"},
         {"inst\nsetv obv0 1 * counter, starts at 1\nendm", "inst\r\nsetv obv0 1 * counter, starts at 1\r\nendm",
          "inst,setv obv0 1,endm"},
-        {"inst\ndde: putv [Hello], world\nendm", nullptr, nullptr},
+        {"inst\ndde: putv [Hello], world\nendm", nullptr, nullptr, 2, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         boxes.Clear();
         std::string script = "inst\r\nendm";
-        const bool stored = Edit(script, [c](frmScriptEditor* e) {
+        int selected = -1;
+        const bool stored = Edit(script, [c, &selected](frmScriptEditor* e) {
             QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
             QTest::keyClick(Box(e), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(Box(e), Qt::Key_V, Qt::ControlModifier);
             Action(e, "mnuSaveAndClose")->trigger();
             if (e->isVisible()) {
+                EXPECT_EQ(Box(e)->toPlainText(), QString::fromLatin1(c.typed));
+                EXPECT_EQ(Box(e)->textCursor().selectedText(), QStringLiteral(","));
+                selected = Box(e)->textCursor().selectionStart();
                 Box(e)->clear();
                 Action(e, "mnuSaveAndClose")->trigger();
             }
         });
         if (c.stored == nullptr) {
             ASSERT_EQ(boxes.Messages().size(), 1u);
-            EXPECT_EQ(boxes.Last().text.rfind("Line 2 holds a comma", 0), 0u) << boxes.Last().text;
+            EXPECT_EQ(boxes.Last().text.rfind("Line " + std::to_string(c.refusedLine) + " holds a comma", 0), 0u)
+                << boxes.Last().text;
+            EXPECT_EQ(selected, c.selected);
             continue;
         }
         EXPECT_TRUE(stored);
