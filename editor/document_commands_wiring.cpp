@@ -2,6 +2,7 @@
 
 #include "document_view.h"
 #include "frm_zephyd.h"
+#include "picture_view.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +83,13 @@ std::unique_ptr<DocumentCommands> ConnectDocumentCommands(frmZephyd& window)
     OnClick(view.cmdPictureImport, window, c, [](DocumentCommands& d) { d.ImportPicture(); });
     OnClick(view.cmdAuthorInformation, window, c, [](DocumentCommands& d) { d.ShowAuthorInformation(); });
     OnClick(view.cmdEmbeddedFiles, window, c, [](DocumentCommands& d) { d.ShowEmbeddedFiles(); });
+    if (view.picPicture) {
+        view.picPicture->acceptsDrop = &DocumentCommands::AcceptsPictureDrop;
+        QObject::connect(view.picPicture, &PictureView::dropped, view.picPicture, [&window, c](const QMimeData* data) {
+            if (window.StoreActiveControl())
+                c->DropPicture(data);
+        });
+    }
     return commands;
 }
 

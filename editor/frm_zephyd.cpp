@@ -194,7 +194,7 @@ void frmZephyd::ConnectView()
 void frmZephyd::InstallCommands()
 {
     DocumentView& v = view_;
-    static_cast<AgentComboBox*>(v.cboAgentName)->SetCommitBeforeChoosing([this] { return CommitAgentName(); });
+    static_cast<AgentComboBox*>(v.cboAgentName)->SetCommitBeforeChoosing([this] { return StoreActiveControl(); });
 }
 
 void frmZephyd::Start(const QStringList& arguments, const ChooseDefaultGame& chooseDefaultGame)
@@ -363,7 +363,19 @@ bool frmZephyd::StoreActiveControl()
 {
     // The window's own field: a close from the window manager may come while
     // another window is the active one.
-    return StoreControlValue(focusWidget());
+    if (!StoreControlValue(focusWidget()))
+        return false;
+    // Then every other field of the layout: one that refused its text keeps
+    // it, and the focus may have gone elsewhere since (another window came to
+    // the front and went), but it still holds what the author typed.
+    QList<QWidget*> fields = fields_->Boxes(cob_->COBType());
+    if (cob_->COBType() == 2)
+        fields.prepend(view_.cboAgentName);
+    for (QWidget* field : fields) {
+        if (!StoreControlValue(field))
+            return false;
+    }
+    return true;
 }
 
 bool frmZephyd::CommitAgentName()
@@ -400,6 +412,14 @@ void frmZephyd::cboAgentName_Click(int index)
 {
     if (index == cob_->SelectedAgent())
         return;
+    // The list shows the agent still chosen until the other fields are committed:
+    // the chosen entry's name is no name typed for it.
+    {
+        QSignalBlocker blocker(view_.cboAgentName);
+        view_.cboAgentName->setCurrentIndex(cob_->SelectedAgent());
+    }
+    if (!StoreActiveControl())
+        return;
     cob_->SetSelectedAgent(index);
     ShowCOB();
 }
@@ -415,6 +435,8 @@ void frmZephyd::cmdAddAgent_Click()
 
 void frmZephyd::cmdDeleteAgent_Click()
 {
+    if (!StoreActiveControl())
+        return;
     const int index = view_.cboAgentName->currentIndex();
     if (index < 0)
         return;
@@ -430,6 +452,11 @@ void frmZephyd::chkCreatures2COB_Click(bool checked)
     const int wanted = checked ? 2 : 1;
     if (cob_->COBType() == wanted)
         return;
+    if (!StoreActiveControl()) {
+        QSignalBlocker blocker(view_.chkCreatures2COB);
+        view_.chkCreatures2COB->setChecked(!checked);
+        return;
+    }
     if (!checked) {
         const platform::MessageAnswer answer = platform::ShowMessageBox(
             "This will cause all but the current Agent to be discarded and the current Agent's COB Description "

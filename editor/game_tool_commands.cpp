@@ -41,8 +41,18 @@ QAction* GameToolCommands::AddItem(QMenu* menu, const char* name, const char* ca
 {
     QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(QLatin1String(name));
-    connect(item, &QAction::triggered, this, command);
+    ConnectCommand(item, command);
     return item;
+}
+
+// Every item commits the field being edited first and stops where it refuses
+// its text, so that no command goes on as if that text had not been typed.
+void GameToolCommands::ConnectCommand(QAction* item, void (GameToolCommands::*command)())
+{
+    connect(item, &QAction::triggered, this, [this, command] {
+        if (window_.StoreActiveControl())
+            (this->*command)();
+    });
 }
 
 void GameToolCommands::BuildToolsMenu()
@@ -69,7 +79,7 @@ void GameToolCommands::BuildToolsMenu()
         if (entry.item->text().isEmpty())
             entry.item->setText(QString::fromUtf8(entry.caption));
         tools->addAction(entry.item);
-        connect(entry.item, &QAction::triggered, this, entry.command);
+        ConnectCommand(entry.item, entry.command);
     }
     tools->addSeparator()->setObjectName(QStringLiteral("mnuToolsSeparator1"));
     AddItem(tools, "mnuToolsNewZephydWindow", "New &Zephyd Window...", &GameToolCommands::mnuToolsNewZephydWindow_Click);
@@ -152,15 +162,11 @@ void GameToolCommands::cmdInjectRemoverScript_Click()
 
 void GameToolCommands::mnuToolsInjectCOB_Click()
 {
-    if (!window_.StoreActiveControl())
-        return;
     InjectCOB(window_.CurrentCOB(), window_.Settings().Games, StatusLine());
 }
 
 void GameToolCommands::mnuToolsRemoveAgent_Click()
 {
-    if (!window_.StoreActiveControl())
-        return;
     SendRemover(window_.CurrentCOB(), StatusLine());
 }
 
@@ -208,8 +214,6 @@ void GameToolCommands::mnuToolsParcelon_Click()
 
 void GameToolCommands::mnuToolsAutoScript_Click()
 {
-    if (!window_.StoreActiveControl())
-        return;
     scripting::frmAutoScript::Open(&window_, window_.CurrentCOB(), window_.Settings().Games,
                                    scripting::SendMacroToCreatures);
     // AutoScript may have added scripts or an agent.

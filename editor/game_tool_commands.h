@@ -50,6 +50,7 @@ private:
     void BuildToolsMenu();
     void BuildHelpMenu();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (GameToolCommands::*command)());
+    void ConnectCommand(QAction* item, void (GameToolCommands::*command)());
     static std::vector<int> SelectedRows(const QListWidget* list);
     InjectionStatus StatusLine();
     // Starts a program of the tool set from the program folder; a box when it cannot start.

@@ -1,7 +1,6 @@
 #include "document_commands_wiring.h"
 #include "editor/dialogs/frm_preferences.h"
 #include "frm_zephyd.h"
-#include "picture_view.h"
 
 #include "platform/qt/program_wait.h"
 #include "platform/qt/qt_file_dialog.h"
@@ -19,9 +18,6 @@ int main(int argc, char** argv)
     platform::ReleaseTextSelectionOnQuit();
     editor::frmZephyd window;
     const auto commands = editor::ConnectDocumentCommands(window);
-    window.View().picPicture->acceptsDrop = &editor::DocumentCommands::AcceptsPictureDrop;
-    QObject::connect(window.View().picPicture, &editor::PictureView::dropped, &window,
-                     [&commands](const QMimeData* data) { commands->DropPicture(data); });
     window.Start(QCoreApplication::arguments().mid(1), editor::ChooseDefaultGameInPreferences);
     return app.exec();
 }
