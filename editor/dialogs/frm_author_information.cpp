@@ -183,8 +183,12 @@ bool frmAuthorInformation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         // After the focus arrives, so that a mouse click does not place the caret over the selection.
+        // A text refused on OK shows the character to mend selected instead.
         auto* box = static_cast<QLineEdit*>(watched);
-        QTimer::singleShot(0, box, [box] { ui_common::SelectAllText(box); });
+        QTimer::singleShot(0, box, [box] {
+            if (!ui_common::SelectFirstCharacterOutsideCp1252(box))
+                ui_common::SelectAllText(box);
+        });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -235,9 +239,10 @@ bool frmAuthorInformation::TextsCanBeStored()
         const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(box->text());
         if (!refused)
             continue;
-        box->setText(platform::FromCp1252((cob_.*members.first)()));
+        // The text stays as typed for the author to mend, as in the main window.
         ui_common::ShowOutsideCp1252Refusal(*refused, "Zephyd");
         box->setFocus();
+        ui_common::SelectFirstCharacterOutsideCp1252(box);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "window_child.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,22 +180,40 @@ TEST_F(AuthorInformationDialog, VersionAndRevisionMustBeBytes)
     }
 }
 
-TEST_F(AuthorInformationDialog, ATextTheFileCannotHoldIsRefusedAndTheStoredOneShown)
+// As in the main window, a refused text stays as typed, the character to mend
+// selected, whatever the document holds (an empty field included).
+TEST_F(AuthorInformationDialog, ATextTheFileCannotHoldIsRefusedAndKeptToBeMended)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"txtName", "Ann"}, {"txtEmail", "ann@example.org"}, {"txtURL", "example.org"},
-        {"txtComments", "First \xc3\xa9" "dition"}};
-    for (const auto& [box, stored] : cases) {
-        SCOPED_TRACE(box);
-        boxes.Clear();
-        Open();
-        Box(box)->setText(QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac"));
-        PressOK();
-        ExpectRefused("The character \"\xc5\x81\" (U+0141) cannot be stored: the games' files hold only Western "
-                      "European (Windows-1252) characters.",
-                      box);
-        EXPECT_EQ(Box(box)->text(), QString::fromUtf8(stored));
+    const char* const cases[] = {"txtName", "txtEmail", "txtURL", "txtComments"};
+    const QString typed = QString::fromUtf8("Mi\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac");
+    for (const bool storedEmpty : {false, true}) {
+        for (const char* box : cases) {
+            SCOPED_TRACE(std::string(box) + (storedEmpty ? ", nothing stored" : ""));
+            boxes.Clear();
+            if (storedEmpty)
+                cob.SetAuthorName(""), cob.SetAuthorEmail(""), cob.SetAuthorURL(""), cob.SetAuthorComments("");
+            const document::COB shown = cob;
+            Open();
+            Box(box)->setText(typed);
+            PressOK();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(boxes.Messages().size(), 1u);
+            EXPECT_EQ(boxes.Last().text, "The character \"\xc5\x81\" (U+0141) cannot be stored: the games' files hold "
+                                         "only Western European (Windows-1252) characters.");
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->focusWidget(), Box(box));
+            EXPECT_EQ(Box(box)->text(), typed);
+            EXPECT_EQ(Box(box)->selectedText(), QString::fromUtf8("\xc5\x81"));
+            EXPECT_EQ(cob.Record(), shown.Record()) << "nothing is stored while a field is refused";
+            EXPECT_FALSE(cob.bChanged());
+        }
     }
+    // Mended, OK stores it.
+    Box("txtComments")->setText(QString::fromUtf8("\xc3\x93" "d \xe2\x82\xac"));
+    boxes.Clear();
+    PressOK();
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(cob.AuthorComments(), "\xd3" "d \x80");
 }
 
 TEST_F(AuthorInformationDialog, OKStoresEveryField)
