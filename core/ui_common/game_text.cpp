@@ -27,12 +27,27 @@ std::optional<std::pair<int, int>> FirstRefusedSpan(const QString& text)
 
 } // namespace
 
-std::string OutsideCp1252Message(char32_t character)
+namespace {
+
+// "The character "x" (U+0078)".
+std::string NamedCharacter(char32_t character)
 {
     const QString shown = QString::fromUcs4(&character, 1);
     const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
-    return "The character \"" + platform::ToUtf8(shown) + "\" (" + platform::ToUtf8(code)
-           + ") cannot be stored: the games' files hold only Western European (Windows-1252) characters.";
+    return "The character \"" + platform::ToUtf8(shown) + "\" (" + platform::ToUtf8(code) + ")";
+}
+
+} // namespace
+
+std::string OutsideCp1252Message(char32_t character)
+{
+    return NamedCharacter(character)
+           + " cannot be stored: the games' files hold only Western European (Windows-1252) characters.";
+}
+
+std::string UnsendableCharacterMessage(char32_t character)
+{
+    return NamedCharacter(character) + " cannot be sent: the games take only Western European (Windows-1252) characters.";
 }
 
 void ShowOutsideCp1252Refusal(char32_t character, const std::string& title)

@@ -15,6 +15,8 @@ namespace ui_common {
 // The refusal of a character that those files cannot hold, naming it.
 std::string OutsideCp1252Message(char32_t character);
 void ShowOutsideCp1252Refusal(char32_t character, const std::string& title);
+// The refusal of such a character in a script sent straight to a game.
+std::string UnsendableCharacterMessage(char32_t character);
 
 // Whether text can be stored as the games' text; when it cannot, the refusal
 // of its first such character is shown under title and the answer is false.

@@ -6,6 +6,7 @@
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/text_box_routines.h"
 #include "core/ui_common/window_placement.h"
+#include "platform/message_box.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/text_codec.h"
 
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <optional>
 
 namespace scripting {
@@ -110,6 +112,11 @@ void frmCommandLineInterface::CreateControls()
     cboScript->setEditable(true);
     cboScript->setInsertPolicy(QComboBox::NoInsert);
     cboScript->setDuplicatesEnabled(true);
+    // What is typed is sent as typed: the history is chosen from its list, never
+    // completed into the text. And a pasted script stays whole, however long;
+    // the game link says when one is too long for it.
+    cboScript->setCompleter(nullptr);
+    cboScript->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     cboScript->lineEdit()->installEventFilter(this);
     lblMacro->setBuddy(cboScript);
     lblReply->setBuddy(txtReply);
@@ -168,7 +175,8 @@ void frmCommandLineInterface::Execute()
     // one is shown to be mended, and nothing is sent.
     if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(script)) {
         ui_common::SelectFirstCharacterOutsideCp1252(txtString());
-        ui_common::ShowOutsideCp1252Refusal(*refused, kZephydTitle);
+        platform::ShowMessageBox(ui_common::UnsendableCharacterMessage(*refused), kZephydTitle,
+                                 platform::MessageIcon::Exclamation);
         txtString()->setFocus();
         return;
     }

@@ -3,6 +3,8 @@
 #include "message_recorder.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/registry_store.h"
+#include "scripting/game_link/game_link.h"
+#include "standin_game_process.h"
 #include "scripting/macro_tools/macro_sender.h"
 #include "test_sandbox.h"
 #include "window_child.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -205,8 +208,8 @@ TEST_F(CommandLineInterfaceWindow, AScriptWithACharacterTheGamesCannotReadIsRefu
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_EQ(boxes.Last().text, "The character \"\xe2\x98\x83\" (U+2603) cannot be stored: the games' files hold "
-                                 "only Western European (Windows-1252) characters.");
+    EXPECT_EQ(boxes.Last().text, "The character \"\xe2\x98\x83\" (U+2603) cannot be sent: the games take only "
+                                 "Western European (Windows-1252) characters.");
     EXPECT_EQ(boxes.Last().title, "Zephyd");
     EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(box->text(), QString::fromUtf8("inst,sndf \xe2\x98\x83,endm"));
@@ -220,6 +223,80 @@ TEST_F(CommandLineInterfaceWindow, AScriptWithACharacterTheGamesCannotReadIsRefu
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].macro, QString::fromUtf8("inst,sndf \xe2\x82\xac,endm"));
     EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
+// What is typed is what is sent: the history never completes it, in any
+// case, on Execute or on Enter, while its list still opens and chooses.
+TEST_F(CommandLineInterfaceWindow, TypedTextIsSentAsTypedAndTheHistoryOnlyChosen)
+{
+    StoreHistoryValue(0, "inst,dde: putv [Hello, world],endm");
+    StoreHistoryValue(1, "inst,dde: gids root,endm");
+    Open();
+    QLineEdit* box = console->txtString();
+    for (const char* typed : {"INST,DDE: PUTV [HELLO, WORLD],ENDM", "inst,dde: putv", "inst,dde: g", "i"}) {
+        SCOPED_TRACE(typed);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, Q(typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), Q(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().macro, Q(typed));
+    }
+    ChildOf<QPushButton>(console, "cmdClose")->click();
+    sent.clear();
+
+    Open();
+    auto* combo = ChildOf<QComboBox>(console, "cboScript");
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));
+    const int row = History().indexOf(Q("inst,dde: gids root,endm"));
+    ASSERT_GE(row, 0);
+    const QModelIndex chosen = combo->view()->model()->index(row, 0);
+    combo->view()->setCurrentIndex(chosen);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(console->txtString()->text(), Q("inst,dde: gids root,endm"));
+    ChildOf<QPushButton>(console, "cmdExecute")->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().macro, Q("inst,dde: gids root,endm"));
+}
+
+// A pasted script goes to the game whole, however long; one longer than the
+// game link carries is refused with the link's message, and no part of it sent.
+TEST_F(CommandLineInterfaceWindow, APastedScriptIsSentWholeOrNotAtAll)
+{
+    testsupport::StandinGameProcess game;
+    ASSERT_TRUE(game.Start({Q("--game"), Q("1")}));
+    const scripting::ReconnectWait realWait = scripting::SetReconnectWait([](int) {});
+    console = frmCommandLineInterface::Open(&mainWindow, alwaysOnTop, 1, helpFile, scripting::SendMacroToCreatures);
+    QLineEdit* box = console->txtString();
+    const auto paste = [box](const std::string& script) {
+        QApplication::clipboard()->setText(Q(script));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    std::string script = "inst";
+    while (script.size() < 100000)
+        script += ",setv va00 1";
+    script += ",endm";
+    paste(script);
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_EQ(box->text().size(), static_cast<qsizetype>(script.size()));
+    std::vector<std::string> logged = game.LoggedMacros();
+    ASSERT_EQ(logged.size(), 1u);
+    // The stand-in logs the start of a long macro and the length it received.
+    EXPECT_EQ(logged.back(), script.substr(0, 4096) + " [cut: " + std::to_string(script.size()) + " bytes in all]");
+
+    std::string tooLong = "inst,";
+    tooLong.append(1100000, 'a');
+    paste(tooLong);
+    EXPECT_EQ(box->text().size(), static_cast<qsizetype>(tooLong.size()));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Last().text.find("too long"), std::string::npos) << boxes.Last().text;
+    EXPECT_EQ(game.LoggedMacros(), logged);
+    scripting::SetReconnectWait(realWait);
 }
 
 TEST_F(CommandLineInterfaceWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)
