@@ -76,14 +76,6 @@ bool ReadC2Bytes(const std::string& path, std::string_view bytes, bool keepForma
     return false;
 }
 
-// A ".cos" import appends to a script already there on a line of its own.
-void AppendOnNewLine(std::string& script, const std::string& text)
-{
-    if (!script.empty() && script.back() != '\n' && script.back() != '\r')
-        script += "\r\n";
-    script += text;
-}
-
 } // namespace
 
 bool COB::Save(const std::string& sFilename) const
@@ -170,19 +162,22 @@ bool COB::ImportCOS(const std::string& sFilename)
         return false;
     COSSections sections = ParseCOSText(text);
     if (COBType() == 1) {
-        if (!sections.InstallText.empty())
-            AddInstallScript("inst\r\n" + sections.InstallText);
-        for (std::string& script : sections.EventTexts)
+        for (const std::string& commands : sections.InstallCommands) {
+            std::string script;
+            AddCOSCommands(script, commands);
+            AddInstallScript(std::move(script));
+        }
+        for (std::string& script : sections.EventScripts)
             AddObjectScript(std::move(script));
     } else if (COBType() == 2) {
         Agent* agent = Selected();
         if (agent == nullptr)
             return true;
-        if (!sections.InstallText.empty())
-            AppendOnNewLine(agent->InstallScript, sections.InstallText);
-        if (!sections.RemoverText.empty())
-            AppendOnNewLine(agent->RemoverScript, sections.RemoverText);
-        for (std::string& script : sections.EventTexts)
+        for (const std::string& commands : sections.InstallCommands)
+            AddCOSCommands(agent->InstallScript, commands);
+        for (const std::string& commands : sections.RemoverCommands)
+            AddCOSCommands(agent->RemoverScript, commands);
+        for (std::string& script : sections.EventScripts)
             agent->EventScripts.push_back(std::move(script));
     }
     return true;

@@ -16,30 +16,20 @@ void AddLine(std::string& text, std::string_view line)
     text += kLineBreak;
 }
 
-// A script's lines are its text cut at every CR LF; a CR LF at the very end
-// gives no empty line after it.
-void AddScriptLines(std::string& text, std::string_view script)
-{
-    text += script;
-    if (!script.empty() && !script.ends_with(kLineBreak))
-        text += kLineBreak;
-}
-
-void AddScriptSection(std::string& text, std::string_view heading, std::string_view marker, std::string_view script)
-{
-    AddLine(text, heading);
-    if (!marker.empty())
-        AddLine(text, marker);
-    AddScriptLines(text, script);
-    AddLine(text, "endm");
-    AddLine(text, "");
-}
-
 std::string_view TrimSpaces(std::string_view line)
 {
     while (!line.empty() && line.front() == ' ')
         line.remove_prefix(1);
     while (!line.empty() && line.back() == ' ')
+        line.remove_suffix(1);
+    return line;
+}
+
+std::string_view TrimBlanks(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     return line;
 }
@@ -53,6 +43,20 @@ bool HasMarker(std::string_view line, std::string_view marker)
             return false;
     }
     return true;
+}
+
+// A line that is the command alone, in any case and between any blanks.
+bool IsCommand(std::string_view line, std::string_view command)
+{
+    const std::string_view trimmed = TrimBlanks(line);
+    return trimmed.size() == command.size() && HasMarker(trimmed, command);
+}
+
+// A line that holds no command: blank, or a comment (a heading among them).
+bool HoldsNoCommand(std::string_view line)
+{
+    const std::string_view trimmed = TrimBlanks(line);
+    return trimmed.empty() || trimmed.front() == '*' || trimmed.front() == '\'';
 }
 
 // The next line and the position after its end (CR LF, CR or LF).
@@ -70,6 +74,87 @@ std::string_view NextLine(std::string_view text, std::size_t& position)
     return text.substr(start, end - start);
 }
 
+// A script's lines are its text cut at every CR LF; a CR LF at the very end
+// gives no empty line after it.
+std::vector<std::string_view> LinesOf(std::string_view script)
+{
+    std::vector<std::string_view> lines;
+    std::size_t position = 0;
+    while (position < script.size()) {
+        const std::size_t end = script.find(kLineBreak, position);
+        if (end == std::string_view::npos) {
+            lines.push_back(script.substr(position));
+            break;
+        }
+        lines.push_back(script.substr(position, end - position));
+        position = end + kLineBreak.size();
+    }
+    return lines;
+}
+
+// Where the line "endm" that closes the lines stands: the last one, with
+// nothing but blank and comment lines after it; lines.size() when there is none.
+std::size_t ClosingEndm(const std::vector<std::string_view>& lines, std::size_t end)
+{
+    while (end > 0 && HoldsNoCommand(lines[end - 1]))
+        --end;
+    return end > 0 && IsCommand(lines[end - 1], "endm") ? end - 1 : lines.size();
+}
+
+// The lines of a script or a section up to its closing "endm", without it; a
+// second "endm" just before it, which this program's export once wrote after
+// every script's own, goes as well. Lines after it hold no command and go too.
+std::vector<std::string_view> WithoutClosingEndm(std::vector<std::string_view> lines)
+{
+    const std::size_t closing = ClosingEndm(lines, lines.size());
+    if (closing == lines.size())
+        return lines;
+    const std::size_t doubled = ClosingEndm(lines, closing);
+    lines.resize(doubled < closing ? doubled : closing);
+    return lines;
+}
+
+// The commands of an install or remover script: without its "inst" and its "endm".
+std::vector<std::string_view> CommandsOf(std::string_view script)
+{
+    std::vector<std::string_view> lines = WithoutClosingEndm(LinesOf(script));
+    if (!lines.empty() && IsCommand(lines.front(), "inst"))
+        lines.erase(lines.begin());
+    return lines;
+}
+
+void AddLines(std::string& text, const std::vector<std::string_view>& lines)
+{
+    for (const std::string_view line : lines)
+        AddLine(text, line);
+}
+
+void AddSection(std::string& text, std::string_view heading, std::string_view marker,
+                const std::vector<std::string_view>& lines)
+{
+    AddLine(text, heading);
+    if (!marker.empty())
+        AddLine(text, marker);
+    AddLines(text, lines);
+    AddLine(text, "endm");
+    AddLine(text, "");
+}
+
+// A section's collected lines (each ending in CR LF) up to its closing "endm";
+// the blank lines and headings at its end belong to no script.
+std::string SectionBody(std::string_view collected, bool install)
+{
+    std::vector<std::string_view> lines = LinesOf(collected);
+    while (!lines.empty() && HoldsNoCommand(lines.back()))
+        lines.pop_back();
+    lines = WithoutClosingEndm(std::move(lines));
+    if (install && !lines.empty() && IsCommand(lines.front(), "inst"))
+        lines.erase(lines.begin());
+    std::string body;
+    AddLines(body, lines);
+    return body;
+}
+
 } // namespace
 
 std::string BuildCOSText(const COB& document)
@@ -79,51 +164,74 @@ std::string BuildCOSText(const COB& document)
     AddLine(text, "*** Description: " + document.sCOBDescription().value_or(""));
     AddLine(text, "");
     const std::int16_t installScripts = document.nNumberOfInstallScripts().value_or(0);
-    if (installScripts > 0) {
-        AddLine(text, "*** Installation Script ***");
-        AddLine(text, "iscr");
-        for (std::int16_t i = 0; i < installScripts; ++i) {
-            AddScriptLines(text, document.aInstallScripts(i).value_or(""));
-            AddLine(text, "endm");
-        }
-        AddLine(text, "");
+    for (std::int16_t i = 0; i < installScripts; ++i) {
+        const std::string script = document.aInstallScripts(i).value_or("");
+        // A Creatures 2 agent always has its one install script, often empty.
+        if (document.COBType() == 1 || !script.empty())
+            AddSection(text, "*** Installation Script ***", "iscr", CommandsOf(script));
     }
     const std::string remover = document.sRemoverScript().value_or("");
     if (!remover.empty())
-        AddScriptSection(text, "*** Removal Script ***", "rscr", remover);
+        AddSection(text, "*** Removal Script ***", "rscr", CommandsOf(remover));
     const std::int16_t objectScripts = document.nNumberOfObjectScripts().value_or(0);
     for (std::int16_t i = 0; i < objectScripts; ++i)
-        AddScriptSection(text, "*** Event Script ***", "", document.aObjectScripts(i).value_or(""));
+        AddSection(text, "*** Event Script ***", "",
+                   WithoutClosingEndm(LinesOf(document.aObjectScripts(i).value_or(""))));
     return text;
 }
 
 COSSections ParseCOSText(std::string_view text)
 {
     enum class Section { None, Install, Remover, Event };
-    COSSections sections;
+    std::vector<std::string> installs;
+    std::vector<std::string> removers;
+    std::vector<std::string> events;
     Section open = Section::None;
     std::size_t position = 0;
     while (position < text.size()) {
         const std::string_view line = TrimSpaces(NextLine(text, position));
         if (HasMarker(line, "iscr")) {
-            sections.InstallText.clear();
+            installs.emplace_back();
             open = Section::Install;
         } else if (HasMarker(line, "rscr")) {
-            sections.RemoverText.clear();
+            removers.emplace_back();
             open = Section::Remover;
         } else if (HasMarker(line, "scrp")) {
-            sections.EventTexts.emplace_back();
-            AddLine(sections.EventTexts.back(), line);
+            events.emplace_back();
+            AddLine(events.back(), line);
             open = Section::Event;
-        } else if (open == Section::Install) {
-            AddLine(sections.InstallText, line);
-        } else if (open == Section::Remover) {
-            AddLine(sections.RemoverText, line);
-        } else if (open == Section::Event) {
-            AddLine(sections.EventTexts.back(), line);
+        } else if (open != Section::None) {
+            AddLine(open == Section::Install ? installs.back() : open == Section::Remover ? removers.back() : events.back(),
+                    line);
         }
     }
+    COSSections sections;
+    for (const std::string& install : installs)
+        sections.InstallCommands.push_back(SectionBody(install, true));
+    for (const std::string& remover : removers)
+        sections.RemoverCommands.push_back(SectionBody(remover, true));
+    for (const std::string& event : events)
+        sections.EventScripts.push_back(SectionBody(event, false) + "endm");
     return sections;
+}
+
+void AddCOSCommands(std::string& script, std::string_view commands)
+{
+    if (script.empty()) {
+        script = "inst\r\n" + std::string(commands) + "endm";
+        return;
+    }
+    const std::vector<std::string_view> lines = LinesOf(script);
+    const std::size_t closing = ClosingEndm(lines, lines.size());
+    if (closing < lines.size()) {
+        const std::size_t at = static_cast<std::size_t>(lines[closing].data() - script.data());
+        script.insert(at, commands);
+        return;
+    }
+    if (!script.ends_with('\n') && !script.ends_with('\r'))
+        script += kLineBreak;
+    script += commands;
+    script += "endm";
 }
 
 } // namespace document

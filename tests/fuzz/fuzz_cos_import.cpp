@@ -46,10 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)document::BuildCOSText(cob);
     }
     const document::COSSections sections = document::ParseCOSText(text);
-    // Each collected line gets a CR LF of its own.
-    for (const std::string& event : sections.EventTexts) {
-        if (!event.ends_with("\r\n"))
+    // Each event script is closed by its one "endm"; the commands of the other
+    // sections end each line with a CR LF of its own.
+    for (const std::string& event : sections.EventScripts) {
+        if (!event.ends_with("endm"))
             __builtin_trap();
+    }
+    for (const auto* commands : {&sections.InstallCommands, &sections.RemoverCommands}) {
+        for (const std::string& lines : *commands) {
+            if (!lines.empty() && !lines.ends_with("\r\n"))
+                __builtin_trap();
+        }
     }
     return 0;
 }
