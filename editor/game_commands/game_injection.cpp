@@ -39,7 +39,10 @@ public:
     InjectionRun(int game, int sends, const InjectionStatus& status) : game_(game), sends_(sends), status_(status) {}
     ~InjectionRun()
     {
-        Show(QStringLiteral("Sent %1 of %2 to ").arg(taken_).arg(sends_) + GameName(game_) + QStringLiteral("."));
+        const QString leftOut = commentsOnly_ > 0 ? QStringLiteral(" (%1 of comments alone left out)").arg(commentsOnly_)
+                                                  : QString();
+        Show(QStringLiteral("Sent %1 of %2 to ").arg(taken_).arg(sends_) + GameName(game_) + leftOut
+             + QStringLiteral("."));
     }
     InjectionRun(const InjectionRun&) = delete;
     InjectionRun& operator=(const InjectionRun&) = delete;
@@ -52,9 +55,17 @@ public:
             ++taken_;
     }
 
+    // A script of comments alone has no command for the game: it is not sent
+    // as an empty macro. An empty script is.
     void SendScript(const QString& what, const std::optional<std::string>& script)
     {
-        Send(what, document::UnformatScript(script.value_or(std::string())));
+        const std::string text = script.value_or(std::string());
+        const std::string macro = document::UnformatScript(text);
+        if (macro.empty() && text.find_first_not_of(" \t\r\n") != std::string::npos) {
+            ++commentsOnly_;
+            return;
+        }
+        Send(what, macro);
     }
 
 private:
@@ -68,6 +79,7 @@ private:
     int game_;
     int sends_;
     int taken_ = 0;
+    int commentsOnly_ = 0;
     const InjectionStatus& status_;
 };
 

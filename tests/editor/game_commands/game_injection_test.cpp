@@ -298,3 +298,28 @@ TEST_F(GameInjection, WithoutAGameEverySendReportsAndTheInjectionGoesOn)
     editor::InjectCOB(cob, games);
     EXPECT_EQ(boxes.Messages().size(), 3u);
 }
+
+// A script of comments alone has no command to send: it is left out, never
+// sent as an empty macro, and the status line says so. An empty script goes
+// as ever.
+TEST_F(GameInjection, AScriptOfCommentsAloneIsLeftOut)
+{
+    StartGame(1);
+    document::COB cob;
+    cob.Initialise();
+    cob.SetCOBType(1);
+    cob.AddObjectScript("* to be written\r\n' later");
+    cob.AddObjectScript("scrp 2 1 1 2\r\nendm");
+    cob.AddInstallScript("");
+    std::vector<QString> status;
+    editor::InjectCOB(cob, games, [&status](const QString& text) { status.push_back(text); });
+    EXPECT_EQ(game.LoggedMacros(), (Macros{"scrp 2 1 1 2,endm", "", "sys: wtop"}));
+    EXPECT_TRUE(boxes.Empty());
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), QStringLiteral("Sent 3 of 4 to Creatures 1 (1 of comments alone left out)."));
+
+    status.clear();
+    editor::InjectScripts(cob, ScriptList::Object, {0}, 2, games, [&status](const QString& text) { status.push_back(text); });
+    EXPECT_EQ(game.LoggedMacros().size(), 3u);
+    EXPECT_EQ(status.back(), QStringLiteral("Sent 0 of 1 to Creatures 1 (1 of comments alone left out)."));
+}
