@@ -200,9 +200,12 @@ COSSections ParseCOSText(std::string_view text)
             events.emplace_back();
             AddLine(events.back(), line);
             open = Section::Event;
-        } else if (open != Section::None) {
-            AddLine(open == Section::Install ? installs.back() : open == Section::Remover ? removers.back() : events.back(),
-                    line);
+        } else if (open == Section::Install) {
+            AddLine(installs.back(), line);
+        } else if (open == Section::Remover) {
+            AddLine(removers.back(), line);
+        } else if (open == Section::Event) {
+            AddLine(events.back(), line);
         }
     }
     COSSections sections;

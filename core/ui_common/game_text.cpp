@@ -47,7 +47,8 @@ std::string OutsideCp1252Message(char32_t character)
 
 std::string UnsendableCharacterMessage(char32_t character)
 {
-    return NamedCharacter(character) + " cannot be sent: the games take only Western European (Windows-1252) characters.";
+    return NamedCharacter(character)
+           + " cannot be sent: the games take only Western European (Windows-1252) characters.";
 }
 
 void ShowOutsideCp1252Refusal(char32_t character, const std::string& title)

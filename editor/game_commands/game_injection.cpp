@@ -39,8 +39,8 @@ public:
     InjectionRun(int game, int sends, const InjectionStatus& status) : game_(game), sends_(sends), status_(status) {}
     ~InjectionRun()
     {
-        const QString leftOut = commentsOnly_ > 0 ? QStringLiteral(" (%1 of comments alone left out)").arg(commentsOnly_)
-                                                  : QString();
+        const QString leftOut =
+            commentsOnly_ > 0 ? QStringLiteral(" (%1 of comments alone left out)").arg(commentsOnly_) : QString();
         Show(QStringLiteral("Sent %1 of %2 to ").arg(taken_).arg(sends_) + GameName(game_) + leftOut
              + QStringLiteral("."));
     }

@@ -3,7 +3,7 @@
 // item, button, the agent list, a script's double click, a dropped picture and
 // the close box meet the same refusal, wherever the focus has gone since.
 #include "zephyd_window_fixture.h"
-#include "../core/ui_common/url_catcher.h"
+#include "url_catcher.h"
 
 #include "editor/document_commands_wiring.h"
 #include "editor/picture_view.h"
@@ -49,10 +49,11 @@ class WhatCommandsReach : public QObject {
 public:
     WhatCommandsReach()
     {
-        previousStarter_ = platform::SetProgramStarter([this](const QString& program, const QStringList&, const QString&) {
-            reached.push_back("program " + program.toStdString());
-            return true;
-        });
+        previousStarter_ =
+            platform::SetProgramStarter([this](const QString& program, const QStringList&, const QString&) {
+                reached.push_back("program " + program.toStdString());
+                return true;
+            });
         previousHelp_ = platform::SetHelpUrlOpener([this](const QUrl& url) {
             reached.push_back("help " + url.toString().toStdString());
             return true;

@@ -319,7 +319,8 @@ TEST_F(GameInjection, AScriptOfCommentsAloneIsLeftOut)
     EXPECT_EQ(status.back(), QStringLiteral("Sent 3 of 4 to Creatures 1 (1 of comments alone left out)."));
 
     status.clear();
-    editor::InjectScripts(cob, ScriptList::Object, {0}, 2, games, [&status](const QString& text) { status.push_back(text); });
+    editor::InjectScripts(cob, ScriptList::Object, {0}, 2, games,
+                          [&status](const QString& text) { status.push_back(text); });
     EXPECT_EQ(game.LoggedMacros().size(), 3u);
     EXPECT_EQ(status.back(), QStringLiteral("Sent 0 of 1 to Creatures 1 (1 of comments alone left out)."));
 }
