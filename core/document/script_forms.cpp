@@ -150,19 +150,24 @@ std::string UnformatScript(std::string_view script)
     std::string result;
     result.reserve(script.size());
     Brackets brackets;
+    // Whether the result ends with the comma of a line end, not one typed inside brackets.
+    bool endsWithLineEnd = false;
     std::size_t position = 0;
     while (position < script.size()) {
         const char c = script[position];
         if (!HasOwnRule(c)) {
             const std::size_t end = EndOfPlainRun(script, position + 1);
             result.append(script.substr(position, end - position));
+            endsWithLineEnd = false;
             position = end;
             continue;
         }
         if (c == '\r') {
             DropTrailingBlanks(result);
-            if (result.empty() || result.back() != ',')
+            if (result.empty() || result.back() != ',') {
                 result += ',';
+                endsWithLineEnd = true;
+            }
             position = SkipLineBreakRun(script, position + 1);
             continue;
         }
@@ -178,12 +183,14 @@ std::string UnformatScript(std::string_view script)
             continue;
         brackets.Pass(c);
         result += c;
+        endsWithLineEnd = false;
     }
     // The last line has no line end of its own; its blanks go as well.
     DropTrailingBlanks(result);
     if (!result.empty() && result.front() == ',')
         result.erase(0, 1);
-    if (!result.empty() && result.back() == ',')
+    // A comma typed inside brackets is text, also at the end.
+    if (endsWithLineEnd && !result.empty() && result.back() == ',')
         result.pop_back();
     return result;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 namespace {
 
 using document::FormatScript;
@@ -34,6 +37,7 @@ const FormCase kUnformatCases[] = {
     {"blanks at the end of every line", "inst  \t\r\n  endm  ", "inst,endm"},
     {"blanks at the end of the last line", "inst\r\nsetv va00 1   ", "inst,setv va00 1"},
     {"comma in brackets kept", "dde: putv [Hello, world]", "dde: putv [Hello, world]"},
+    {"comma in unclosed brackets kept at the end", "putv [a\r\n,", "putv [a,,"},
     {"comma after brackets dropped", "[a],b", "[a]b"},
     {"comma in a comment goes with it", "setv obv0 1 * counter, starts at 1", "setv obv0 1"},
 };
@@ -77,6 +81,30 @@ TEST(ScriptForms, RoundTripLosesASpaceAfterACommaButNotACommaInBrackets)
     EXPECT_EQ(UnformatScript(FormatScript("inst, wait 5,endm")), "inst,wait 5,endm");
     EXPECT_EQ(UnformatScript(FormatScript("new: [a,b],endm")), "new: [a,b],endm");
     EXPECT_EQ(UnformatScript(FormatScript("new: [a, b],endm")), "new: [a, b],endm");
+}
+
+// Whatever the script editor stores (a text typed on one line split at its
+// commands, a text with a comma it cannot keep refused), its one-line form
+// reads back into lines that give the same one-line form: texts of the
+// characters that have rules of their own, made at random from one seed.
+TEST(ScriptForms, EveryScriptTheEditorStoresReadsBackToTheSameOneLineForm)
+{
+    const char* const pieces[] = {"a", "b", " ", ",", "[", "]", "*", "'", "\t", "\r\n"};
+    std::mt19937 random(50);
+    int checked = 0;
+    for (int n = 0; n < 200000; ++n) {
+        std::string typed;
+        for (int length = static_cast<int>(random() % 14); length > 0; --length)
+            typed += pieces[random() % std::size(pieces)];
+        if (const std::optional<std::string> lines = document::LinesOfOneLineScript(typed))
+            typed = *lines;
+        else if (document::FirstCommaInCommands(typed) != std::string::npos)
+            continue;
+        ++checked;
+        const std::string stored = UnformatScript(typed);
+        ASSERT_EQ(UnformatScript(FormatScript(stored)), stored) << testing::PrintToString(typed);
+    }
+    EXPECT_GT(checked, 100000);
 }
 
 TEST(ScriptForms, LongTextIsConvertedWhole)

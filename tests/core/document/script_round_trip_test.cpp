@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +28,7 @@ const TypedScript kTypedScripts[] = {
     {"nested brackets", "inst\r\ndde: putv [a [b c] d]\r\nendm"},
     {"comma inside inner brackets", "inst\r\ndde: putv [a [b, c] d]\r\nendm"},
     {"unclosed bracket", "inst\r\ndde: putv [a, b\r\nendm"},
+    {"unclosed bracket, a comma at the end", "inst\r\ndde: putv [a\r\n,"},
     {"star and quote inside brackets", "inst\r\nsetv name [a*b, 'c']\r\nendm"},
     {"comment and indentation", "inst\r\n\tnew: simp ball 1 0 0  * the ball, round\r\nendm"},
     {"empty script", ""},
@@ -85,6 +87,11 @@ const FileForm kFileForms[] = {
     {"Creatures2Cob", 2, "round.cob"},
     {"Creatures2Zep", 2, "round.zep"},
 };
+
+void PrintTo(const FileForm& form, std::ostream* out)
+{
+    *out << form.name;
+}
 
 class ScriptRoundTrip : public testing::TestWithParam<FileForm> {};
 
