@@ -318,19 +318,20 @@ TEST_F(ScriptEditor, CommasInCommentsAndBracketsAreKeptInEitherForm)
         int selected; // where the refused comma stands
     };
     const Case cases[] = {
-        {"setv obv0 1 * counter starts at 1", "setv obv0 1 * counter starts at 1", "setv obv0 1"},
-        {"inst,setv obv0 1 * counter starts at 1", "inst\r\nsetv obv0 1 * counter starts at 1", "inst,setv obv0 1"},
+        {"setv obv0 1 * counter starts at 1", "setv obv0 1 * counter starts at 1", "setv obv0 1", 0, 0},
+        {"inst,setv obv0 1 * counter starts at 1", "inst\r\nsetv obv0 1 * counter starts at 1", "inst,setv obv0 1", 0,
+         0},
         {"inst,setv obv0 1 * counter, starts at 1,endm", nullptr, nullptr, 1, 26},
         {"inst,setv obv0 1 * counter, starts at 1", nullptr, nullptr, 1, 26},
         {"setv obv0 1 * counter, starts at 1", nullptr, nullptr, 1, 21},
         {"* note, later", nullptr, nullptr, 1, 6},
-        {"dde: putv [Hello, world]", "dde: putv [Hello, world]", "dde: putv [Hello, world]"},
+        {"dde: putv [Hello, world]", "dde: putv [Hello, world]", "dde: putv [Hello, world]", 0, 0},
         {"inst,dde: putv [Hello, world],endm", "inst\r\ndde: putv [Hello, world]\r\nendm",
-         "inst,dde: putv [Hello, world],endm"},
+         "inst,dde: putv [Hello, world],endm", 0, 0},
         {"inst\ndde: putv [Hello, world]\nendm", "inst\r\ndde: putv [Hello, world]\r\nendm",
-         "inst,dde: putv [Hello, world],endm"},
+         "inst,dde: putv [Hello, world],endm", 0, 0},
         {"inst\nsetv obv0 1 * counter, starts at 1\nendm", "inst\r\nsetv obv0 1 * counter, starts at 1\r\nendm",
-         "inst,setv obv0 1,endm"},
+         "inst,setv obv0 1,endm", 0, 0},
         {"inst\ndde: putv [Hello], world\nendm", nullptr, nullptr, 2, 22},
     };
     for (const Case& c : cases) {
