@@ -10,7 +10,9 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -287,6 +289,145 @@ bool IsSameFile(const std::string& first, const std::string& second)
     return FileIdentity(first) == FileIdentity(second);
 }
 
+std::optional<FileVersion> CurrentFileVersion(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    FileVersion version;
+    version.device = static_cast<std::uint64_t>(info.st_dev);
+    version.inode = static_cast<std::uint64_t>(info.st_ino);
+    version.size = static_cast<std::uint64_t>(info.st_size);
+    version.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    version.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return version;
+}
+
+namespace {
+
+bool IsInGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<std::size_t>(i)] == group)
+            return true;
+    return false;
+}
+
+bool IsReadOnlyMode(const struct stat& info)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0)
+        return (info.st_mode & 0222) == 0;
+    if (info.st_uid == user)
+        return (info.st_mode & S_IWUSR) == 0;
+    if (IsInGroup(info.st_gid))
+        return (info.st_mode & S_IWGRP) == 0;
+    return (info.st_mode & S_IWOTH) == 0;
+}
+
+// Why a regular file that a save would replace must be left alone: it is
+// read-only by its mode, or the system will not open it for writing. Zero
+// when it may be replaced or is not there (or is no regular file, which the
+// save replaces or fails on as before).
+int WhyNotReplaceable(const std::string& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    if (IsReadOnlyMode(info))
+        return EACCES;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        // A program that runs from the file cannot be written into, but may
+        // be replaced: it goes on running from the old file.
+        return errno == ETXTBSY ? 0 : errno;
+    ::close(fd);
+    return 0;
+}
+
+// Whether the new file, put in the target's place, would be the file the
+// target is to everyone else: alone under its name, of its owner and group
+// (which the new file is given where the system allows it). The mode is
+// given by Flush.
+bool NewFileCanStandIn(const std::string& target, int fd)
+{
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return true;
+    if (old.st_nlink > 1)
+        return false;
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// Makes sure the disk has room for size bytes of the file before any of its
+// bytes are overwritten. False, with errno set, when it has not.
+bool ReserveRoom(int fd, std::uint64_t size)
+{
+    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    // A file system that cannot reserve room is asked how much it has left.
+    struct stat info {};
+    struct statvfs disk {};
+    if (::fstat(fd, &info) != 0 || ::fstatvfs(fd, &disk) != 0)
+        return true;
+    const auto old = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t growth = size > old ? size - old : 0;
+    if (static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= growth)
+        return true;
+    errno = ENOSPC;
+    return false;
+}
+
+// Copies the whole of from into to, from the start.
+bool CopyContent(int from, int to, std::uint64_t size)
+{
+    std::vector<char> buffer(std::size_t{1} << 20);
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return false;
+        }
+        std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+        while (!piece.empty()) {
+            const ssize_t put = ::pwrite(to, piece.data(), piece.size(), static_cast<off_t>(done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return false;
+            piece.remove_prefix(static_cast<std::size_t>(put));
+            done += static_cast<std::uint64_t>(put);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && IsReadOnlyMode(info);
+}
+
 ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtSymbolicLink atLink)
     : target_(std::move(target))
 {
@@ -299,8 +440,19 @@ ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtS
         target_ = std::move(*behind);
     }
     folder_ = ParentFolder(target_);
+    if (const int refusal = WhyNotReplaceable(target_); refusal != 0) {
+        error_ = SystemErrorText(refusal);
+        return;
+    }
     if (stale == StaleTemporaries::Clear)
         ClearStaleTemporaries(folder_);
+    OpenTemporary();
+    if (fd_ >= 0 && atLink == AtSymbolicLink::WriteThrough)
+        inPlace_ = !NewFileCanStandIn(target_, fd_);
+}
+
+void ReplacementFile::OpenTemporary()
+{
     if (CanNameDescriptors()) {
         fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ >= 0)
@@ -344,7 +496,8 @@ bool ReplacementFile::Flush(std::string* error)
 {
     if (fd_ < 0)
         return FailWith(error, error_.empty() ? "No file to save" : error_.c_str());
-    if (::fchmod(fd_, ModeForReplacing(target_)) != 0 || ::fsync(fd_) != 0)
+    // Written in place, the target keeps its own mode, and is flushed itself.
+    if (!inPlace_ && (::fchmod(fd_, ModeForReplacing(target_)) != 0 || ::fsync(fd_) != 0))
         return Discard(errno, error);
     flushed_ = true;
     return true;
@@ -354,6 +507,41 @@ bool ReplacementFile::Commit(std::string* error, FolderFlush folderFlush)
 {
     if (!flushed_ && !Flush(error))
         return false;
+    if (inPlace_)
+        return WriteIntoTarget(error, folderFlush);
+    return PutInPlace(error, folderFlush);
+}
+
+bool ReplacementFile::WriteIntoTarget(std::string* error, FolderFlush folderFlush)
+{
+    const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (out < 0 && errno == ENOENT) {
+        // Gone since the save began: there is nothing left to keep.
+        inPlace_ = false;
+        if (::fchmod(fd_, UsualMode()) != 0 || ::fsync(fd_) != 0)
+            return Discard(errno, error);
+        return PutInPlace(error, folderFlush);
+    }
+    if (out < 0)
+        return Discard(errno, error);
+    struct stat made {};
+    struct stat there {};
+    bool written = ::fstat(fd_, &made) == 0 && ::fstat(out, &there) == 0;
+    if (written && !S_ISREG(there.st_mode)) {
+        errno = EINVAL;
+        written = false;
+    }
+    const auto size = static_cast<std::uint64_t>(made.st_size);
+    written = written && ReserveRoom(out, size) && CopyContent(fd_, out, size) &&
+              ::ftruncate(out, static_cast<off_t>(size)) == 0 && ::fsync(out) == 0;
+    const int code = errno;
+    if (::close(out) != 0 && written)
+        return Discard(errno, error);
+    return written ? Discard(0, nullptr) : Discard(code, error);
+}
+
+bool ReplacementFile::PutInPlace(std::string* error, FolderFlush folderFlush)
+{
     if (namedTemporary_.empty() && !LinkUnderTemporaryName(fd_, folder_, namedTemporary_))
         return Discard(errno, error);
     if (::close(fd_) != 0) {

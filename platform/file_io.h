@@ -21,14 +21,18 @@ int OpenRegularFile(const std::string& path, std::uint64_t maxSize, std::string*
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
                    std::uint64_t maxSize = kMaxDocumentFileSize);
 
-// What a save does where its target is a symbolic link.
+// What a save does where its target is a symbolic link, and whether it keeps
+// the file it writes as that file was.
 enum class AtSymbolicLink {
-    // The link itself is replaced: for files a package brings in, which must
-    // never reach outside the folders they are written into.
+    // The link itself is replaced, and so is the file of that name: for files
+    // a package brings in, which must never reach outside the folders they are
+    // written into.
     Replace,
-    // The file the link leads to (through every link on the way) is replaced,
-    // in that file's own folder, and the link stays: for a document the user
-    // saves back where it came from.
+    // The file the link leads to (through every link on the way) is written,
+    // in that file's own folder, and the link stays: for every file whose name
+    // the user chose. The file stays the one it was: where putting a new file
+    // in its place would change its owner, its group or its mode, or would
+    // part it from its other hard links, the bytes are written into it.
     WriteThrough,
 };
 
@@ -46,12 +50,41 @@ std::string FileIdentity(const std::string& path);
 // Whether two paths name one file (FileIdentity).
 bool IsSameFile(const std::string& first, const std::string& second);
 
+// What a file was when it was last looked at: which file, its length and when
+// its bytes last changed. Another process that writes or replaces the file
+// changes it.
+struct FileVersion {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+
+// The version of the file path names, through links; nothing when there is none.
+std::optional<FileVersion> CurrentFileVersion(const std::string& path);
+
+// Whether no write permission of the file's mode applies to this process, as
+// "ls -l" shows it: the owner's, the group's or the others' bits, whichever
+// class the process is in; for root, when the mode has no write bit at all
+// (the read-only attribute of the system the programs come from, which holds
+// for administrators too). A file that is not there is not read-only.
+bool IsReadOnlyFile(const std::string& path);
+
 // A new file that takes a target's place only when it is complete. Where the
 // file system allows it the file has no name until then, so a process killed
 // while writing leaves nothing behind; elsewhere it has a hidden temporary
 // name, and temporaries of that kind left by earlier saves are cleared away
 // once they are a few minutes old. Dropped without Commit, it leaves the
 // target as it was.
+//
+// A target that is a read-only file (IsReadOnlyFile) or that this process
+// may not open for writing is never replaced: the descriptor is -1 and Error
+// says why. With AtSymbolicLink::WriteThrough, a target that a new file could
+// not stand in for (see there) is written in place at Commit, from the
+// complete file, once room for all of it is reserved on the disk: a disk
+// that is full refuses the save before a byte of the target changes.
 class ReplacementFile {
 public:
     // Whether the folder's old temporaries are cleared first, or were cleared
@@ -87,15 +120,21 @@ public:
     const std::string& Folder() const { return folder_; }
     // The file put in place: the target, or the file its links lead to.
     const std::string& Target() const { return target_; }
+    // Whether Commit writes into the target instead of replacing it.
+    bool WritesInPlace() const { return inPlace_; }
 
 private:
     bool Discard(int errorNumber, std::string* error);
+    void OpenTemporary();
+    bool WriteIntoTarget(std::string* error, FolderFlush folderFlush);
+    bool PutInPlace(std::string* error, FolderFlush folderFlush);
 
     std::string target_;
     std::string folder_;
     std::string namedTemporary_; // empty while the file has no name
     int fd_ = -1;
     bool flushed_ = false;
+    bool inPlace_ = false;
     std::string error_;
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+// A folder that every user may write into (mode 777, no sticky bit), outside
+// the sandbox, which only its own user may enter: where a test leaves a file
+// of one user for another to save over. Removed, with what is in it, when
+// dropped.
+class SharedFolder {
+public:
+    SharedFolder();
+    ~SharedFolder();
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The user a test runs as the other user: nobody.
+inline constexpr unsigned kOtherUser = 65534;
+
+// Why the running test cannot be run again as the other user (only root may
+// change to another user, through setpriv); nothing when it can.
+std::optional<std::string> WhyNoOtherUser();
+
+// What the running test did when run again as the other user.
+struct OtherUserRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the running test again, in a child process of its program started
+// through setpriv as the other user (its groups cleared), which finds folder
+// through OtherUsersFolder. The parent checks what the child left.
+OtherUserRun RunThisTestAsOtherUser(const std::string& folder);
+
+// In that child: the folder its parent gave it. Empty in every other run.
+std::string OtherUsersFolder();
+
+} // namespace testsupport
