@@ -105,6 +105,8 @@ bool frmZephyd::SaveCOBAs()
     lastSaveFilterIndex_ = result.filterIndex;
     const QString chosen = platform::FromUtf8(result.Path());
     settings_.CurrentSaveFolder = QFileInfo(chosen).absolutePath();
+    if (!documentFile_.MaySaveAsTo(platform::ToUtf8(ui_common::DocumentPath(chosen)), kTitle))
+        return false;
     return SaveCOB(chosen);
 }
 

@@ -92,7 +92,7 @@ bool SaveCompressedCopy(const document::COB& cob, const QString& path)
                                  platform::MessageIcon::Critical);
         return false;
     }
-    if (!platform::WriteFileAtomically(platform::ToUtf8(path), bytes, &error)) {
+    if (!platform::WriteFileAtomically(platform::ToUtf8(path), bytes, &error, platform::AtSymbolicLink::WriteThrough)) {
         platform::ShowMessageBox("Error [" + platform::ToUtf8(path) + "] " + error, "Zephyd",
                                  platform::MessageIcon::Critical);
         return false;

@@ -428,7 +428,10 @@ bool frmPackager::SaveDefinitionAs()
     const auto result = platform::ShowFileDialog(SaveDefinitionAsRequest());
     if (!result.accepted || result.paths.empty() || !OfferToExtractFilesOnlyInPackage())
         return false;
-    definitionPath_ = ui_common::DocumentPath(result.Path());
+    const std::string chosen = ui_common::DocumentPath(result.Path());
+    if (!definitionFile_.MaySaveAsTo(chosen, kProgramTitle))
+        return false;
+    definitionPath_ = chosen;
     // Refresh from the definition so that the caption names the new file.
     UpdatePackageDefinition();
     DisplayPackageDefinition();
@@ -452,7 +455,8 @@ bool frmPackager::BuildPackage()
     TakePackagePath(path);
     SetStatus(QStringLiteral("Building package..."));
     std::vector<PackageSource> sources;
-    if (RefuseFilesHeldOnlyInPackage() || !CheckPackageSources(definition_, SourcePaths(), sources)) {
+    if (RefuseFilesHeldOnlyInPackage() || !CheckPackageSources(definition_, SourcePaths(), sources) ||
+        RefuseOutputAmongSources(path, sources)) {
         SetStatus(QString());
         return false;
     }

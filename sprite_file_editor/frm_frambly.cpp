@@ -524,6 +524,8 @@ bool frmFrambly::SaveFileAs()
         return false;
     const QString chosen = ui_common::DocumentPath(WithTypeExtension(platform::FromUtf8(answer.Path()), type));
     RememberDialogFolder(DocumentDialog::SaveAs, platform::ToUtf8(QFileInfo(chosen).absolutePath()));
+    if (!documentFile_.MaySaveAsTo(platform::ToUtf8(chosen), kTitle))
+        return false;
     const bool saved = SaveTo(chosen);
     if (saved) {
         document_.CurrentSpriteFileName = chosen;

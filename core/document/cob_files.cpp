@@ -48,11 +48,11 @@ bool ReadForLoading(const std::string& path, std::string& bytes, std::string& fa
     return false;
 }
 
-bool WriteForSaving(const std::string& path, const std::string& bytes,
-                    platform::AtSymbolicLink atLink = platform::AtSymbolicLink::Replace)
+// Every file the document core writes is one the user named, so it is written through links.
+bool WriteForSaving(const std::string& path, const std::string& bytes)
 {
     std::string systemText;
-    if (platform::WriteFileAtomically(path, bytes, &systemText, atLink))
+    if (platform::WriteFileAtomically(path, bytes, &systemText, platform::AtSymbolicLink::WriteThrough))
         return true;
     platform::ShowMessageBox(OpenFailure(path, systemText), kSavingTitle);
     return false;
@@ -136,7 +136,7 @@ bool COB::SaveCOBFile(const std::string& sFilename, bool bPreserveFormatting) co
         platform::ShowMessageBox(reason, kSavingTitle);
         return false;
     }
-    return WriteForSaving(sFilename, bytes, platform::AtSymbolicLink::WriteThrough);
+    return WriteForSaving(sFilename, bytes);
 }
 
 bool COB::SaveC2COBFile(const std::string& sFilename, bool bPreserveFormatting) const
@@ -147,7 +147,7 @@ bool COB::SaveC2COBFile(const std::string& sFilename, bool bPreserveFormatting) 
         platform::ShowMessageBox(reason, kSavingTitle);
         return false;
     }
-    return WriteForSaving(sFilename, bytes, platform::AtSymbolicLink::WriteThrough);
+    return WriteForSaving(sFilename, bytes);
 }
 
 bool COB::ExportCOS(const std::string& sFilename) const

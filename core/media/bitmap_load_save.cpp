@@ -58,7 +58,8 @@ bool Bitmap::SaveBitmapFile(const std::string& sFilename) const
     }
     std::string error;
     errno = 0;
-    if (!platform::WriteFileAtomically(sFilename, SerializeBitmapFile(record), &error)) {
+    if (!platform::WriteFileAtomically(sFilename, SerializeBitmapFile(record), &error,
+                                       platform::AtSymbolicLink::WriteThrough)) {
         const int errorNumber = errno;
         platform::ShowMessageBox("An error occurred while trying to open '" + sFilename + "' for writing:\nError "
                                      + std::to_string(errorNumber) + ": " + error,

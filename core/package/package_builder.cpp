@@ -133,6 +133,19 @@ bool CheckPackageSources(const PackageDefinition& definition, const std::vector<
     return true;
 }
 
+bool RefuseOutputAmongSources(const std::string& output, const std::vector<PackageSource>& sources)
+{
+    for (const PackageSource& source : sources) {
+        if (!platform::IsSameFile(output, source.Path))
+            continue;
+        const std::string named = output == source.Path ? output : output + ", which is " + source.Path;
+        Refuse("The package cannot be built as " + named +
+               ": that file is in the package's own list of files. Choose another name for the package.");
+        return true;
+    }
+    return false;
+}
+
 bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& package)
 {
     std::vector<PackageSource> sources;

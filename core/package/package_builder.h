@@ -30,6 +30,11 @@ bool CheckPackageSources(const PackageDefinition& definition, std::vector<Packag
 bool CheckPackageSources(const PackageDefinition& definition, const std::vector<std::string>& sourcePaths,
                          std::vector<PackageSource>& sources);
 
+// Whether the package file output is one of the sources, as the file system
+// tells (through links and other names of a file): such a build is refused,
+// naming that source, before anything is written.
+bool RefuseOutputAmongSources(const std::string& output, const std::vector<PackageSource>& sources);
+
 // The box for a source that could not be read while the package was written.
 void ShowUnreadableSource(const PackageSource& source);
 

@@ -16,16 +16,17 @@ namespace {
 PackageWriteResult WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::string error;
-    if (!platform::WriteFileAtomically(path, bytes, &error))
+    if (!platform::WriteFileAtomically(path, bytes, &error, platform::AtSymbolicLink::WriteThrough))
         return {PackageWriteStatus::CannotWrite, 0, error};
     return {};
 }
 
-// Everyone who may read the file may run it too.
+// Everyone who may read the file may run it too; a link the package was
+// written through stays as it is, and the file it leads to is marked.
 void MarkExecutable(const std::string& path)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     const mode_t mode = info.st_mode & 0777;
     ::chmod(path.c_str(), mode | ((mode & 0444) >> 2));
@@ -129,7 +130,8 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
 {
     if (installerStub && installerStub->size() > kMaxFileSize)
         return {PackageWriteStatus::DoesNotFit, 0, "the installer program file is too large"};
-    platform::ReplacementFile file(path);
+    platform::ReplacementFile file(path, platform::ReplacementFile::StaleTemporaries::Clear,
+                                   platform::AtSymbolicLink::WriteThrough);
     const int fd = file.Descriptor();
     if (fd < 0)
         return {PackageWriteStatus::CannotWrite, 0, file.Error()};

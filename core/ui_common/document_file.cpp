@@ -1,9 +1,10 @@
 #include "document_file.h"
 
-#include "platform/file_io.h"
 #include "platform/message_box.h"
 
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace ui_common {
 
@@ -16,6 +17,22 @@ bool IsThere(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Whether two paths are one name, however they are spelt; links count as names of their own.
+bool IsSameName(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    const auto spelt = [&error](const std::string& path) {
+        return std::filesystem::absolute(path, error).lexically_normal();
+    };
+    return spelt(first) == spelt(second);
+}
+
+bool SaysYes(const std::string& question, const std::string& title)
+{
+    return platform::ShowMessageBox(question, title, platform::MessageIcon::Exclamation,
+                                    platform::MessageButtons::YesNo, 2) == platform::MessageAnswer::Yes;
+}
+
 } // namespace
 
 std::string ReplaceExistingFileQuestion(const std::string& path)
@@ -23,20 +40,74 @@ std::string ReplaceExistingFileQuestion(const std::string& path)
     return path + " already exists.\nDo you want to replace it?";
 }
 
-bool DocumentFile::IsOwnFile(const std::string& path) const
+std::string ChangedOnDiskQuestion(const std::string& path)
 {
-    for (const std::string* own : {&openedFrom_, &savedTo_})
-        if (!own->empty() && platform::IsSameFile(path, *own))
-            return true;
-    return false;
+    return path + " has changed on disk since it was opened. Replace it?";
+}
+
+std::string OtherNameOfOwnFileQuestion(const std::string& path, const std::string& own)
+{
+    return path + " is another name of " + own + ", the file this document was opened from or last saved to.\n"
+                  "Do you want to replace it?";
+}
+
+DocumentFile::OwnFile DocumentFile::Remembered(const std::string& path)
+{
+    return {path, platform::CurrentFileVersion(path)};
+}
+
+void DocumentFile::OpenedFrom(const std::string& path)
+{
+    openedFrom_ = Remembered(path);
+    savedTo_ = {};
+}
+
+void DocumentFile::SavedTo(const std::string& path)
+{
+    savedTo_ = Remembered(path);
+    // Saved through another name of the file it was opened from, it is that file as now written.
+    if (!openedFrom_.path.empty() && platform::IsSameFile(path, openedFrom_.path))
+        openedFrom_.version = savedTo_.version;
+}
+
+void DocumentFile::Forget()
+{
+    openedFrom_ = {};
+    savedTo_ = {};
+}
+
+const DocumentFile::OwnFile* DocumentFile::OwnFileNamed(const std::string& path) const
+{
+    for (const OwnFile* own : {&savedTo_, &openedFrom_})
+        if (!own->path.empty() && platform::IsSameFile(path, own->path))
+            return own;
+    return nullptr;
+}
+
+bool DocumentFile::MayReplaceOwnFile(const OwnFile& own, const std::string& path, const std::string& title)
+{
+    if (!IsSameName(path, own.path) && !SaysYes(OtherNameOfOwnFileQuestion(path, own.path), title))
+        return false;
+    const std::optional<platform::FileVersion> now = platform::CurrentFileVersion(path);
+    // A file that is gone has nothing left to lose.
+    if (now && now != own.version && !SaysYes(ChangedOnDiskQuestion(path), title))
+        return false;
+    return true;
 }
 
 bool DocumentFile::MaySaveTo(const std::string& path, const std::string& title) const
 {
-    if (!IsThere(path) || IsOwnFile(path))
+    if (!IsThere(path))
         return true;
-    return platform::ShowMessageBox(ReplaceExistingFileQuestion(path), title, platform::MessageIcon::Exclamation,
-                                    platform::MessageButtons::YesNo, 2) == platform::MessageAnswer::Yes;
+    if (const OwnFile* own = OwnFileNamed(path))
+        return MayReplaceOwnFile(*own, path, title);
+    return SaysYes(ReplaceExistingFileQuestion(path), title);
+}
+
+bool DocumentFile::MaySaveAsTo(const std::string& path, const std::string& title) const
+{
+    const OwnFile* own = IsThere(path) ? OwnFileNamed(path) : nullptr;
+    return own == nullptr || MayReplaceOwnFile(*own, path, title);
 }
 
 } // namespace ui_common

@@ -1,45 +1,61 @@
 #pragma once
 
+#include "platform/file_io.h"
+
+#include <optional>
 #include <string>
 
 namespace ui_common {
 
 // The files a window's document belongs to: the one it was opened from and
-// the one it was last saved to. A Save to any other file of which one is there
-// already (the document's name changed without a file dialog: a change of
-// type, a package opened beside its definition) replaces it only when the user
-// says so, as Save As asks. Paths are UTF-8.
+// the one it was last saved to, each as it was then. A save onto one of them
+// asks first where that file changed on disk since (another window or program
+// wrote it), or where the save names it under another name (a link, or a
+// change of type that renamed the document onto one); a Save to any other
+// file of which one is there already (the document's name changed without a
+// file dialog: a change of type, a package opened beside its definition)
+// replaces it only when the user says so, as Save As asks. No to any question
+// leaves the file, and the document, unsaved. Paths are UTF-8.
 class DocumentFile {
 public:
     // The document was opened from path.
-    void OpenedFrom(const std::string& path)
-    {
-        openedFrom_ = path;
-        savedTo_.clear();
-    }
+    void OpenedFrom(const std::string& path);
     // The document was saved to path.
-    void SavedTo(const std::string& path) { savedTo_ = path; }
+    void SavedTo(const std::string& path);
     // A new document, or one that no file holds yet.
-    void Forget()
-    {
-        openedFrom_.clear();
-        savedTo_.clear();
-    }
+    void Forget();
 
-    // Whether a Save may write path: yes when path names one of the document's
-    // files, as the file system tells (links and other spellings included), or
-    // nothing of that name is there; else the box of title asks, and No keeps
-    // both files as they are.
+    // Whether a Save, which names its file without a dialog, may write path:
+    // yes when nothing of that name is there; for one of the document's files,
+    // as the file system tells (links and other spellings included), when the
+    // questions above are answered Yes; else when the box of title says so.
     bool MaySaveTo(const std::string& path, const std::string& title) const;
+    // The same for a Save As, whose dialog has asked about a file that is
+    // there: only one of the document's own files asks again.
+    bool MaySaveAsTo(const std::string& path, const std::string& title) const;
 
 private:
-    bool IsOwnFile(const std::string& path) const;
+    struct OwnFile {
+        std::string path;
+        std::optional<platform::FileVersion> version;
+    };
+    static OwnFile Remembered(const std::string& path);
+    const OwnFile* OwnFileNamed(const std::string& path) const;
+    static bool MayReplaceOwnFile(const OwnFile& own, const std::string& path, const std::string& title);
 
-    std::string openedFrom_;
-    std::string savedTo_;
+    OwnFile openedFrom_;
+    OwnFile savedTo_;
 };
 
 // The question a save asks before it replaces a file of path that is there already.
 std::string ReplaceExistingFileQuestion(const std::string& path);
+
+// The question a save asks before it replaces a file of the document's that
+// changed on disk since it was opened or saved.
+std::string ChangedOnDiskQuestion(const std::string& path);
+
+// The question a save asks before it writes the document's own file, own,
+// through another name of it, path.
+std::string OtherNameOfOwnFileQuestion(const std::string& path, const std::string& own);
 
 } // namespace ui_common

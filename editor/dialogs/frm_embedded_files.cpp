@@ -276,7 +276,7 @@ void frmEmbeddedFiles::ExtractEmbeddedFile(const QString& path, int index)
     cob_.GetEmbeddedFileDataArray(index, data);
     std::string error;
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    if (!platform::WriteFileAtomically(Utf8(path), bytes, &error))
+    if (!platform::WriteFileAtomically(Utf8(path), bytes, &error, platform::AtSymbolicLink::WriteThrough))
         SayExclamation(OpeningError(path, error), kExtractingTitle);
 }
 
