@@ -382,10 +382,11 @@ bool frmPackager::OfferToExtractFilesOnlyInPackage()
 bool frmPackager::WriteDefinition()
 {
     const PackageDefinition saved = Definition();
-    if (!WritePackageDefinition(definitionPath_, saved)) {
+    std::string problem;
+    if (!WritePackageDefinition(definitionPath_, saved, &problem)) {
         std::string text = "Unable to save package definition to " + definitionPath_ + "!";
-        // A value that would break the file's lines is named, since nothing else is wrong.
-        if (std::string problem = PackageDefinitionProblem(saved); !problem.empty()) {
+        // Why: a value that would break the file's lines, or the system's reason.
+        if (!problem.empty()) {
             problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
             text += "\n\n" + problem + ".";
         }

@@ -1,0 +1,200 @@
+// Saves from the main window keep the file the user named: a read-only file
+// or another user's is refused, a file another window saved since is replaced
+// only when the user says so, and every output the user names is written
+// through a link.
+#include "zephyd_window_fixture.h"
+
+#include "core/ui_common/document_file.h"
+#include "editor/document_commands_wiring.h"
+#include "other_user.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::ZephydWindow;
+
+std::string PermissionDenied(const std::string& path)
+{
+    return "Error opening file '" + path + "':\r\n\r\nPermission denied";
+}
+
+void Rename(ZephydWindow& w, const char* name)
+{
+    w.v().txtCOBName->setText(QString::fromLatin1(name));
+    w.window.StoreControlValue(w.v().txtCOBName);
+}
+
+void ExpectRefusedAndUnsaved(ZephydWindow& w, const std::string& path)
+{
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, PermissionDenied(path));
+    EXPECT_EQ(w.messages.Last().title, "Saving File...");
+    EXPECT_TRUE(w.cob().bChanged());
+    EXPECT_TRUE(w.window.windowTitle().endsWith(QStringLiteral("*]")));
+}
+
+TEST(FrmZephydFileKeeping, SavingAReadOnlyFileFailsWithTheReasonAndLeavesTheDocumentUnsaved)
+{
+    const std::string path = testsupport::WriteCreatures1File("shared.cob", "Fish");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(path)});
+    Rename(w, "Not Saved");
+    w.window.mnuFileSave()->trigger();
+    ExpectRefusedAndUnsaved(w, path);
+    EXPECT_EQ(testsupport::ReadBack(path).sCOBName(), "Fish");
+}
+
+// Root's file in a folder every user may write into, saved by nobody.
+TEST(FrmZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
+{
+    if (const std::string folder = testsupport::OtherUsersFolder(); !folder.empty()) {
+        const std::string path = folder + "/shared.cob";
+        ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(path)});
+        ASSERT_EQ(w.cob().sCOBName(), "Root's Fish");
+        Rename(w, "Nobody's Fish");
+        w.window.mnuFileSave()->trigger();
+        ExpectRefusedAndUnsaved(w, path);
+        return;
+    }
+    if (const auto why = testsupport::WhyNoOtherUser())
+        GTEST_SKIP() << *why;
+    testsupport::SharedFolder shared;
+    const std::string path = shared.File("shared.cob");
+    std::filesystem::rename(testsupport::WriteCreatures1File("shared.cob", "Root's Fish"), path);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+
+    const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(shared.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(testsupport::ReadBack(path).sCOBName(), "Root's Fish");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), std::vector<std::string>{"shared.cob"});
+}
+
+TEST(FrmZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEarlierSaveAway)
+{
+    const std::string path = testsupport::WriteCreatures2File("two.cob", {"Fish"});
+    const QStringList arguments{QStringLiteral("-loadcob"), QString::fromStdString(path)};
+    ZephydWindow a(arguments);
+    editor::frmZephyd b;
+    b.Start(arguments);
+
+    a.v().txtDescription->setPlainText(QStringLiteral("Described by A"));
+    a.window.StoreControlValue(a.v().txtDescription);
+    a.window.mnuFileSave()->trigger();
+    ASSERT_TRUE(a.messages.Empty());
+    b.View().txtDescription->setPlainText(QStringLiteral("Described by B"));
+    b.StoreControlValue(b.View().txtDescription);
+
+    a.messages.Answer(platform::MessageAnswer::No);
+    b.mnuFileSave()->trigger();
+    ASSERT_EQ(a.messages.Messages().size(), 1u);
+    EXPECT_EQ(a.messages.Last().text, ui_common::ChangedOnDiskQuestion(path));
+    EXPECT_EQ(a.messages.Last().title, "Zephyd");
+    EXPECT_EQ(a.messages.Last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(a.messages.Last().defaultButton, 2);
+    EXPECT_EQ(testsupport::ReadBack(path).sCOBDescription(), "Described by A");
+    EXPECT_TRUE(b.CurrentCOB().bChanged()) << "No leaves the document unsaved";
+
+    // Save As onto the same file asks too, once its dialog has let it through.
+    a.messages.Clear();
+    a.messages.Answer(platform::MessageAnswer::No);
+    a.dialogs.Choose(path, 2);
+    b.mnuFileSaveAs()->trigger();
+    ASSERT_EQ(a.messages.Messages().size(), 1u);
+    EXPECT_EQ(a.messages.Last().text, ui_common::ChangedOnDiskQuestion(path));
+    EXPECT_EQ(testsupport::ReadBack(path).sCOBDescription(), "Described by A");
+
+    a.messages.Clear();
+    a.messages.Answer(platform::MessageAnswer::Yes);
+    b.mnuFileSave()->trigger();
+    EXPECT_EQ(testsupport::ReadBack(path).sCOBDescription(), "Described by B");
+    EXPECT_FALSE(b.CurrentCOB().bChanged());
+
+    a.messages.Clear();
+    b.CurrentCOB().SetbChanged(true);
+    b.mnuFileSave()->trigger();
+    EXPECT_TRUE(a.messages.Empty()) << "the window's own save changes nothing it has to ask about";
+}
+
+TEST(FrmZephydFileKeeping, SaveAsOntoAnotherNameOfTheDocumentsOwnFileAsksFirst)
+{
+    const std::string path = testsupport::WriteCreatures1File("fish.cob", "Fish");
+    const std::string alias = testsupport::SandboxPath("alias.cob");
+    std::filesystem::create_symlink("fish.cob", alias);
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(path)});
+    Rename(w, "Through Another Name");
+    w.messages.Answer(platform::MessageAnswer::No);
+    w.SaveAs(alias, 2);
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, ui_common::OtherNameOfOwnFileQuestion(alias, path));
+    EXPECT_EQ(testsupport::ReadBack(path).sCOBName(), "Fish");
+    EXPECT_EQ(w.window.CurrentCOBFileName().toStdString(), path);
+}
+
+bool IsLink(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(path, error);
+}
+
+// Every file the window writes under a name the user chose, chosen as a link
+// into another folder: the file the link leads to is written, and the link stays.
+TEST(FrmZephydFileKeeping, EveryOutputTheUserNamesIsWrittenThroughALink)
+{
+    ZephydWindow w;
+    const auto commands = editor::ConnectDocumentCommands(w.window);
+    w.v().cmdAddAgent->click();
+    w.cob().SetsInjectionScript("inst\r\nnew: simp ball");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        std::string link;
+        bool dangling;
+    };
+    const Case cases[] = {
+        {"COS export", [&](const std::string& p) { w.dialogs.Choose(p); w.window.mnuFileExportCOS()->trigger(); },
+         "agent.cos", false},
+        {"remover export",
+         [&](const std::string& p) {
+             w.dialogs.Choose(p, 1);
+             w.v().tabMain->setCurrentIndex(1);
+             w.v().cmdExportRemoverScript->click();
+         },
+         "agent.rcb", true},
+        {"compressed copy", [&](const std::string& p) { w.SaveAs(p, 3); }, "agent.cob.gz", false},
+        {"compressed copy through a dangling link", [&](const std::string& p) { w.SaveAs(p, 3); }, "new.cob.gz",
+         true},
+    };
+    const std::string www = testsupport::MakeSandboxFolder("www");
+    const std::string rel = testsupport::MakeSandboxFolder("rel");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string behind = www + "/" + c.link;
+        if (!c.dangling)
+            testsupport::WriteSandboxFile("www/" + c.link, "old");
+        const std::string link = rel + "/" + c.link;
+        std::filesystem::create_symlink("../www/" + c.link, link);
+        c.write(link);
+        EXPECT_TRUE(w.messages.Empty()) << w.messages.Last().text;
+        EXPECT_TRUE(IsLink(link));
+        const std::string written = testsupport::ReadFileOrMissing(behind);
+        EXPECT_NE(written, "old");
+        EXPECT_NE(written, "<missing>");
+    }
+    EXPECT_EQ(testsupport::NamesInFolder(rel).size(), std::size(cases)) << "nothing but the links";
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// What Build and the definition's saves write: the file the user named, never
+// one of the package's own sources, and a definition only after asking where
+// it changed on disk since, or where another user's or a read-only file
+// stands in the way.
+#include "packager_window_fixture.h"
+
+#include "core/ui_common/document_file.h"
+#include "other_user.h"
+#include "test_sandbox.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class PackagerFileKeeping : public packagertest::PackagerWindowFixture {
+protected:
+    bool Build(const std::string& path)
+    {
+        dialogs.Choose(path);
+        return window.BuildPackage();
+    }
+    bool SaveDefinition() { return window.SaveDefinition(); }
+};
+
+bool IsLink(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(path, error);
+}
+
+TEST_F(PackagerFileKeeping, BuildWritesThroughALinkTheUserNamed)
+{
+    window.DropFiles({testsupport::WriteSandboxFile("fish.cob", "fish")});
+    testsupport::MakeSandboxFolder("rel");
+    testsupport::MakeSandboxFolder("www");
+    const std::string www = testsupport::WriteSandboxFile("www/Fish.exe", "last week's");
+    const std::string link = testsupport::SandboxPath("rel/Fish.exe");
+    std::filesystem::create_symlink("../www/Fish.exe", link);
+    const std::string dangling = testsupport::SandboxPath("rel/Fish.pkg");
+    std::filesystem::create_symlink("../www/Fish.pkg", dangling);
+
+    ASSERT_TRUE(Build(link));
+    ASSERT_TRUE(Build(dangling));
+
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_TRUE(IsLink(dangling));
+    EXPECT_NE(testsupport::ReadFileOrMissing(www), "last week's");
+    EXPECT_EQ(::access(www.c_str(), X_OK), 0) << "the self-extracting package behind the link runs";
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("www/Fish.pkg")).substr(0, 5), "PKG01");
+    EXPECT_EQ(testsupport::NamesInFolder(testsupport::SandboxPath("rel")),
+              (std::vector<std::string>{"Fish.exe", "Fish.pkg"}));
+}
+
+TEST_F(PackagerFileKeeping, BuildRefusesAnOutputThatIsOneOfItsOwnSourcesNamingIt)
+{
+    const std::string fish = testsupport::WriteSandboxFile("fish.cob", "fish");
+    window.DropFiles({fish, testsupport::WriteSandboxFile("ball.cob", "ball")});
+    const std::string alias = testsupport::SandboxPath("Fish.pkg");
+    std::filesystem::create_symlink("fish.cob", alias);
+    struct Case {
+        std::string output, named;
+    };
+    const Case cases[] = {{fish, fish}, {alias, alias + ", which is " + fish}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        boxes.Clear();
+        EXPECT_FALSE(Build(c.output));
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, "The package cannot be built as " + c.named +
+                                         ": that file is in the package's own list of files. Choose another name "
+                                         "for the package.");
+        EXPECT_EQ(testsupport::ReadFileOrMissing(fish), "fish");
+    }
+}
+
+std::string WriteDefinition(const std::string& name, const std::string& title)
+{
+    return testsupport::WriteSandboxFile(name, "[Package]\r\nTitle=" + title +
+                                                   "\r\nCompressFiles=True\r\nCreatures2=False\r\nFileCount=0\r\n\r\n"
+                                                   "[Files]\r\n");
+}
+
+TEST_F(PackagerFileKeeping, SavingADefinitionChangedOnDiskAsksAndNoKeepsBoth)
+{
+    const std::string path = WriteDefinition("fish.pkd", "Fish");
+    window.OpenFileByExtension(path);
+    WriteDefinition("fish.pkd", "Changed elsewhere");
+    window.DropFiles({"/x/fish.cob"});
+
+    boxes.Answer(platform::MessageAnswer::No);
+    EXPECT_FALSE(SaveDefinition());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, ui_common::ChangedOnDiskQuestion(path));
+    EXPECT_EQ(boxes.Last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(boxes.Last().defaultButton, 2);
+    EXPECT_NE(testsupport::ReadFileOrMissing(path).find("Changed elsewhere"), std::string::npos);
+    EXPECT_TRUE(window.Definition().Modified);
+
+    boxes.Answer(platform::MessageAnswer::Yes);
+    EXPECT_TRUE(SaveDefinition());
+    EXPECT_NE(testsupport::ReadFileOrMissing(path).find("Title=Fish"), std::string::npos);
+    boxes.Clear();
+    window.DropFiles({"/x/ball.cob"});
+    EXPECT_TRUE(SaveDefinition());
+    EXPECT_TRUE(boxes.Empty()) << "saved by this window, the file is as the window left it";
+}
+
+TEST_F(PackagerFileKeeping, AReadOnlyDefinitionIsNotReplaced)
+{
+    const std::string path = WriteDefinition("fish.pkd", "Fish");
+    window.OpenFileByExtension(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    window.DropFiles({"/x/fish.cob"});
+    EXPECT_FALSE(SaveDefinition());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Unable to save package definition to " + path + "!\n\nPermission denied.");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(path).find("fish.cob"), std::string::npos);
+    EXPECT_TRUE(window.Definition().Modified);
+}
+
+// Root's definition in a folder every user may write into, saved by nobody.
+TEST_F(PackagerFileKeeping, AnotherUsersDefinitionIsNotReplacedThroughTheFoldersRights)
+{
+    if (const std::string folder = testsupport::OtherUsersFolder(); !folder.empty()) {
+        const std::string path = folder + "/shared.pkd";
+        window.OpenFileByExtension(path);
+        window.DropFiles({"/x/nobody.cob"});
+        EXPECT_FALSE(SaveDefinition());
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Unable to save package definition to " + path + "!\n\nPermission denied.");
+        return;
+    }
+    if (const auto why = testsupport::WhyNoOtherUser())
+        GTEST_SKIP() << *why;
+    testsupport::SharedFolder shared;
+    const std::string before = testsupport::ReadFileOrMissing(WriteDefinition("shared.pkd", "Root's"));
+    std::filesystem::copy_file(testsupport::SandboxPath("shared.pkd"), shared.File("shared.pkd"));
+    ASSERT_EQ(::chmod(shared.File("shared.pkd").c_str(), 0644), 0);
+
+    const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(shared.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(shared.File("shared.pkd")), before);
+    struct stat info {};
+    ASSERT_EQ(::stat(shared.File("shared.pkd").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+}
+
+} // namespace
