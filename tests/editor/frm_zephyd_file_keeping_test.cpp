@@ -75,7 +75,7 @@ TEST(FrmZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 
     const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(shared.Path());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Passed()) << run.output;
     EXPECT_EQ(testsupport::ReadBack(path).sCOBName(), "Root's Fish");
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);

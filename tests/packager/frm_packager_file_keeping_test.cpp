@@ -145,7 +145,7 @@ TEST_F(PackagerFileKeeping, AnotherUsersDefinitionIsNotReplacedThroughTheFolders
     ASSERT_EQ(::chmod(shared.File("shared.pkd").c_str(), 0644), 0);
 
     const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(shared.Path());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Passed()) << run.output;
     EXPECT_EQ(testsupport::ReadFileOrMissing(shared.File("shared.pkd")), before);
     struct stat info {};
     ASSERT_EQ(::stat(shared.File("shared.pkd").c_str(), &info), 0);

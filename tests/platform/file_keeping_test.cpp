@@ -146,7 +146,7 @@ TEST(FileKeeping, AnotherUsersFileIsRefusedOrWrittenInPlaceNeverReplacedThroughT
     const ino_t openInode = StatOf(shared.File("open.cob")).st_ino;
 
     const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(shared.Path());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Passed()) << run.output;
 
     EXPECT_EQ(testsupport::ReadFileOrMissing(shared.File("shared.cob")), "root's");
     EXPECT_EQ(StatOf(shared.File("shared.cob")).st_uid, 0u);

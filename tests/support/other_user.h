@@ -34,6 +34,8 @@ std::optional<std::string> WhyNoOtherUser();
 struct OtherUserRun {
     int exitCode = -1;
     std::string output;
+    // Whether the child ran the test, and it passed.
+    bool Passed() const { return exitCode == 0 && output.find("[  PASSED  ] 1 test.") != std::string::npos; }
 };
 
 // Runs the running test again, in a child process of its program started

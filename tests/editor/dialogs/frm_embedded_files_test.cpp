@@ -273,6 +273,24 @@ TEST_F(EmbeddedFilesDialog, ExtractWritesExactlyTheEmbeddedBytes)
     EXPECT_TRUE(boxes.Empty());
 }
 
+// Extracted to a name chosen as a link, the file the link leads to gets the bytes.
+TEST_F(EmbeddedFilesDialog, ExtractWritesThroughALink)
+{
+    Embed("aaaa.s16", "short");
+    Open();
+    testsupport::MakeSandboxFolder("www");
+    testsupport::MakeSandboxFolder("rel");
+    WriteSandboxFile("www/aaaa.s16", "a much longer file that was there before");
+    const std::string link = SandboxPath("rel/aaaa.s16");
+    std::filesystem::create_symlink("../www/aaaa.s16", link);
+    SelectRows({0});
+    dialogs.Choose(link);
+    Button("cmdExtract")->click();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileOrMissing(SandboxPath("www/aaaa.s16")), "short");
+    EXPECT_TRUE(boxes.Empty());
+}
+
 TEST_F(EmbeddedFilesDialog, CancellingTheSecondOfThreeExtractsEndsTheCommand)
 {
     Embed("aaaa.wav", "1");

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using editor::DocumentCommands;
 using editor::ScriptList;
 using platform::MessageAnswer;
@@ -388,6 +390,29 @@ TEST_F(DocumentCommandsTest, PictureExportOfANameOfAnotherKindSaysWhichKindsAreW
     EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"PICTURE.BMP"});
     EXPECT_TRUE(boxes.Empty());
     EXPECT_FALSE(cob.bChanged());
+}
+
+// A name chosen as a link into another folder: the picture goes to the file
+// the link leads to (made, where the link dangles), and the link stays.
+TEST_F(DocumentCommandsTest, PictureExportWritesThroughALink)
+{
+    UseCreatures1WithAPicture();
+    const std::string www = testsupport::MakeSandboxFolder("www");
+    const std::string rel = testsupport::MakeSandboxFolder("rel");
+    testsupport::WriteSandboxFile("www/picture.bmp", "old");
+    testsupport::WriteSandboxFile("www/picture.spr", "old");
+    for (const char* name : {"picture.bmp", "picture.spr", "new.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string link = rel + "/" + name;
+        std::filesystem::create_symlink(std::string("../www/") + name, link);
+        dialogs.Choose(link, 1);
+        Commands().ExportPicture();
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        const std::string written = testsupport::ReadFileOrMissing(www + "/" + name);
+        EXPECT_NE(written, "old");
+        EXPECT_NE(written, "<missing>");
+    }
+    EXPECT_TRUE(boxes.Empty());
 }
 
 } // namespace
