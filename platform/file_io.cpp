@@ -333,7 +333,8 @@ bool IsReadOnlyMode(const struct stat& info)
 }
 
 // Why a regular file that a save would replace must be left alone: it is
-// read-only by its mode, or the system will not open it for writing. Zero
+// read-only by its mode, or the system would not open it for writing (its
+// access lists, a read-only mount, an immutable file). Zero
 // when it may be replaced or is not there (or is no regular file, which the
 // save replaces or fails on as before).
 int WhyNotReplaceable(const std::string& target)
@@ -343,12 +344,10 @@ int WhyNotReplaceable(const std::string& target)
         return 0;
     if (IsReadOnlyMode(info))
         return EACCES;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        // A program that runs from the file cannot be written into, but may
-        // be replaced: it goes on running from the old file.
-        return errno == ETXTBSY ? 0 : errno;
-    ::close(fd);
+    // Asked, not tried: opening the file for writing would tell whoever
+    // watches it that it was written.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
     return 0;
 }
 

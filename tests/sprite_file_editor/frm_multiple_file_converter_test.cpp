@@ -255,6 +255,31 @@ TEST_F(MultipleFileConverterWindow, TwoSourcesWhoseTargetsAreOneFileThroughALink
     EXPECT_EQ(ReadFileOrMissing(spr), sprBefore);
 }
 
+// Outputs that are links in the output folder, one to an old file elsewhere
+// and one dangling: the files they lead to are written, and the links stay.
+TEST_F(MultipleFileConverterWindow, OutputsThatAreLinksAreWrittenThrough)
+{
+    const std::string walk = WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1);
+    const std::string run = WriteSprite("run.s16", media::kSpriteTypeCreatures2555, 2);
+    const std::string out = testsupport::MakeSandboxFolder("out");
+    const std::string www = testsupport::MakeSandboxFolder("www");
+    testsupport::WriteSandboxFile("www/walk.spr", "old");
+    std::filesystem::create_symlink("../www/walk.spr", out + "/walk.spr");
+    std::filesystem::create_symlink("../www/run.spr", out + "/run.spr");
+    const std::string expectedWalk = ConvertedBytes(walk, 1);
+    const std::string expectedRun = ConvertedBytes(run, 1);
+    Add({walk, run});
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+    ChildOf<QLineEdit>(window, "txtOutputFolder")->setText(Q(out));
+    window.Convert();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Conversion completed."}));
+    EXPECT_TRUE(std::filesystem::is_symlink(out + "/walk.spr"));
+    EXPECT_TRUE(std::filesystem::is_symlink(out + "/run.spr"));
+    EXPECT_EQ(ReadFileOrMissing(www + "/walk.spr"), expectedWalk);
+    EXPECT_EQ(ReadFileOrMissing(www + "/run.spr"), expectedRun);
+}
+
 TEST_F(MultipleFileConverterWindow, ConvertingAFileOntoItselfRewritesIt)
 {
     const std::string walk = WriteSprite("walk.spr", media::kSpriteTypeCreatures1, 4);
