@@ -421,12 +421,6 @@ bool CopyContent(int from, int to, std::uint64_t size)
 
 } // namespace
 
-bool IsReadOnlyFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && IsReadOnlyMode(info);
-}
-
 ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtSymbolicLink atLink)
     : target_(std::move(target))
 {

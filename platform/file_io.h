@@ -65,13 +65,6 @@ struct FileVersion {
 // The version of the file path names, through links; nothing when there is none.
 std::optional<FileVersion> CurrentFileVersion(const std::string& path);
 
-// Whether no write permission of the file's mode applies to this process, as
-// "ls -l" shows it: the owner's, the group's or the others' bits, whichever
-// class the process is in; for root, when the mode has no write bit at all
-// (the read-only attribute of the system the programs come from, which holds
-// for administrators too). A file that is not there is not read-only.
-bool IsReadOnlyFile(const std::string& path);
-
 // A new file that takes a target's place only when it is complete. Where the
 // file system allows it the file has no name until then, so a process killed
 // while writing leaves nothing behind; elsewhere it has a hidden temporary
@@ -79,9 +72,12 @@ bool IsReadOnlyFile(const std::string& path);
 // once they are a few minutes old. Dropped without Commit, it leaves the
 // target as it was.
 //
-// A target that is a read-only file (IsReadOnlyFile) or that this process
-// may not open for writing is never replaced: the descriptor is -1 and Error
-// says why. With AtSymbolicLink::WriteThrough, a target that a new file could
+// A target that is a read-only file or that this process may not open for
+// writing is never replaced: the descriptor is -1 and Error says why. A file
+// is read-only when no write permission of its mode applies to the process,
+// as "ls -l" shows it (the owner's, the group's or the others' bits, by the
+// class the process is in), and for root when its mode has no write bit at
+// all, as a read-only attribute holds for an administrator too. With AtSymbolicLink::WriteThrough, a target that a new file could
 // not stand in for (see there) is written in place at Commit, from the
 // complete file, once room for all of it is reserved on the disk: a disk
 // that is full refuses the save before a byte of the target changes.
@@ -120,8 +116,6 @@ public:
     const std::string& Folder() const { return folder_; }
     // The file put in place: the target, or the file its links lead to.
     const std::string& Target() const { return target_; }
-    // Whether Commit writes into the target instead of replacing it.
-    bool WritesInPlace() const { return inPlace_; }
 
 private:
     bool Discard(int errorNumber, std::string* error);

@@ -53,7 +53,6 @@ TEST(FileKeeping, AReadOnlyFileIsRefusedWithTheSystemsReasonEvenForRoot)
             std::string error;
             EXPECT_FALSE(platform::WriteFileAtomically(path, "new", &error, way));
             EXPECT_EQ(error, platform::SystemErrorText(EACCES));
-            EXPECT_TRUE(platform::IsReadOnlyFile(path));
             EXPECT_EQ(StatOf(path).st_ino, before);
             EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
             ::chmod(path.c_str(), 0600);
@@ -128,8 +127,6 @@ TEST(FileKeeping, AnotherUsersFileIsRefusedOrWrittenInPlaceNeverReplacedThroughT
             EXPECT_FALSE(platform::WriteFileAtomically(folder + "/shared.cob", "nobody's", &error, way));
             EXPECT_EQ(error, platform::SystemErrorText(EACCES));
         }
-        EXPECT_TRUE(platform::IsReadOnlyFile(folder + "/shared.cob"));
-        EXPECT_FALSE(platform::IsReadOnlyFile(folder + "/open.cob"));
         EXPECT_TRUE(platform::WriteFileAtomically(folder + "/open.cob", "nobody's", nullptr,
                                                   AtSymbolicLink::WriteThrough));
         return;
