@@ -435,6 +435,7 @@ ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtS
     folder_ = ParentFolder(target_);
     if (const int refusal = WhyNotReplaceable(target_); refusal != 0) {
         error_ = SystemErrorText(refusal);
+        errno = refusal; // as a failed open would leave it, for callers that tell errors apart
         return;
     }
     if (stale == StaleTemporaries::Clear)
