@@ -44,7 +44,7 @@ void ExpectRefusedAndUnsaved(ZephydWindow& w, const std::string& path)
     EXPECT_TRUE(w.window.windowTitle().endsWith(QStringLiteral("*]")));
 }
 
-TEST(FrmZephydFileKeeping, SavingAReadOnlyFileFailsWithTheReasonAndLeavesTheDocumentUnsaved)
+TEST(ZephydFileKeeping, SavingAReadOnlyFileFailsWithTheReasonAndLeavesTheDocumentUnsaved)
 {
     const std::string path = testsupport::WriteCreatures1File("shared.cob", "Fish");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
@@ -56,7 +56,7 @@ TEST(FrmZephydFileKeeping, SavingAReadOnlyFileFailsWithTheReasonAndLeavesTheDocu
 }
 
 // Root's file in a folder every user may write into, saved by nobody.
-TEST(FrmZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
+TEST(ZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
 {
     if (const std::string folder = testsupport::OtherUsersFolder(); !folder.empty()) {
         const std::string path = folder + "/shared.cob";
@@ -83,7 +83,7 @@ TEST(FrmZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
     EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), std::vector<std::string>{"shared.cob"});
 }
 
-TEST(FrmZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEarlierSaveAway)
+TEST(ZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEarlierSaveAway)
 {
     const std::string path = testsupport::WriteCreatures2File("two.cob", {"Fish"});
     const QStringList arguments{QStringLiteral("-loadcob"), QString::fromStdString(path)};
@@ -129,7 +129,7 @@ TEST(FrmZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEar
     EXPECT_TRUE(a.messages.Empty()) << "the window's own save changes nothing it has to ask about";
 }
 
-TEST(FrmZephydFileKeeping, SaveAsOntoAnotherNameOfTheDocumentsOwnFileAsksFirst)
+TEST(ZephydFileKeeping, SaveAsOntoAnotherNameOfTheDocumentsOwnFileAsksFirst)
 {
     const std::string path = testsupport::WriteCreatures1File("fish.cob", "Fish");
     const std::string alias = testsupport::SandboxPath("alias.cob");
@@ -152,7 +152,7 @@ bool IsLink(const std::string& path)
 
 // Every file the window writes under a name the user chose, chosen as a link
 // into another folder: the file the link leads to is written, and the link stays.
-TEST(FrmZephydFileKeeping, EveryOutputTheUserNamesIsWrittenThroughALink)
+TEST(ZephydFileKeeping, EveryOutputTheUserNamesIsWrittenThroughALink)
 {
     ZephydWindow w;
     const auto commands = editor::ConnectDocumentCommands(w.window);
