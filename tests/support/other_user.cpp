@@ -30,6 +30,22 @@ std::string RunningProgram()
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
+// Whether a user of no group of ours may run the program: every folder on
+// the way may be entered by others, and the program read and run by them.
+bool OthersMayRun(const std::filesystem::path& program)
+{
+    struct stat info {};
+    if (::stat(program.c_str(), &info) != 0 || (info.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (std::filesystem::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (::stat(folder.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0)
+            return false;
+        if (folder == folder.root_path())
+            break;
+    }
+    return true;
+}
+
 } // namespace
 
 SharedFolder::SharedFolder()
@@ -52,6 +68,8 @@ std::optional<std::string> WhyNoOtherUser()
         return "only root can run a test again as another user (uid " + std::to_string(kOtherUser) + ")";
     if (::access(kSetpriv, X_OK) != 0)
         return std::string(kSetpriv) + " is not installed";
+    if (!OthersMayRun(RunningProgram()))
+        return "the test program " + RunningProgram() + " lies where another user may not run it";
     return std::nullopt;
 }
 
