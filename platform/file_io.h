@@ -77,10 +77,12 @@ std::optional<FileVersion> CurrentFileVersion(const std::string& path);
 // is read-only when no write permission of its mode applies to the process,
 // as "ls -l" shows it (the owner's, the group's or the others' bits, by the
 // class the process is in), and for root when its mode has no write bit at
-// all, as a read-only attribute holds for an administrator too. With AtSymbolicLink::WriteThrough, a target that a new file could
-// not stand in for (see there) is written in place at Commit, from the
-// complete file, once room for all of it is reserved on the disk: a disk
-// that is full refuses the save before a byte of the target changes.
+// all, as a read-only attribute holds for an administrator too.
+//
+// With AtSymbolicLink::WriteThrough, a target that a new file could not stand
+// in for (see there) is written in place at Commit, from the complete file,
+// once room for all of it is reserved on the disk: a disk that is full
+// refuses the save before a byte of the target changes.
 class ReplacementFile {
 public:
     // Whether the folder's old temporaries are cleared first, or were cleared
