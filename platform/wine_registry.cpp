@@ -1,18 +1,15 @@
 #include "wine_registry.h"
 
-#include "cp1252.h"
 #include "file_io.h"
 #include "program_run.h"
+#include "wine_file_names.h"
 #include "wine_server_registry.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cwctype>
-#include <dirent.h>
 #include <filesystem>
-#include <locale.h>
 #include <map>
 #include <mutex>
 #include <pwd.h>
@@ -71,49 +68,6 @@ std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
         parts.push_back(part);
     }
     return parts;
-}
-
-// A name as Wine compares names, every character in upper case; nothing for
-// bytes that are no UTF-8, which only match as they stand.
-std::optional<std::u32string> UpperCaseName(std::string_view name)
-{
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::u32string upper;
-    for (std::size_t at = 0; at < name.size();) {
-        const auto code = NextUtf8Character(name, at);
-        if (!code)
-            return std::nullopt;
-        if (unicode != static_cast<locale_t>(nullptr))
-            upper.push_back(static_cast<char32_t>(::towupper_l(static_cast<wint_t>(*code), unicode)));
-        else
-            upper.push_back(*code >= U'a' && *code <= U'z' ? *code - U'a' + U'A' : *code);
-    }
-    return upper;
-}
-
-// The entry of a folder that a Windows program reaches by name: the name as
-// written where it is there, else the first entry that matches it without
-// regard to case, as Wine takes it; the name as written where none does.
-std::string EntryForName(const std::string& folder, std::string_view name)
-{
-    std::string written(name);
-    struct stat info {};
-    if (::stat((folder + "/" + written).c_str(), &info) == 0)
-        return written;
-    const auto wanted = UpperCaseName(name);
-    DIR* entries = wanted ? ::opendir(folder.empty() ? "/" : folder.c_str()) : nullptr;
-    if (entries == nullptr)
-        return written;
-    std::string found = written;
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != ".." && UpperCaseName(entryName) == wanted) {
-            found = entryName;
-            break;
-        }
-    }
-    ::closedir(entries);
-    return found;
 }
 
 // The machine's keys and the user's, each in a file of the prefix.
@@ -334,7 +288,7 @@ std::string WinePathToLocal(const std::string& prefix, const std::string& window
         local.pop_back();
     const std::string_view rest = std::string_view(windowsPath).substr(2);
     for (const std::string_view part : PartsBelowDriveRoot(rest))
-        local.append("/").append(EntryForName(local, part));
+        local.append("/").append(EntryWineFinds(local, part).value_or(std::string(part)));
     if (!rest.empty() && (rest.back() == '\\' || rest.back() == '/'))
         local.push_back('/');
     return local.empty() ? std::string("/") : local;
