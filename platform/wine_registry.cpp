@@ -39,12 +39,6 @@ std::string HomeFolder()
     return ".";
 }
 
-bool IsDrivePath(const std::string& path)
-{
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-           (path.size() == 2 || path[2] == '\\' || path[2] == '/');
-}
-
 // The names of a path below a drive's root as Windows resolves them: "\\" and
 // "/" both separate, "." names the folder itself and ".." the one above,
 // except at the root, which is its own parent.
@@ -119,7 +113,7 @@ std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string
     if (!values || !file.localPaths)
         return values;
     for (NamedRegistryValue& value : *values)
-        if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsDrivePath(*text))
+        if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsWindowsDrivePath(*text))
             *text = WinePathToLocal(prefix, *text);
     return values;
 }
@@ -270,7 +264,7 @@ std::string WinePrefixFolder()
 
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath)
 {
-    if (!IsDrivePath(windowsPath))
+    if (!IsWindowsDrivePath(windowsPath))
         return windowsPath;
     namespace fs = std::filesystem;
     const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
@@ -292,6 +286,12 @@ std::string WinePathToLocal(const std::string& prefix, const std::string& window
     if (!rest.empty() && (rest.back() == '\\' || rest.back() == '/'))
         local.push_back('/');
     return local.empty() ? std::string("/") : local;
+}
+
+bool IsWindowsDrivePath(std::string_view path)
+{
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           (path.size() == 2 || path[2] == '\\' || path[2] == '/');
 }
 
 bool IsLocalFolder(std::string_view folder)

@@ -28,6 +28,9 @@ std::string WinePrefixFolder();
 // stays as it is.
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath);
 
+// Whether a path begins with a drive letter, as "C:\\Games" and "c:/x" do.
+bool IsWindowsDrivePath(std::string_view path);
+
 // Whether a folder from a game's key names a place on this system: an absolute
 // path. A Windows path that the prefix does not map is no folder here.
 bool IsLocalFolder(std::string_view folder);
