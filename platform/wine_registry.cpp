@@ -67,17 +67,15 @@ std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
 // The machine's keys and the user's, each in a file of the prefix.
 struct RegistryFile {
     const char* name;
+    // The root the file holds, as Wine's reg program names it.
+    const char* root;
     // The machine's folders are turned into local paths; the user's values are
     // written back as they were read.
     bool localPaths;
-    // The user's values are the ones this tool set writes, through Wine: while
-    // the prefix's wineserver runs they are asked of it, as the file may not
-    // hold them yet.
-    bool heldByWineServer;
 };
 
-constexpr RegistryFile kMachineFile{"system.reg", true, false};
-constexpr RegistryFile kUserFile{"user.reg", false, true};
+constexpr RegistryFile kMachineFile{"system.reg", "HKEY_LOCAL_MACHINE", true};
+constexpr RegistryFile kUserFile{"user.reg", "HKEY_CURRENT_USER", false};
 
 // A game's wait for wine's reg program, which may first bring the prefix up to date.
 constexpr int kRegProgramTimeoutMilliseconds = 120000;
@@ -103,19 +101,25 @@ std::optional<std::vector<NamedRegistryValue>> FindKey(const std::string& keyPat
     return parse(wow);
 }
 
-std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix, const RegistryFile& file,
-                                                               const std::string& keyPath)
+std::optional<std::vector<NamedRegistryValue>> WithLocalPaths(const std::string& prefix, const RegistryFile& file,
+                                                              std::optional<std::vector<NamedRegistryValue>> values)
 {
-    std::string bytes;
-    if (!ReadWholeFile(prefix + "/" + file.name, bytes, nullptr, kMaxRegistryFileSize))
-        return std::nullopt;
-    auto values = FindKey(keyPath, [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); });
     if (!values || !file.localPaths)
         return values;
     for (NamedRegistryValue& value : *values)
         if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsWindowsDrivePath(*text))
             *text = WinePathToLocal(prefix, *text);
     return values;
+}
+
+std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix, const RegistryFile& file,
+                                                               const std::string& keyPath)
+{
+    std::string bytes;
+    if (!ReadWholeFile(prefix + "/" + file.name, bytes, nullptr, kMaxRegistryFileSize))
+        return std::nullopt;
+    return WithLocalPaths(
+        prefix, file, FindKey(keyPath, [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); }));
 }
 
 void PutValue(std::vector<NamedRegistryValue>& values, const NamedRegistryValue& written)
@@ -141,12 +145,21 @@ std::optional<FileStamp> StampOf(const std::string& path)
 // once for each key as long as it stays the same.
 class KeyCache {
 public:
-    std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath)
+    // While the prefix's wineserver runs it holds the registry, and the files
+    // may be behind it: the key is asked of Wine then, and where Wine cannot
+    // answer, failure says why and nothing is read.
+    std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath,
+                                                        std::string* failure)
     {
         const std::string prefix = WinePrefixFolder();
-        if (file.heldByWineServer && WineServerRuns(prefix))
-            if (auto held = ReadHeldByWine(prefix, keyPath))
-                return *held;
+        if (WineServerRuns(prefix)) {
+            auto held = ReadHeldByWine(prefix, file, keyPath);
+            if (held.answered)
+                return std::move(held.values);
+            if (failure != nullptr)
+                *failure = std::move(held.problem);
+            return std::nullopt;
+        }
         std::lock_guard lock(mutex_);
         const CachedKey* cached = Current(prefix, file, keyPath);
         return cached != nullptr ? cached->values : std::nullopt;
@@ -160,8 +173,8 @@ public:
         std::lock_guard lock(mutex_);
         if (CachedKey* cached = Current(prefix, file, keyPath); cached != nullptr && cached->values)
             PutValue(*cached->values, written);
-        if (WineAnswer* answer = FreshAnswer(prefix); answer != nullptr && answer->exported)
-            if (auto& values = answer->Key(keyPath))
+        if (WineAnswer* answer = FreshAnswer(prefix, file); answer != nullptr && answer->exported)
+            if (auto& values = answer->Key(prefix, file, keyPath))
                 PutValue(*values, written);
     }
 
@@ -172,45 +185,66 @@ private:
         std::optional<std::vector<NamedRegistryValue>> values;
     };
 
-    // What the running Wine answered, and the keys read from it so far.
+    // What the running Wine answered for one root, and the keys read from it so far.
     struct WineAnswer {
         std::chrono::steady_clock::time_point at;
         std::optional<std::string> exported;
+        std::string problem; // why Wine did not answer
         std::map<std::string, std::optional<std::vector<NamedRegistryValue>>> keys;
 
-        std::optional<std::vector<NamedRegistryValue>>& Key(const std::string& keyPath)
+        std::optional<std::vector<NamedRegistryValue>>& Key(const std::string& prefix, const RegistryFile& file,
+                                                            const std::string& keyPath)
         {
             auto [place, added] = keys.try_emplace(keyPath);
             if (added)
-                place->second = FindKey(keyPath, [&](const std::string& path) {
-                    return ParseExportedRegistryKey(*exported, "HKEY_CURRENT_USER\\" + path);
-                });
+                place->second = WithLocalPaths(prefix, file, FindKey(keyPath, [&](const std::string& path) {
+                                                   return ParseExportedRegistryKey(*exported,
+                                                                                   std::string(file.root) + "\\" + path);
+                                               }));
             return place->second;
         }
     };
 
-    // The key as the running Wine holds it; nothing when Wine could not be
-    // asked, and the file is read instead. Wine is asked without the mutex,
+    struct HeldKey {
+        bool answered = false;
+        std::optional<std::vector<NamedRegistryValue>> values;
+        std::string problem;
+    };
+
+    // The key as the running Wine holds it. Wine is asked without the mutex,
     // as a wait for it may let the window run.
-    std::optional<std::optional<std::vector<NamedRegistryValue>>> ReadHeldByWine(const std::string& prefix,
-                                                                                const std::string& keyPath)
+    HeldKey ReadHeldByWine(const std::string& prefix, const RegistryFile& file, const std::string& keyPath)
     {
         {
             std::lock_guard lock(mutex_);
-            if (WineAnswer* answer = FreshAnswer(prefix))
-                return answer->exported ? std::optional(answer->Key(keyPath)) : std::nullopt;
+            if (WineAnswer* answer = FreshAnswer(prefix, file))
+                return HeldFrom(prefix, file, *answer, keyPath);
         }
-        auto exported = ExportUserSoftwareThroughWine(kRegProgramTimeoutMilliseconds);
+        std::string problem;
+        auto exported = ExportSoftwareThroughWine(file.root, kRegProgramTimeoutMilliseconds, problem);
         std::lock_guard lock(mutex_);
-        WineAnswer& answer = answers_[prefix];
-        answer = WineAnswer{std::chrono::steady_clock::now(), std::move(exported), {}};
-        return answer.exported ? std::optional(answer.Key(keyPath)) : std::nullopt;
+        WineAnswer& answer = answers_[AnswerName(prefix, file)];
+        answer = WineAnswer{std::chrono::steady_clock::now(), std::move(exported), std::move(problem), {}};
+        return HeldFrom(prefix, file, answer, keyPath);
+    }
+
+    static HeldKey HeldFrom(const std::string& prefix, const RegistryFile& file, WineAnswer& answer,
+                            const std::string& keyPath)
+    {
+        if (!answer.exported)
+            return {false, std::nullopt, answer.problem};
+        return {true, answer.Key(prefix, file, keyPath), {}};
+    }
+
+    static std::string AnswerName(const std::string& prefix, const RegistryFile& file)
+    {
+        return prefix + "\n" + file.root;
     }
 
     // Called with the mutex held.
-    WineAnswer* FreshAnswer(const std::string& prefix)
+    WineAnswer* FreshAnswer(const std::string& prefix, const RegistryFile& file)
     {
-        const auto found = answers_.find(prefix);
+        const auto found = answers_.find(AnswerName(prefix, file));
         if (found == answers_.end() || std::chrono::steady_clock::now() - found->second.at > kWineAnswerServes)
             return nullptr;
         return &found->second;
@@ -299,14 +333,14 @@ bool IsLocalFolder(std::string_view folder)
     return folder.starts_with('/');
 }
 
-std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath)
+std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath, std::string* failure)
 {
-    return Cache().Read(kMachineFile, keyPath);
+    return Cache().Read(kMachineFile, keyPath, failure);
 }
 
-std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath)
+std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath, std::string* failure)
 {
-    return Cache().Read(kUserFile, keyPath);
+    return Cache().Read(kUserFile, keyPath, failure);
 }
 
 std::optional<std::string> WineUserWriteProblem()
