@@ -188,6 +188,13 @@ bool DiffersFromCarriedCopy(const std::string& path, const std::vector<std::uint
     return !std::equal(bytes.begin(), bytes.end(), carried.begin(), carried.end());
 }
 
+std::string FolderAsShown(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
 void ReportKeptFiles(const std::vector<std::string>& kept)
 {
     if (kept.empty())
@@ -223,7 +230,7 @@ bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstall
         if (const auto found = platform::EntryWineFinds(folder, Shown(place.name))) {
             const std::string path = platform::ToUtf8(scripting::GameFilePath(place.folder, platform::FromUtf8(*found)));
             if (place.embedded >= 0 && DiffersFromCarriedCopy(path, CarriedBytes(cob, place)))
-                kept.push_back(*found + " in " + folder);
+                kept.push_back(*found + " in " + FolderAsShown(folder));
             continue;
         }
         if (place.embedded >= 0) {

@@ -144,7 +144,7 @@ TEST_F(WineGameFiles, InjectFindsTheGamesFilesAsWineDoesAndWritesNoSecondOne)
     editor::InjectCOB(agent, games);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "These files of the game differ from the ones this agent carries. The game's files "
-                                 "were kept, and the game uses them:\n\nPic.S16 in " + images + "/");
+                                 "were kept, and the game uses them:\n\nPic.S16 in " + images);
     EXPECT_EQ(creatures2.Macros(2), (std::vector<std::string>{"new: simp 2 21 1", "sys: wtop"}));
     EXPECT_EQ(ListedByWine("C:\\Drovane Test\\Sounds"), Names{"HUM1.WAV"});
     EXPECT_EQ(ListedByWine("C:\\Drovane Test\\Images"), Names{"Pic.S16"});

@@ -166,6 +166,7 @@ TEST_F(GameInjection, AGameFileThatDiffersFromTheCarriedCopyIsKeptAndNamedOnce)
     cob.AddEmbeddedFile("back.s16", Bytes("today's sprite"));
     cob.AddRequiredFile("snd1.wav");
     cob.AddRequiredFile("back.s16");
+    games.Creatures2ImagesDirectory += QStringLiteral("/"); // as the registry gives it; shown without
     editor::InjectCOB(cob, games);
     EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), "the player's own");
     EXPECT_EQ(ReadFileOrMissing(testsupport::SandboxPath("c2/Images/BACK.s16")), "yesterday's sprite");
