@@ -4,7 +4,9 @@
 #include "core/package/package_file_kind.h"
 #include "core/package/packaged_name.h"
 #include "platform/cp1252.h"
+#include "platform/wine_file_names.h"
 
+#include <map>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -72,6 +74,28 @@ std::string FileInstaller::TargetPath(const packager::PackageFile& file) const
     return folders_[static_cast<std::size_t>(folder)] + platform::Cp1252ToUtf8(InstalledName(file));
 }
 
+// Each file's target as the games under Wine find it: a file already there
+// whose name differs only in case is the target, and so is the target of an
+// earlier file of the package whose name does.
+std::vector<std::string> FileInstaller::TargetsAsWineFindsThem(const packager::Package& package) const
+{
+    std::vector<std::string> targets;
+    std::map<std::string, std::string> targetOfName;
+    for (const auto& file : package.Files) {
+        std::string target = TargetPath(file);
+        if (!target.empty()) {
+            const std::string name = NameOf(target);
+            const std::string folder = target.substr(0, target.size() - name.size());
+            auto [place, isNew] = targetOfName.try_emplace(folder + platform::NameAsWineCompares(name));
+            if (isNew)
+                place->second = folder + platform::EntryWineFinds(folder, name).value_or(name);
+            target = place->second;
+        }
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
 bool FileInstaller::NamesArePlain(const packager::Package& package) const
 {
     for (const auto& file : package.Files) {
@@ -100,9 +124,7 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, con
 {
     if (!NamesArePlain(listing))
         return InstallOutcome::Refused;
-    std::vector<std::string> targets;
-    for (const auto& file : listing.Files)
-        targets.push_back(TargetPath(file));
+    const std::vector<std::string> targets = TargetsAsWineFindsThem(listing);
     packager::FileWritePipeline writes(
         targets,
         [&data](std::size_t index, packager::FileBuffers& buffers, const packager::PieceSink& sink,

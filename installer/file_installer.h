@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace installer {
 
@@ -59,6 +60,7 @@ private:
     enum class Decision { Write, Skip, Failed };
 
     bool NamesArePlain(const packager::Package& package) const;
+    std::vector<std::string> TargetsAsWineFindsThem(const packager::Package& package) const;
     InstallOutcome InstallFile(const std::string& target, std::size_t index, packager::FileWritePipeline& writes);
     Decision ConfirmOverwrite(const std::string& target);
     bool MayWriteAhead(const std::string& target) const;

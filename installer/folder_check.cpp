@@ -2,8 +2,10 @@
 
 #include "installer_messages.h"
 #include "platform/file_io.h"
+#include "platform/wine_registry.h"
 
 #include <cerrno>
+#include <cctype>
 #include <sys/stat.h>
 
 namespace installer {
@@ -27,7 +29,43 @@ bool CreateFolder(const std::string& folder)
     return false;
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Why the prefix cannot find a Windows path: the prefix itself, or its drive, is missing.
+std::string UnmappedDriveProblem(const std::string& typed)
+{
+    const std::string prefix = platform::WinePrefixFolder();
+    if (!IsFolder(prefix))
+        return typed + " is a Windows path, but there is no Wine prefix at " + prefix +
+               " to find it in. Type the folder as a path of this system, or set WINEPREFIX to the games' prefix.";
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
+    return typed + " is a Windows path, but the Wine prefix at " + prefix + " has no drive " + drive +
+           ":. Type the folder as a path of this system.";
+}
+
 } // namespace
+
+std::optional<std::string> FolderOfThisSystem(const std::string& typed)
+{
+    if (platform::IsWindowsDrivePath(typed)) {
+        std::string local = platform::WinePathToLocal(platform::WinePrefixFolder(), typed);
+        if (platform::IsLocalFolder(local))
+            return local;
+        ShowInstallerMessage(UnmappedDriveProblem(typed), MessageIcon::Critical);
+        return std::nullopt;
+    }
+    if (typed.find('\\') != std::string::npos) {
+        ShowInstallerMessage(typed + " is no folder: a \"\\\" separates folders only in a Windows path, which "
+                                     "begins with its drive (C:\\...).",
+                             MessageIcon::Critical);
+        return std::nullopt;
+    }
+    return typed;
+}
 
 std::string WithoutTrailingSeparator(std::string folder)
 {

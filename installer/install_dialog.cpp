@@ -116,10 +116,12 @@ void InstallDialog::ShowAbout()
 
 bool InstallDialog::TakeTargetFolders(FolderSet& folders) const
 {
-    for (int role = 0; role < FolderRoleCount; ++role)
-        folders[role] = WithoutTrailingSeparator(platform::ToUtf8(edits_[role]->text().left(kLongestFolder)));
-    for (const auto& folder : folders) {
-        if (!CheckFolder(folder))
+    for (int role = 0; role < FolderRoleCount; ++role) {
+        const auto folder = FolderOfThisSystem(platform::ToUtf8(edits_[role]->text().left(kLongestFolder)));
+        if (!folder)
+            return false;
+        folders[role] = WithoutTrailingSeparator(*folder);
+        if (!CheckFolder(folders[role]))
             return false;
     }
     for (auto& folder : folders) {

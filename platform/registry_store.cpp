@@ -124,16 +124,24 @@ bool IsGameKey(RegistryRoot root, const std::string& keyPath)
            IsOneOf(names, {"SOFTWARE\\Millennium Interactive\\Creatures\\Patch"});
 }
 
-std::optional<std::vector<NamedRegistryValue>> WineGameKey(RegistryRoot root, const std::string& keyPath)
+// A key that the running Wine could not be asked for is a read that failed, and failure says why.
+std::optional<std::vector<NamedRegistryValue>> WineGameKey(RegistryRoot root, const std::string& keyPath,
+                                                           std::optional<std::string>& failure)
 {
     if (!IsGameKey(root, keyPath))
         return std::nullopt;
-    return root == RegistryRoot::LocalMachine ? ReadWineMachineKey(keyPath) : ReadWineUserKey(keyPath);
+    std::string problem;
+    auto values = root == RegistryRoot::LocalMachine ? ReadWineMachineKey(keyPath, &problem)
+                                                     : ReadWineUserKey(keyPath, &problem);
+    if (!problem.empty())
+        failure = "the Wine prefix '" + WinePrefixFolder() + "' could not be read: " + problem;
+    return values;
 }
 
-std::optional<RegistryValue> WineValue(RegistryRoot root, const std::string& keyPath, const std::string& name)
+std::optional<RegistryValue> WineValue(RegistryRoot root, const std::string& keyPath, const std::string& name,
+                                       std::optional<std::string>& failure)
 {
-    const auto values = WineGameKey(root, keyPath);
+    const auto values = WineGameKey(root, keyPath, failure);
     if (!values)
         return std::nullopt;
     for (const NamedRegistryValue& value : *values)
@@ -540,7 +548,7 @@ bool RegistryStore::KeyExists(RegistryRoot root, const std::string& keyPath)
     }
     if (ExistingKey(root, keyPath))
         return true;
-    return !readFailure_ && WineGameKey(root, keyPath).has_value();
+    return !readFailure_ && WineGameKey(root, keyPath, readFailure_).has_value();
 }
 
 bool RegistryStore::CreateKey(RegistryRoot root, const std::string& keyPath)
@@ -603,7 +611,7 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
 {
     const auto key = ExistingKey(root, keyPath);
     if (!key)
-        return readFailure_ ? std::nullopt : WineValue(root, keyPath, name);
+        return readFailure_ ? std::nullopt : WineValue(root, keyPath, name, readFailure_);
     Statement read(statements_, "SELECT kind, data FROM key_values WHERE key = ?1 AND name = ?2");
     read.Bind(1, *key);
     read.Bind(2, name);
@@ -618,7 +626,7 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryRoot root, const st
 bool RegistryStore::InWinePrefixOnly(RegistryRoot root, const std::string& keyPath)
 {
     return root == RegistryRoot::CurrentUser && IsGameKey(root, keyPath) && !ExistingKey(root, keyPath) &&
-           !readFailure_ && WineGameKey(root, keyPath).has_value();
+           !readFailure_ && WineGameKey(root, keyPath, readFailure_).has_value();
 }
 
 std::optional<std::string> RegistryStore::WhyKeyCannotBeWritten(RegistryRoot root, const std::string& keyPath)
@@ -699,7 +707,7 @@ std::vector<NamedRegistryValue> RegistryStore::Values(RegistryRoot root, const s
     std::vector<NamedRegistryValue> values;
     const auto key = ExistingKey(root, keyPath);
     if (!key)
-        return readFailure_ ? values : WineGameKey(root, keyPath).value_or(values);
+        return readFailure_ ? values : WineGameKey(root, keyPath, readFailure_).value_or(values);
     Statement list(statements_, "SELECT name, kind, data FROM key_values WHERE key = ?1 ORDER BY id");
     list.Bind(1, *key);
     int result;

@@ -1,18 +1,15 @@
 #include "wine_registry.h"
 
-#include "cp1252.h"
 #include "file_io.h"
 #include "program_run.h"
+#include "wine_file_names.h"
 #include "wine_server_registry.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cwctype>
-#include <dirent.h>
 #include <filesystem>
-#include <locale.h>
 #include <map>
 #include <mutex>
 #include <pwd.h>
@@ -42,12 +39,6 @@ std::string HomeFolder()
     return ".";
 }
 
-bool IsDrivePath(const std::string& path)
-{
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-           (path.size() == 2 || path[2] == '\\' || path[2] == '/');
-}
-
 // The names of a path below a drive's root as Windows resolves them: "\\" and
 // "/" both separate, "." names the folder itself and ".." the one above,
 // except at the root, which is its own parent.
@@ -73,63 +64,18 @@ std::vector<std::string_view> PartsBelowDriveRoot(std::string_view rest)
     return parts;
 }
 
-// A name as Wine compares names, every character in upper case; nothing for
-// bytes that are no UTF-8, which only match as they stand.
-std::optional<std::u32string> UpperCaseName(std::string_view name)
-{
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::u32string upper;
-    for (std::size_t at = 0; at < name.size();) {
-        const auto code = NextUtf8Character(name, at);
-        if (!code)
-            return std::nullopt;
-        if (unicode != static_cast<locale_t>(nullptr))
-            upper.push_back(static_cast<char32_t>(::towupper_l(static_cast<wint_t>(*code), unicode)));
-        else
-            upper.push_back(*code >= U'a' && *code <= U'z' ? *code - U'a' + U'A' : *code);
-    }
-    return upper;
-}
-
-// The entry of a folder that a Windows program reaches by name: the name as
-// written where it is there, else the first entry that matches it without
-// regard to case, as Wine takes it; the name as written where none does.
-std::string EntryForName(const std::string& folder, std::string_view name)
-{
-    std::string written(name);
-    struct stat info {};
-    if (::stat((folder + "/" + written).c_str(), &info) == 0)
-        return written;
-    const auto wanted = UpperCaseName(name);
-    DIR* entries = wanted ? ::opendir(folder.empty() ? "/" : folder.c_str()) : nullptr;
-    if (entries == nullptr)
-        return written;
-    std::string found = written;
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != ".." && UpperCaseName(entryName) == wanted) {
-            found = entryName;
-            break;
-        }
-    }
-    ::closedir(entries);
-    return found;
-}
-
 // The machine's keys and the user's, each in a file of the prefix.
 struct RegistryFile {
     const char* name;
+    // The root the file holds, as Wine's reg program names it.
+    const char* root;
     // The machine's folders are turned into local paths; the user's values are
     // written back as they were read.
     bool localPaths;
-    // The user's values are the ones this tool set writes, through Wine: while
-    // the prefix's wineserver runs they are asked of it, as the file may not
-    // hold them yet.
-    bool heldByWineServer;
 };
 
-constexpr RegistryFile kMachineFile{"system.reg", true, false};
-constexpr RegistryFile kUserFile{"user.reg", false, true};
+constexpr RegistryFile kMachineFile{"system.reg", "HKEY_LOCAL_MACHINE", true};
+constexpr RegistryFile kUserFile{"user.reg", "HKEY_CURRENT_USER", false};
 
 // A game's wait for wine's reg program, which may first bring the prefix up to date.
 constexpr int kRegProgramTimeoutMilliseconds = 120000;
@@ -155,19 +101,25 @@ std::optional<std::vector<NamedRegistryValue>> FindKey(const std::string& keyPat
     return parse(wow);
 }
 
+std::optional<std::vector<NamedRegistryValue>> WithLocalPaths(const std::string& prefix, const RegistryFile& file,
+                                                              std::optional<std::vector<NamedRegistryValue>> values)
+{
+    if (!values || !file.localPaths)
+        return values;
+    for (NamedRegistryValue& value : *values)
+        if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsWindowsDrivePath(*text))
+            *text = WinePathToLocal(prefix, *text);
+    return values;
+}
+
 std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string& prefix, const RegistryFile& file,
                                                                const std::string& keyPath)
 {
     std::string bytes;
     if (!ReadWholeFile(prefix + "/" + file.name, bytes, nullptr, kMaxRegistryFileSize))
         return std::nullopt;
-    auto values = FindKey(keyPath, [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); });
-    if (!values || !file.localPaths)
-        return values;
-    for (NamedRegistryValue& value : *values)
-        if (auto* text = std::get_if<std::string>(&value.value); text != nullptr && IsDrivePath(*text))
-            *text = WinePathToLocal(prefix, *text);
-    return values;
+    return WithLocalPaths(
+        prefix, file, FindKey(keyPath, [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); }));
 }
 
 void PutValue(std::vector<NamedRegistryValue>& values, const NamedRegistryValue& written)
@@ -193,12 +145,21 @@ std::optional<FileStamp> StampOf(const std::string& path)
 // once for each key as long as it stays the same.
 class KeyCache {
 public:
-    std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath)
+    // While the prefix's wineserver runs it holds the registry, and the files
+    // may be behind it: the key is asked of Wine then, and where Wine cannot
+    // answer, failure says why and nothing is read.
+    std::optional<std::vector<NamedRegistryValue>> Read(const RegistryFile& file, const std::string& keyPath,
+                                                        std::string* failure)
     {
         const std::string prefix = WinePrefixFolder();
-        if (file.heldByWineServer && WineServerRuns(prefix))
-            if (auto held = ReadHeldByWine(prefix, keyPath))
-                return *held;
+        if (WineServerRuns(prefix)) {
+            auto held = ReadHeldByWine(prefix, file, keyPath);
+            if (held.answered)
+                return std::move(held.values);
+            if (failure != nullptr)
+                *failure = std::move(held.problem);
+            return std::nullopt;
+        }
         std::lock_guard lock(mutex_);
         const CachedKey* cached = Current(prefix, file, keyPath);
         return cached != nullptr ? cached->values : std::nullopt;
@@ -212,8 +173,8 @@ public:
         std::lock_guard lock(mutex_);
         if (CachedKey* cached = Current(prefix, file, keyPath); cached != nullptr && cached->values)
             PutValue(*cached->values, written);
-        if (WineAnswer* answer = FreshAnswer(prefix); answer != nullptr && answer->exported)
-            if (auto& values = answer->Key(keyPath))
+        if (WineAnswer* answer = FreshAnswer(prefix, file); answer != nullptr && answer->exported)
+            if (auto& values = answer->Key(prefix, file, keyPath))
                 PutValue(*values, written);
     }
 
@@ -224,45 +185,66 @@ private:
         std::optional<std::vector<NamedRegistryValue>> values;
     };
 
-    // What the running Wine answered, and the keys read from it so far.
+    // What the running Wine answered for one root, and the keys read from it so far.
     struct WineAnswer {
         std::chrono::steady_clock::time_point at;
         std::optional<std::string> exported;
+        std::string problem; // why Wine did not answer
         std::map<std::string, std::optional<std::vector<NamedRegistryValue>>> keys;
 
-        std::optional<std::vector<NamedRegistryValue>>& Key(const std::string& keyPath)
+        std::optional<std::vector<NamedRegistryValue>>& Key(const std::string& prefix, const RegistryFile& file,
+                                                            const std::string& keyPath)
         {
             auto [place, added] = keys.try_emplace(keyPath);
             if (added)
-                place->second = FindKey(keyPath, [&](const std::string& path) {
-                    return ParseExportedRegistryKey(*exported, "HKEY_CURRENT_USER\\" + path);
-                });
+                place->second = WithLocalPaths(prefix, file, FindKey(keyPath, [&](const std::string& path) {
+                                                   return ParseExportedRegistryKey(*exported,
+                                                                                   std::string(file.root) + "\\" + path);
+                                               }));
             return place->second;
         }
     };
 
-    // The key as the running Wine holds it; nothing when Wine could not be
-    // asked, and the file is read instead. Wine is asked without the mutex,
+    struct HeldKey {
+        bool answered = false;
+        std::optional<std::vector<NamedRegistryValue>> values;
+        std::string problem;
+    };
+
+    // The key as the running Wine holds it. Wine is asked without the mutex,
     // as a wait for it may let the window run.
-    std::optional<std::optional<std::vector<NamedRegistryValue>>> ReadHeldByWine(const std::string& prefix,
-                                                                                const std::string& keyPath)
+    HeldKey ReadHeldByWine(const std::string& prefix, const RegistryFile& file, const std::string& keyPath)
     {
         {
             std::lock_guard lock(mutex_);
-            if (WineAnswer* answer = FreshAnswer(prefix))
-                return answer->exported ? std::optional(answer->Key(keyPath)) : std::nullopt;
+            if (WineAnswer* answer = FreshAnswer(prefix, file))
+                return HeldFrom(prefix, file, *answer, keyPath);
         }
-        auto exported = ExportUserSoftwareThroughWine(kRegProgramTimeoutMilliseconds);
+        std::string problem;
+        auto exported = ExportSoftwareThroughWine(file.root, kRegProgramTimeoutMilliseconds, problem);
         std::lock_guard lock(mutex_);
-        WineAnswer& answer = answers_[prefix];
-        answer = WineAnswer{std::chrono::steady_clock::now(), std::move(exported), {}};
-        return answer.exported ? std::optional(answer.Key(keyPath)) : std::nullopt;
+        WineAnswer& answer = answers_[AnswerName(prefix, file)];
+        answer = WineAnswer{std::chrono::steady_clock::now(), std::move(exported), std::move(problem), {}};
+        return HeldFrom(prefix, file, answer, keyPath);
+    }
+
+    static HeldKey HeldFrom(const std::string& prefix, const RegistryFile& file, WineAnswer& answer,
+                            const std::string& keyPath)
+    {
+        if (!answer.exported)
+            return {false, std::nullopt, answer.problem};
+        return {true, answer.Key(prefix, file, keyPath), {}};
+    }
+
+    static std::string AnswerName(const std::string& prefix, const RegistryFile& file)
+    {
+        return prefix + "\n" + file.root;
     }
 
     // Called with the mutex held.
-    WineAnswer* FreshAnswer(const std::string& prefix)
+    WineAnswer* FreshAnswer(const std::string& prefix, const RegistryFile& file)
     {
-        const auto found = answers_.find(prefix);
+        const auto found = answers_.find(AnswerName(prefix, file));
         if (found == answers_.end() || std::chrono::steady_clock::now() - found->second.at > kWineAnswerServes)
             return nullptr;
         return &found->second;
@@ -316,7 +298,7 @@ std::string WinePrefixFolder()
 
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath)
 {
-    if (!IsDrivePath(windowsPath))
+    if (!IsWindowsDrivePath(windowsPath))
         return windowsPath;
     namespace fs = std::filesystem;
     const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
@@ -334,10 +316,16 @@ std::string WinePathToLocal(const std::string& prefix, const std::string& window
         local.pop_back();
     const std::string_view rest = std::string_view(windowsPath).substr(2);
     for (const std::string_view part : PartsBelowDriveRoot(rest))
-        local.append("/").append(EntryForName(local, part));
+        local.append("/").append(EntryWineFinds(local, part).value_or(std::string(part)));
     if (!rest.empty() && (rest.back() == '\\' || rest.back() == '/'))
         local.push_back('/');
     return local.empty() ? std::string("/") : local;
+}
+
+bool IsWindowsDrivePath(std::string_view path)
+{
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           (path.size() == 2 || path[2] == '\\' || path[2] == '/');
 }
 
 bool IsLocalFolder(std::string_view folder)
@@ -345,14 +333,14 @@ bool IsLocalFolder(std::string_view folder)
     return folder.starts_with('/');
 }
 
-std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath)
+std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath, std::string* failure)
 {
-    return Cache().Read(kMachineFile, keyPath);
+    return Cache().Read(kMachineFile, keyPath, failure);
 }
 
-std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath)
+std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath, std::string* failure)
 {
-    return Cache().Read(kUserFile, keyPath);
+    return Cache().Read(kUserFile, keyPath, failure);
 }
 
 std::optional<std::string> WineUserWriteProblem()

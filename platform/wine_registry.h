@@ -28,6 +28,9 @@ std::string WinePrefixFolder();
 // stays as it is.
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath);
 
+// Whether a path begins with a drive letter, as "C:\\Games" and "c:/x" do.
+bool IsWindowsDrivePath(std::string_view path);
+
 // Whether a folder from a game's key names a place on this system: an absolute
 // path. A Windows path that the prefix does not map is no folder here.
 bool IsLocalFolder(std::string_view folder);
@@ -36,11 +39,16 @@ bool IsLocalFolder(std::string_view folder);
 // "Software\Wow6432Node" (a 32-bit program's keys in a 64-bit prefix), with
 // drive paths in its string values turned into local paths. Nothing when the
 // prefix has no registry file, the file is too large or damaged, or lacks the key.
-std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath);
+// While the prefix's wineserver runs, the key is asked of Wine, which holds
+// what its files may not have yet; where Wine cannot answer then, nothing is
+// read and failure (when given) says why.
+std::optional<std::vector<NamedRegistryValue>> ReadWineMachineKey(const std::string& keyPath,
+                                                                  std::string* failure = nullptr);
 
 // A HKEY_CURRENT_USER key of the prefix (user.reg), found as a machine key is,
 // its values as they stand.
-std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath);
+std::optional<std::vector<NamedRegistryValue>> ReadWineUserKey(const std::string& keyPath,
+                                                               std::string* failure = nullptr);
 
 // Why values cannot be written into the prefix's HKEY_CURRENT_USER here; nothing when they can.
 std::optional<std::string> WineUserWriteProblem();

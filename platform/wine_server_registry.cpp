@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "program_run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -65,6 +66,13 @@ std::string TemporaryFolderPattern()
     return std::string(folder != nullptr && *folder == '/' ? folder : "/tmp") + "/drovane-reg-XXXXXX";
 }
 
+std::string TrimmedOutput(std::string output)
+{
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r' || output.back() == ' '))
+        output.pop_back();
+    return output.empty() ? std::string("it ended without saying why") : output;
+}
+
 } // namespace
 
 bool WineServerRuns(const std::string& prefix)
@@ -87,17 +95,27 @@ bool WineServerRuns(const std::string& prefix)
     return runs;
 }
 
-std::optional<std::string> ExportUserSoftwareThroughWine(int timeoutMilliseconds)
+std::optional<std::string> ExportSoftwareThroughWine(const std::string& root, int timeoutMilliseconds,
+                                                     std::string& problem)
 {
+    const std::string key = root + "\\Software";
     std::string folder = TemporaryFolderPattern();
-    if (::mkdtemp(folder.data()) == nullptr)
+    if (::mkdtemp(folder.data()) == nullptr) {
+        problem = "no folder for Wine's export of " + key + " could be made: " + SystemErrorText(errno);
         return std::nullopt;
+    }
     const std::string file = folder + "/software.reg";
-    const ProgramRunResult run = RunProgram(
-        {"wine", "reg", "export", "HKEY_CURRENT_USER\\Software", WineNameOfLocalPath(file), "/y"}, timeoutMilliseconds);
+    const ProgramRunResult run =
+        RunProgram({"wine", "reg", "export", key, WineNameOfLocalPath(file), "/y"}, timeoutMilliseconds);
     std::optional<std::string> bytes;
-    if (std::string read; run.succeeded && ReadWholeFile(file, read, nullptr, kMaxExportSize))
+    std::string readError;
+    if (std::string read; run.succeeded && ReadWholeFile(file, read, &readError, kMaxExportSize))
         bytes = std::move(read);
+    else if (!run.succeeded)
+        problem = "Wine's reg program could not export " + key + " while the prefix's wineserver runs: " +
+                  TrimmedOutput(run.output);
+    else
+        problem = "Wine's export of " + key + " could not be read: " + readError;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return bytes;

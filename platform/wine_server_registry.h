@@ -12,9 +12,11 @@ namespace platform {
 // Whether the wineserver of the prefix folder runs (for this user).
 bool WineServerRuns(const std::string& prefix);
 
-// HKEY_CURRENT_USER\Software as the running Wine holds it, in the form that
-// Wine's "reg export" writes (ParseExportedRegistryKey reads it); nothing when
-// Wine could not be asked. Waits at most timeoutMilliseconds.
-std::optional<std::string> ExportUserSoftwareThroughWine(int timeoutMilliseconds);
+// root\Software ("HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE") as the running
+// Wine holds it, in the form that Wine's "reg export" writes
+// (ParseExportedRegistryKey reads it); nothing when Wine could not be asked,
+// and problem says why. Waits at most timeoutMilliseconds.
+std::optional<std::string> ExportSoftwareThroughWine(const std::string& root, int timeoutMilliseconds,
+                                                     std::string& problem);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/qt/text_codec.h"
+#include "platform/wine_file_names.h"
 #include "platform/wine_registry.h"
 #include "scripting/game_link/game_link.h"
 #include "scripting/game_link/game_link_busy.h"
@@ -98,7 +99,7 @@ bool EndsWithLower(const std::string& name, const char* ending)
 // Where one required file belongs, and the copy the document carries of it (-1: none).
 struct RequiredFilePlace {
     std::string name;
-    QString path;
+    QString folder;
     int embedded = -1;
 };
 
@@ -147,22 +148,62 @@ std::optional<std::vector<RequiredFilePlace>> PlaceRequiredFiles(const document:
                                      kTitle, platform::MessageIcon::Exclamation);
             return std::nullopt;
         }
-        places.push_back({name, scripting::GameFilePath(folder, platform::FromCp1252(name)), embedded});
+        places.push_back({name, folder, embedded});
     }
     return places;
 }
 
-bool WriteCarriedCopy(const document::COB& cob, const RequiredFilePlace& place)
+std::vector<std::uint8_t> CarriedBytes(const document::COB& cob, const RequiredFilePlace& place)
 {
     std::vector<std::uint8_t> data;
     cob.GetEmbeddedFileDataArray(place.embedded, data);
+    return data;
+}
+
+bool WriteCarriedCopy(const document::COB& cob, const RequiredFilePlace& place)
+{
+    const std::vector<std::uint8_t> data = CarriedBytes(cob, place);
     std::string error;
-    const std::string path = platform::ToUtf8(place.path);
+    const std::string path =
+        platform::ToUtf8(scripting::GameFilePath(place.folder, platform::FromCp1252(place.name)));
     if (platform::WriteFileAtomically(path, {reinterpret_cast<const char*>(data.data()), data.size()}, &error))
         return true;
     platform::ShowMessageBox("Could not extract agent data to '" + path + "':\n\n" + error, "Extracting File...",
                              platform::MessageIcon::Exclamation);
     return false;
+}
+
+// Whether the game's file holds other bytes than the copy the agent carries;
+// a file that cannot be read is not taken to differ.
+bool DiffersFromCarriedCopy(const std::string& path, const std::vector<std::uint8_t>& carried)
+{
+    const QFileInfo file(platform::FromUtf8(path));
+    if (!file.isFile())
+        return false;
+    if (static_cast<std::uint64_t>(file.size()) != carried.size())
+        return true;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes, nullptr, carried.size()))
+        return false;
+    return !std::equal(bytes.begin(), bytes.end(), carried.begin(), carried.end());
+}
+
+std::string FolderAsShown(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
+void ReportKeptFiles(const std::vector<std::string>& kept)
+{
+    if (kept.empty())
+        return;
+    std::string text = "These files of the game differ from the ones this agent carries. The game's files were "
+                       "kept, and the game uses them:\n";
+    for (const std::string& line : kept)
+        text += "\n" + line;
+    platform::ShowMessageBox(text, kTitle, platform::MessageIcon::Information);
 }
 
 void SendBringToTop(InjectionRun& run)
@@ -182,9 +223,16 @@ bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstall
     const auto places = PlaceRequiredFiles(cob, games);
     if (!places)
         return false;
+    std::vector<std::string> kept;
     for (const RequiredFilePlace& place : *places) {
-        if (QFileInfo::exists(place.path))
+        // The game runs under Wine, which finds a file whatever the case of its name.
+        const std::string folder = platform::ToUtf8(place.folder);
+        if (const auto found = platform::EntryWineFinds(folder, Shown(place.name))) {
+            const std::string path = platform::ToUtf8(scripting::GameFilePath(place.folder, platform::FromUtf8(*found)));
+            if (place.embedded >= 0 && DiffersFromCarriedCopy(path, CarriedBytes(cob, place)))
+                kept.push_back(*found + " in " + FolderAsShown(folder));
             continue;
+        }
         if (place.embedded >= 0) {
             if (!WriteCarriedCopy(cob, place))
                 return false;
@@ -194,6 +242,7 @@ bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstall
                                  platform::MessageIcon::None);
         return false;
     }
+    ReportKeptFiles(kept);
     return true;
 }
 

@@ -28,6 +28,9 @@ using InjectionStatus = std::function<void(const QString& text)>;
 // folders, writing the copies the document carries where one is missing.
 // False, after a message, when a name cannot be a file name, its folder is not
 // known, a file is neither there nor carried, or a copy cannot be written.
+// A file is there where the game under Wine finds it, whatever the case of its
+// name; where it holds other bytes than the carried copy it is kept, and one
+// box names each such file and its folder.
 bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstallations& games);
 
 // The Inject button of a script list: the selected lines (list rows) of the

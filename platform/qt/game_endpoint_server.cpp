@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -42,12 +44,26 @@ bool GameEndpointServer::Listen(const std::string& endpoint, std::string& error)
         return false;
     socketPath_ = GameLinkPath(folder_, endpoint);
     const QString path = QString::fromStdString(socketPath_);
-    if (SomeoneServes(path)) {
-        error = "Another game already serves '" + socketPath_ + "'.";
-        return false;
+    const std::string anotherServes = "Another game already serves '" + socketPath_ + "'.";
+    switch (lock_.Take(folder_, endpoint, error)) {
+    case GameLinkLock::Outcome::Taken: break;
+    case GameLinkLock::Outcome::HeldByAnother: error = anotherServes; return false;
+    case GameLinkLock::Outcome::Failed: return false;
     }
-    // What is left there is the socket of a game that ended without tidying up.
-    QLocalServer::removeServer(path);
+    if (struct stat info {}; ::lstat(socketPath_.c_str(), &info) == 0) {
+        if (!S_ISSOCK(info.st_mode)) {
+            error = "'" + socketPath_ + "' is in the way: it is no game's socket, so it was left as it is. "
+                    "Move it away, and start again.";
+            return false;
+        }
+        // A program that serves without taking the lock.
+        if (SomeoneServes(path)) {
+            error = anotherServes;
+            return false;
+        }
+        // The socket of a game that ended without tidying up.
+        ::unlink(socketPath_.c_str());
+    }
     if (!server_->listen(path)) {
         error = "Cannot serve '" + socketPath_ + "': " + server_->errorString().toStdString();
         return false;

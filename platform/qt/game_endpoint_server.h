@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game_frame.h"
+#include "game_link_lock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,7 +44,10 @@ public:
     ~GameEndpointServer() override;
 
     // Starts serving endpoint in the game link folder. Refuses when the folder is
-    // not private or another process already serves the endpoint.
+    // not private, another process already serves the endpoint, or a file that
+    // is no socket is in its place, which is left as it is. The endpoint's
+    // lock is held while it is served, so that only its server ever clears a
+    // socket that a game left behind.
     bool Listen(const std::string& endpoint, std::string& error);
 
     // Answers one request; nothing happens when its peer has gone meanwhile.
@@ -55,6 +59,7 @@ public:
 
     const std::string& Folder() const { return folder_; }
     const std::string& SocketPath() const { return socketPath_; }
+    const std::string& LockPath() const { return lock_.Path(); }
 
 private:
     void AcceptConnections();
@@ -77,6 +82,7 @@ private:
     quint64 nextConnection_ = 1;
     std::string folder_;
     std::string socketPath_;
+    GameLinkLock lock_; // let go of after the server has closed, in the destructor
 };
 
 } // namespace platform

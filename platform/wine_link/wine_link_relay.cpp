@@ -1,5 +1,6 @@
 #include "wine_link_relay.h"
 
+#include "platform/qt/game_link_folder.h"
 #include "platform/qt/game_protocol.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,16 @@ WineLinkRelay::~WineLinkRelay()
 
 bool WineLinkRelay::Serve(std::string& error)
 {
+    std::string folder;
+    if (!OpenGameLinkFolder(folder, error))
+        return false;
+    switch (linkLock_.Take(folder, "drovane-wine-link", error)) {
+    case GameLinkLock::Outcome::Taken: break;
+    case GameLinkLock::Outcome::HeldByAnother:
+        error = "Another drovane-wine-link already serves the games in '" + folder + "'; this one ends.";
+        return false;
+    case GameLinkLock::Outcome::Failed: return false;
+    }
     for (auto& endpoint : endpoints_)
         if (!endpoint->server.Listen(endpoint->name, error))
             return false;
@@ -90,7 +101,9 @@ std::vector<std::string> WineLinkRelay::FilesToRemove() const
     for (const auto& endpoint : endpoints_) {
         files.push_back(endpoint->server.SocketPath());
         files.push_back(GameWindowFile(endpoint->server.Folder(), endpoint->name));
+        files.push_back(endpoint->server.LockPath());
     }
+    files.push_back(linkLock_.Path());
     return files;
 }
 

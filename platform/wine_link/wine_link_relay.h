@@ -2,6 +2,7 @@
 
 #include "platform/qt/game_endpoint_server.h"
 #include "platform/qt/game_frame.h"
+#include "platform/qt/game_link_lock.h"
 #include "platform/qt/game_windows.h"
 
 #include <QObject>
@@ -23,7 +24,8 @@ public:
     explicit WineLinkRelay(QStringList bridgeCommand);
     ~WineLinkRelay() override;
 
-    // Serves both endpoints; false and a message otherwise.
+    // Serves both endpoints; false and a message otherwise. One relay serves
+    // a link folder: another started there meanwhile refuses, touching nothing.
     bool Serve(std::string& error);
     // Starts the bridge that answers for them; false and a message otherwise.
     bool StartBridge(std::string& error);
@@ -45,6 +47,7 @@ private:
     Endpoint* Find(const std::string& name);
 
     QStringList bridgeCommand_;
+    GameLinkLock linkLock_; // held until the endpoints are gone
     QProcess bridge_;
     GameFrameReader fromBridge_;
     std::unique_ptr<Endpoint> endpoints_[2];

@@ -1,5 +1,6 @@
 #include "installer/file_installer.h"
 
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "message_recorder.h"
 #include "test_sandbox.h"
@@ -326,5 +327,51 @@ TEST_F(FileInstallerTest, TheSecondOfTwoFilesOfOneNameIsAskedAboutOnceTheFirstIs
         EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
         EXPECT_EQ(asked, (std::vector<std::string>{"x.cob"}));
         EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "x.cob"), kept);
+    }
+}
+
+// The games run under Wine, which opens a file by name without regard to
+// case: a file whose name differs only in case is the one replaced or kept,
+// under the name it has, and never gets a second beside it.
+TEST_F(FileInstallerTest, AnExistingFileIsFoundWithoutRegardToCaseAndKeepsItsName)
+{
+    struct Case {
+        const char* existing;
+        const char* packaged;
+        OverwriteMode answer;
+        const char* kept;
+    };
+    for (const Case& test : {Case{"existing.cob", "EXISTING.COB", OverwriteMode::Yes, "new"},
+                             Case{"FISH.COB", "fish.cob", OverwriteMode::No, "old"},
+                             Case{"Äpfel.cob", "äPFEL.cob", OverwriteMode::YesToAll, "new"}}) {
+        SCOPED_TRACE(test.packaged);
+        std::filesystem::remove_all(folders[CobFolder]);
+        std::filesystem::create_directory(folders[CobFolder]);
+        Existing(CobFolder, test.existing);
+        asked.clear();
+        answers = {static_cast<int>(test.answer)};
+        const Package package = WithFiles({{platform::Utf8ToCp1252(test.packaged), "new"}});
+        EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
+        EXPECT_EQ(asked, (std::vector<std::string>{test.existing}));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folders[CobFolder]))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{test.existing}));
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + test.existing), test.kept);
+    }
+}
+
+TEST_F(FileInstallerTest, TwoEntriesWhoseNamesDifferOnlyInCaseAreAskedAboutLikeARepeat)
+{
+    const Package package = WithFiles({{"Dup.cob", "first"}, {"dup.COB", "second"}});
+    for (const auto& [answer, kept] : {std::pair{OverwriteMode::Yes, "second"}, std::pair{OverwriteMode::No, "first"}}) {
+        std::filesystem::remove_all(folders[CobFolder]);
+        std::filesystem::create_directory(folders[CobFolder]);
+        asked.clear();
+        answers = {static_cast<int>(answer)};
+        EXPECT_EQ(Installer().InstallFiles(package), InstallOutcome::Complete);
+        EXPECT_EQ(asked, (std::vector<std::string>{"Dup.cob"}));
+        EXPECT_EQ(testsupport::ReadFileOrMissing(folders[CobFolder] + "Dup.cob"), kept);
+        EXPECT_FALSE(std::filesystem::exists(folders[CobFolder] + "dup.COB"));
     }
 }

@@ -131,6 +131,63 @@ TEST_F(InstallDialogTest, FolderThatFailsItsCheckKeepsTheDialogOpen)
     EXPECT_EQ(testsupport::ReadFileOrMissing(c1[CobFolder] + "/fish.cob"), "<missing>");
 }
 
+// A folder typed the Windows way is a folder of the games' Wine prefix, found
+// there as the registry's folders are; without a prefix that maps it, it is
+// refused, and never becomes a folder whose name holds a backslash.
+TEST_F(InstallDialogTest, AWindowsPathTypedIsTakenThroughThePrefixsDrives)
+{
+    const std::string objects = testsupport::MakeSandboxFolder("wine/drive_c/Program Files/Creatures 2/Objects");
+    InstallDialog dialog(package, folders);
+    dialog.FolderEdit(CobFolder)->setText(QStringLiteral("C:\\Program Files\\CREATURES 2\\objects\\"));
+    dialog.show();
+    dialog.Install();
+    EXPECT_EQ(dialog.Outcome(), InstallOutcome::Complete);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/fish.cob"), "cob bytes");
+    ASSERT_FALSE(boxes.Empty());
+    EXPECT_EQ(boxes.Last().text, "Installation complete.");
+}
+
+TEST_F(InstallDialogTest, AWindowsPathThatNoPrefixMapsIsRefused)
+{
+    const std::string prefix = testsupport::SandboxPath("wine");
+    struct Case {
+        const char* typed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Creatures 2\\Objects\\",
+         "C:\\Program Files\\Creatures 2\\Objects\\ is a Windows path, but there is no Wine prefix at " + prefix +
+             " to find it in. Type the folder as a path of this system, or set WINEPREFIX to the games' prefix."},
+        {"Objects\\New",
+         "Objects\\New is no folder: a \"\\\" separates folders only in a Windows path, which begins with its "
+         "drive (C:\\...)."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        boxes.Clear();
+        InstallDialog dialog(package, folders);
+        dialog.FolderEdit(SoundFolder)->setText(QString::fromUtf8(test.typed));
+        dialog.show();
+        dialog.Install();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.Outcome().has_value());
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, test.message);
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Critical);
+    }
+    EXPECT_EQ(QDir(Q(testsupport::SandboxPath("work"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList()) << "no folder of that literal name";
+
+    testsupport::MakeSandboxFolder("wine/drive_c");
+    boxes.Clear();
+    InstallDialog dialog(package, folders);
+    dialog.FolderEdit(SoundFolder)->setText(QStringLiteral("D:\\Sounds"));
+    dialog.Install();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "D:\\Sounds is a Windows path, but the Wine prefix at " + prefix +
+                                     " has no drive D:. Type the folder as a path of this system.");
+}
+
 TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
 {
     platform::FileDialogAnswerer dialogs;

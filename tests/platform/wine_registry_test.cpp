@@ -1,11 +1,15 @@
 #include "platform/registry_store.h"
 #include "platform/wine_registry.h"
 #include "exported_registry_file.h"
+#include "stand_in_wine_server.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -333,3 +337,85 @@ TEST_F(WineRegistryPrefix, MissingDamagedOrOddRegistryFilesReadAsNoKey)
 }
 
 } // namespace
+
+// A script named "wine" on the PATH stands in for Wine's reg program: an
+// export writes what the test put in exported-<root>.reg, or fails.
+class WineRegistryServer : public WineRegistryPrefix {
+protected:
+    WineRegistryServer() : path_(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {}
+    ~WineRegistryServer() override { ::setenv("PATH", path_.c_str(), 1); }
+
+    void PutWineOnThePath(bool answers)
+    {
+        const std::string log = testsupport::SandboxPath("wine.log");
+        const std::string exported = testsupport::SandboxPath("exported-");
+        testsupport::MakeSandboxFolder("bin");
+        const std::string wine = testsupport::WriteSandboxFile(
+            "bin/wine",
+            "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s %s %s\\n' \"$1\" \"$2\" \"$3\" >> '" + log + "'\n" +
+                (answers ? "t=$(printf '%s' \"$4\" | tr '\\\\' '/'); root=${3%%\\\\*}; cp '" + exported +
+                               "'\"$root\".reg \"${t#//?/unix}\"\n"
+                         : "echo 'wine: could not load kernel32.dll, status c0000135' >&2\nexit 1\n"));
+        ::chmod(wine.c_str(), 0700);
+        ::setenv("PATH", testsupport::SandboxPath("bin").c_str(), 1);
+    }
+
+    static void WriteExport(const std::string& root, const std::u16string& keys)
+    {
+        testsupport::WriteSandboxFile("exported-" + root + ".reg",
+                                      ExportedRegistryFile(u"Windows Registry Editor Version 5.00\r\n\r\n" + keys));
+    }
+
+    std::string path_;
+};
+
+// The running Wine holds what its programs wrote before its files have it:
+// both hives are asked of it while the prefix's server runs.
+TEST_F(WineRegistryServer, WhileThePrefixsServerRunsBothHivesAreAskedOfWine)
+{
+    WriteSystemReg("[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                   "\"Objects Directory\"=\"C:\\\\Old\\\\\"\n");
+    WriteExport("HKEY_LOCAL_MACHINE", u"[HKEY_LOCAL_MACHINE\\Software\\CyberLife Technology\\Creatures 2\\1.0]\r\n"
+                                      u"\"Objects Directory\"=\"C:\\\\New\\\\\"\r\n");
+    WriteExport("HKEY_CURRENT_USER", u"[HKEY_CURRENT_USER\\Software\\CyberLife Technology\\Creatures 2\\1.0]\r\n"
+                                     u"\"Privileges\"=\"USER\"\r\n");
+    PutWineOnThePath(true);
+    testsupport::StandInWineServer server(prefix_);
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures2Key, "Objects Directory"),
+              std::optional<RegistryValue>(DriveC() + "/New/"));
+    EXPECT_EQ(store_.GetValue(RegistryRoot::CurrentUser, kCreatures2Key, "Privileges"),
+              std::optional<RegistryValue>("USER"));
+    EXPECT_FALSE(store_.LastReadFailure());
+    EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("wine.log")),
+              "reg export HKEY_LOCAL_MACHINE\\Software\nreg export HKEY_CURRENT_USER\\Software\n");
+}
+
+// Where the running Wine cannot answer, the files may be behind it: the read
+// fails and says why, instead of giving what the files hold.
+TEST_F(WineRegistryServer, WhereTheRunningWineCannotAnswerTheReadFailsAndSaysWhy)
+{
+    WriteSystemReg("[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                   "\"Objects Directory\"=\"C:\\\\Old\\\\\"\n");
+    testsupport::WriteSandboxFile("wine/user.reg", "WINE REGISTRY Version 2\n\n"
+                                                   "[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                                                   "\"Privileges\"=\"stale\"\n");
+    PutWineOnThePath(false);
+    testsupport::StandInWineServer server(prefix_);
+    for (const auto& [root, name, hive] : {std::tuple{RegistryRoot::LocalMachine, "Objects Directory",
+                                                      "HKEY_LOCAL_MACHINE"},
+                                           std::tuple{RegistryRoot::CurrentUser, "Privileges", "HKEY_CURRENT_USER"}}) {
+        SCOPED_TRACE(hive);
+        EXPECT_FALSE(store_.GetValue(root, kCreatures2Key, name));
+        ASSERT_TRUE(store_.LastReadFailure());
+        EXPECT_EQ(*store_.LastReadFailure(),
+                  "the Wine prefix '" + prefix_ + "' could not be read: Wine's reg program could not export " + hive +
+                      "\\Software while the prefix's wineserver runs: wine: could not load kernel32.dll, status "
+                      "c0000135");
+        EXPECT_FALSE(store_.KeyExists(root, kCreatures2Key));
+        EXPECT_TRUE(store_.LastReadFailure());
+    }
+    server.Stop();
+    EXPECT_EQ(store_.GetValue(RegistryRoot::CurrentUser, kCreatures2Key, "Privileges"),
+              std::optional<RegistryValue>("stale")) << "without a server, the files are what Wine holds";
+    EXPECT_FALSE(store_.LastReadFailure());
+}

@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -130,13 +132,85 @@ TEST(EndpointLifetime, TheRelayTakesOverWhatAKilledOneLeftAndRefusesWhereOneServ
     ASSERT_TRUE(another.waitForFinished(10000));
     EXPECT_EQ(another.exitCode(), 1);
     const QString refusal = QString::fromLocal8Bit(another.readAll());
-    EXPECT_TRUE(refusal.contains(QStringLiteral("drovane-wine-link: Another game already serves '")))
+    EXPECT_TRUE(refusal.contains(QStringLiteral("drovane-wine-link: Another drovane-wine-link already serves the games in '")))
         << refusal.toStdString();
     EXPECT_TRUE(std::filesystem::exists(folder / "Vivarium.Macro")) << "the serving relay's endpoints stay";
     EXPECT_TRUE(std::filesystem::exists(folder / "SFC2.OLE"));
 
     End(next, SIGTERM);
     EXPECT_EQ(testsupport::NamesInFolder(folder.string()), std::vector<std::string>{});
+}
+
+bool Connects(const std::filesystem::path& socket)
+{
+    QLocalSocket probe;
+    probe.connectToServer(QString::fromStdString(socket.string()));
+    const bool connected = probe.waitForConnected(5000);
+    probe.abort();
+    return connected;
+}
+
+// Two links started at the same moment: one serves, the other refuses and
+// leaves the first one's files alone, round after round.
+TEST(EndpointLifetime, OfTwoRelaysStartedTogetherOneServesAndTheOtherLeavesItsFilesAlone)
+{
+    const Server& relay = kServers[2];
+    const auto folder = LinkFolder();
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QProcess relays[2];
+        QString outputs[2];
+        for (QProcess& process : relays) {
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(ProgramPath(relay), relay.arguments);
+        }
+        int serving = -1;
+        int refused = -1;
+        const QDeadlineTimer deadline(20000);
+        while ((serving < 0 || refused < 0) && !deadline.hasExpired()) {
+            for (int i = 0; i < 2; ++i) {
+                relays[i].waitForReadyRead(20);
+                outputs[i] += QString::fromLocal8Bit(relays[i].readAll());
+                if (serving != i && outputs[i].contains(QString::fromLatin1(relay.servingLine)))
+                    serving = serving < 0 ? i : 2;
+                if (refused != i && relays[i].state() == QProcess::NotRunning)
+                    refused = refused < 0 ? i : 2;
+            }
+        }
+        ASSERT_TRUE(serving >= 0 && serving < 2 && refused == 1 - serving)
+            << outputs[0].toStdString() << "\n--\n" << outputs[1].toStdString();
+        EXPECT_EQ(relays[refused].exitCode(), 1);
+        EXPECT_TRUE(outputs[refused].contains(QStringLiteral("Another drovane-wine-link already serves the games in '")))
+            << outputs[refused].toStdString();
+        EXPECT_TRUE(Connects(folder / "Vivarium.Macro"));
+        EXPECT_TRUE(Connects(folder / "SFC2.OLE"));
+        End(relays[serving], SIGTERM);
+        ASSERT_EQ(testsupport::NamesInFolder(folder.string()), std::vector<std::string>{});
+    }
+}
+
+// A file in the endpoint's place that is no socket was not made by a game:
+// whatever would serve there refuses, says why and leaves it as it is.
+TEST(EndpointLifetime, APlainFileInTheEndpointsPlaceIsRefusedAndNeverRemoved)
+{
+    const auto folder = LinkFolder();
+    for (const Server* server : {&kServers[1], &kServers[2]}) {
+        SCOPED_TRACE(server->name);
+        std::ofstream(folder / "SFC2.OLE") << "an author's notes";
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(ProgramPath(*server), server->arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 1);
+        const QString output = QString::fromLocal8Bit(process.readAll());
+        EXPECT_TRUE(output.contains(QStringLiteral("SFC2.OLE' is in the way: it is no game's socket, so it was left "
+                                                   "as it is. Move it away, and start again.")))
+            << output.toStdString();
+        std::ifstream kept(folder / "SFC2.OLE");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an author's notes");
+        EXPECT_EQ(testsupport::NamesInFolder(folder.string()), std::vector<std::string>{"SFC2.OLE"});
+        std::filesystem::remove(folder / "SFC2.OLE");
+    }
 }
 
 } // namespace

@@ -24,6 +24,9 @@ namespace {
 
 using winetest::WindowsGame;
 using winetest::WineLinkProcess;
+using winetest::ProgramRun;
+using winetest::RunToTheEnd;
+using winetest::RunWine;
 using winetest::WineSession;
 using Macros = std::vector<std::string>;
 using testsupport::ChildOf;
@@ -39,44 +42,9 @@ public:
 
 const testing::Environment* const endTheSession = testing::AddGlobalTestEnvironment(new EndTheSession);
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunToTheEnd(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.err = (program + QStringLiteral(" did not end")).toStdString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
 ProgramRun RunSendMacro(int game, const char* macro)
 {
     return RunToTheEnd(WineSession::Program("send_macro"), {QString::number(game), QString::fromLatin1(macro)});
-}
-
-// A program of Wine's own (reg, taskkill) in the prefix, in its 64-bit build as
-// the stand-ins and rpcss are: where 32-bit Wine is installed, the wine command
-// runs the 32-bit builds, which see the registry's 32-bit view and not the
-// 64-bit processes.
-ProgramRun RunWine(const QStringList& arguments)
-{
-    QString loader = QStandardPaths::findExecutable(QStringLiteral("wine64"));
-    if (loader.isEmpty() && QFileInfo(QStringLiteral("/usr/lib/wine/wine64")).isExecutable())
-        loader = QStringLiteral("/usr/lib/wine/wine64");
-    return RunToTheEnd(loader.isEmpty() ? QStringLiteral("wine") : loader, arguments);
 }
 
 // Each test starts the link and the games it needs; the prefix is shared.

@@ -156,6 +156,31 @@ QString WineSession::Program(const char* name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
+ProgramRun RunToTheEnd(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.err = (program + QStringLiteral(" did not end")).toStdString();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+ProgramRun RunWine(const QStringList& arguments)
+{
+    QString loader = QStandardPaths::findExecutable(QStringLiteral("wine64"));
+    if (loader.isEmpty() && QFileInfo(QStringLiteral("/usr/lib/wine/wine64")).isExecutable())
+        loader = QStringLiteral("/usr/lib/wine/wine64");
+    return RunToTheEnd(loader.isEmpty() ? QStringLiteral("wine") : loader, arguments);
+}
+
 QString WineSession::WindowsPath(const std::string& path)
 {
     QString windows = QStringLiteral("Z:") + QString::fromStdString(path);

@@ -9,6 +9,21 @@
 
 namespace winetest {
 
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program to its end (a minute at most) and keeps what it wrote.
+ProgramRun RunToTheEnd(const QString& program, const QStringList& arguments);
+
+// A program of Wine's own (reg, taskkill, cmd) in the prefix, in its 64-bit
+// build as the stand-ins and rpcss are: where 32-bit Wine is installed, the
+// wine command runs the 32-bit builds, which see the registry's 32-bit view
+// and not the 64-bit processes.
+ProgramRun RunWine(const QStringList& arguments);
+
 // The Wine prefix every test of the program shares: made once in the test's
 // sandbox by wineboot, with an X display for the games' windows (a private
 // Xvfb unless DROVANE_WINE_DISPLAY names one). Its environment is this process's, so every child

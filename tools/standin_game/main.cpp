@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    endingSignals.RemoveOnSignal({game.WindowFile(), game.SocketPath()});
+    endingSignals.RemoveOnSignal({game.WindowFile(), game.SocketPath(), game.LockPath()});
     endingSignals.Release();
     std::printf("Creatures %d stand-in serving %s\n", options.game, game.SocketPath().c_str());
     std::fflush(stdout);

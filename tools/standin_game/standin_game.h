@@ -28,6 +28,7 @@ public:
 
     const std::string& SocketPath() const { return server_.SocketPath(); }
     const std::string& WindowFile() const { return window_.File(); }
+    const std::string& LockPath() const { return server_.LockPath(); }
 
 private:
     using Request = platform::GameEndpointServer::Request;

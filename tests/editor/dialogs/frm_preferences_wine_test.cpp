@@ -7,13 +7,13 @@
 #include "platform/qt/program_wait.h"
 #include "platform/registry_store.h"
 #include "exported_registry_file.h"
+#include "stand_in_wine_server.h"
 #include "test_sandbox.h"
 #include "window_shot.h"
 #include "window_child.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QProcess>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
@@ -201,32 +201,6 @@ TEST_F(PreferencesWine, WhileWineWritesTheWindowRepaintsAndSaysItIsWriting)
     EXPECT_NE(testsupport::ReadFileOrMissing(LogPath()).find("[/d][brisal]"), std::string::npos);
 }
 
-// A process working in the folder that a wineserver of the prefix works in.
-class StandInWineServer {
-public:
-    explicit StandInWineServer(const std::string& prefix)
-    {
-        struct stat info {};
-        ::stat(prefix.c_str(), &info);
-        char name[64];
-        std::snprintf(name, sizeof name, "server-%llx-%llx", static_cast<unsigned long long>(info.st_dev),
-                      static_cast<unsigned long long>(info.st_ino));
-        const std::string folder = testsupport::MakeSandboxFolder(std::string("tmp/") + name);
-        process_.setWorkingDirectory(QString::fromStdString(folder));
-        process_.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
-        process_.waitForStarted();
-    }
-    ~StandInWineServer() { Stop(); }
-    void Stop()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-private:
-    QProcess process_;
-};
-
 // Wine writes user.reg in its own time: while the prefix's server runs, the
 // values shown are the ones Wine holds, and OK does not write them back.
 TEST_F(PreferencesWine, WhileThePrefixsServerRunsTheValuesShownAreThoseWineHolds)
@@ -237,7 +211,7 @@ TEST_F(PreferencesWine, WhileThePrefixsServerRunsTheValuesShownAreThoseWineHolds
                              u"[HKEY_CURRENT_USER\\Software\\Millennium Interactive\\Creatures\\1.0]\r\n"
                              u"\"Privileges\"=\"fomple\"\r\n"));
     PutWineOnThePath();
-    StandInWineServer server(testsupport::SandboxPath("wine"));
+    testsupport::StandInWineServer server(testsupport::SandboxPath("wine"));
     Open();
     EXPECT_TRUE(Option("optC1CheatFomple")->isChecked());
     ChildOf<QPushButton>(*dialog, "cmdOK")->click();

@@ -130,11 +130,54 @@ TEST_F(GameInjection, ACarriedRequiredFileIsWrittenOnceThenTheAgentGoes)
     EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), "RIFF sound") << "under the carried file's name";
     EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection);
 
-    testsupport::WriteSandboxFile("c2/Sounds/Snd1.wav", "the player's own");
     editor::InjectCOB(cob, games);
-    EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), "the player's own") << "a file that is there stays";
     EXPECT_EQ(game.LoggedMacros().size(), 2 * kCreatures2Injection.size());
-    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(boxes.Empty()) << "the same bytes are there: nothing to say";
+}
+
+// Wine opens a file by name without regard to case: a required file is there
+// when the game would find it, and the copy the agent carries is not written
+// beside it under another case.
+TEST_F(GameInjection, ARequiredFileIsThereWhereWineFindsItWhateverItsCase)
+{
+    StartGame(2);
+    testsupport::WriteSandboxFile("c2/Sounds/HUM1.WAV", "RIFF hum");
+    testsupport::WriteSandboxFile("c2/Images/Pic.S16", "S");
+    document::COB cob = Creatures2Document();
+    cob.AddEmbeddedFile("hum1.wav", Bytes("RIFF hum"));
+    cob.AddRequiredFile("hum1.wav");
+    cob.AddRequiredFile("PIC.S16");
+    editor::InjectCOB(cob, games);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+    EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection);
+    EXPECT_EQ(QDir(games.Creatures2SoundsDirectory).entryList(QDir::Files), QStringList{QStringLiteral("HUM1.WAV")});
+    EXPECT_EQ(QDir(games.Creatures2ImagesDirectory).entryList(QDir::Files), QStringList{QStringLiteral("Pic.S16")});
+}
+
+// An author's sprite updated since the game's folder got its copy: the
+// game's file stays, and one box names each such file and its folder.
+TEST_F(GameInjection, AGameFileThatDiffersFromTheCarriedCopyIsKeptAndNamedOnce)
+{
+    StartGame(2);
+    testsupport::WriteSandboxFile("c2/Sounds/Snd1.wav", "the player's own");
+    testsupport::WriteSandboxFile("c2/Images/BACK.s16", "yesterday's sprite");
+    document::COB cob = Creatures2Document();
+    cob.AddEmbeddedFile("Snd1.wav", Bytes("RIFF sound"));
+    cob.AddEmbeddedFile("back.s16", Bytes("today's sprite"));
+    cob.AddRequiredFile("snd1.wav");
+    cob.AddRequiredFile("back.s16");
+    games.Creatures2ImagesDirectory += QStringLiteral("/"); // as the registry gives it; shown without
+    editor::InjectCOB(cob, games);
+    EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), "the player's own");
+    EXPECT_EQ(ReadFileOrMissing(testsupport::SandboxPath("c2/Images/BACK.s16")), "yesterday's sprite");
+    EXPECT_FALSE(std::filesystem::exists(testsupport::SandboxPath("c2/Images/back.s16")));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text,
+              "These files of the game differ from the ones this agent carries. The game's files were kept, "
+              "and the game uses them:\n\nSnd1.wav in " +
+                  testsupport::SandboxPath("c2/Sounds") + "\nBACK.s16 in " + testsupport::SandboxPath("c2/Images"));
+    EXPECT_EQ(boxes.Last().title, "Zephyd");
+    EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection) << "the agent goes all the same";
 }
 
 TEST_F(GameInjection, ARequiredFileAlreadyInItsFolderNeedsNoCopy)
