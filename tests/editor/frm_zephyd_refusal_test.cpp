@@ -232,8 +232,9 @@ TEST(FrmZephydRefusal, EveryCommandMeetsTheRefusalUntilTheFieldIsMended)
         EXPECT_EQ(r.w.dialogs.Requests().size(), r.dialogsBefore);
         EXPECT_EQ(r.reach.Reached(), std::vector<std::string>());
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != &r.w.window && qobject_cast<QDialog*>(top) != nullptr)
+            if (top != &r.w.window && qobject_cast<QDialog*>(top) != nullptr) {
                 EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+            }
         }
         EXPECT_TRUE(r.w.window.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), r.Description());
