@@ -98,7 +98,7 @@ const Entries& TheEntries()
 
 // Fills the cell that is number red, green, blue along each component, and
 // gives its state.
-CellState MakeCell(Cell& cell, int red, int green, int blue)
+__attribute__((noinline)) CellState MakeCell(Cell& cell, int red, int green, int blue)
 {
     const Entries& e = TheEntries();
     int16_t least[kSearched];
@@ -229,6 +229,21 @@ uint8_t SearchByCell(int red, int green, int blue)
     }
 }
 
+#if defined(CORVISK_X86)
+
+// The search of the cell built into each form, with the form's vector unit.
+__attribute__((flatten)) uint8_t SearchByCellSse2(int red, int green, int blue)
+{
+    return SearchByCell<SearchBlocksSse2>(red, green, blue);
+}
+
+__attribute__((target("avx2"), flatten)) uint8_t SearchByCellAvx2(int red, int green, int blue)
+{
+    return SearchByCell<SearchBlocksAvx2>(red, green, blue);
+}
+
+#endif
+
 } // namespace
 
 std::vector<PaletteSearchForm> PaletteCellSearchForms()
@@ -237,18 +252,24 @@ std::vector<PaletteSearchForm> PaletteCellSearchForms()
     __builtin_cpu_init();
     std::vector<PaletteSearchForm> forms;
     if (__builtin_cpu_supports("avx2"))
-        forms.push_back(SearchByCell<SearchBlocksAvx2>);
-    forms.push_back(SearchByCell<SearchBlocksSse2>);
+        forms.push_back(SearchByCellAvx2);
+    forms.push_back(SearchByCellSse2);
     return forms;
 #else
     return {SearchByCell<SearchBlocksInOrder>};
 #endif
 }
 
+namespace {
+
+// Chosen as the library is loaded, so that no search waits on a first use.
+const PaletteSearchForm theSearch = PaletteCellSearchForms().front();
+
+} // namespace
+
 uint8_t SearchPalette(int red, int green, int blue)
 {
-    static const PaletteSearchForm search = PaletteCellSearchForms().front();
-    return search(red, green, blue);
+    return theSearch(red, green, blue);
 }
 
 } // namespace corvisk
