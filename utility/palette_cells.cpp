@@ -260,16 +260,10 @@ std::vector<PaletteSearchForm> PaletteCellSearchForms()
 #endif
 }
 
-namespace {
-
-// Chosen as the library is loaded, so that no search waits on a first use.
-const PaletteSearchForm theSearch = PaletteCellSearchForms().front();
-
-} // namespace
-
 uint8_t SearchPalette(int red, int green, int blue)
 {
-    return theSearch(red, green, blue);
+    static const PaletteSearchForm search = PaletteCellSearchForms().front();
+    return search(red, green, blue);
 }
 
 } // namespace corvisk
