@@ -522,13 +522,15 @@ bool frmPackager::WritePackageFile(const std::string& path, const std::vector<pa
     package::Package header = package::PackageHeader(definition_, package_.Flags);
     std::unique_ptr<package::PackageOnDisk> written;
     std::size_t failedSource = 0;
-    const auto stub = package::LastThreeLower(path) == "exe" ? std::optional<std::string_view>(InstallerStub()) : std::nullopt;
+    const auto stub =
+        package::LastThreeLower(path) == "exe" ? std::optional<std::string_view>(InstallerStub()) : std::nullopt;
     package::PackageWriteResult result;
     package::BuildProgress progress;
     package::BeginProgress(progress, sources);
     frmBuildProgress::Run(this, progress, [&] {
         try {
-            result = package::SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource, &progress);
+            result =
+                package::SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource, &progress);
         } catch (const std::bad_alloc&) {
             result = {package::PackageWriteStatus::CannotWrite, 0, "there is not enough memory"};
         }

@@ -83,7 +83,8 @@ private:
     // Writes the definition to definitionPath_, which becomes its file.
     bool WriteDefinition();
     bool OpenPackage(const std::string& path, bool selfExtracting);
-    void TakeOpenedPackage(package::Package package, std::unique_ptr<package::PackageOnDisk> file, const std::string& packagePath);
+    void TakeOpenedPackage(package::Package package, std::unique_ptr<package::PackageOnDisk> file,
+                           const std::string& packagePath);
     void SetStatus(const QString& text);
     bool RefuseFilesHeldOnlyInPackage();
     std::vector<std::string> SourcePaths() const;

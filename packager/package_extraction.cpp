@@ -81,8 +81,8 @@ MessageAnswer SayFromExtract(const std::string& text, MessageButtons buttons = M
     return answer;
 }
 
-void BeginProgress(package::BuildProgress& progress, const package::Package& package, const package::PackageOnDisk* packageFile,
-                   const std::vector<Extraction>& plan)
+void BeginProgress(package::BuildProgress& progress, const package::Package& package,
+                   const package::PackageOnDisk* packageFile, const std::vector<Extraction>& plan)
 {
     std::uint64_t bytes = 0;
     for (const Extraction& extraction : plan) {
@@ -105,7 +105,8 @@ std::vector<std::size_t> WriteExtractions(const package::Package& package, const
     std::vector<std::string> targets;
     for (const Extraction& extraction : plan)
         targets.push_back(extraction.target);
-    const auto bytes = [&](std::size_t i, package::FileBuffers& buffers, const package::PieceSink& sink, package::FileWriteFailure& failure) {
+    const auto bytes = [&](std::size_t i, package::FileBuffers& buffers, const package::PieceSink& sink,
+                           package::FileWriteFailure& failure) {
         if (progress.Cancelled())
             return false;
         const package::PieceSink counted = [&](std::string_view piece) {
@@ -120,7 +121,8 @@ std::vector<std::size_t> WriteExtractions(const package::Package& package, const
         const auto result = packageFile->StreamFile(file, *zlib, buffers, counted);
         if (!result && result.status != package::PackageReadStatus::SinkRefused) {
             failure.errorNumber = result.status == package::PackageReadStatus::CannotOpen ? errno : EIO;
-            failure.zlibResult = result.status == package::PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
+            failure.zlibResult =
+                result.status == package::PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
         }
         return static_cast<bool>(result);
     };

@@ -222,7 +222,8 @@ void OpenAndExtract(benchmark::State& state, bool timeOpening)
         std::unique_ptr<package::PackageOnDisk> opened;
         if (!timeOpening)
             state.PauseTiming();
-        const bool open = static_cast<bool>(package::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened));
+        const bool open =
+            static_cast<bool>(package::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened));
         if (!timeOpening) {
             state.ResumeTiming();
             timedFrom = benchsupport::BenchClock::now();
