@@ -12,9 +12,13 @@ PACKAGES    := cmake g++ make libglib2.0-bin qt6-base-dev zlib1g-dev libsqlite3-
 # The Wine game link's bridge is built with mingw-w64 and tested under Wine;
 # these are installed only by `make wine` and `make wine-test`.
 WINE_PACKAGES := g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb
+# The benchmarks' yardsticks beside the build: Pillow, whose first quantize the
+# first conversion in a fresh process is measured against; only `make bench`
+# and `make bench-long` install it.
+BENCH_PACKAGES := python3-pil
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps wine-deps wine32-package configure build run test unit-tests fuzz sanitize bench bench-long wine wine-test clean
+.PHONY: all deps bench-deps wine-deps wine32-package configure build run test unit-tests fuzz sanitize bench bench-long wine wine-test clean
 
 all: build
 
@@ -27,6 +31,9 @@ install-missing = @missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$
 
 deps:
 	$(call install-missing,$(PACKAGES))
+
+bench-deps: deps
+	$(call install-missing,$(BENCH_PACKAGES))
 
 # The games are 32-bit programs and need 32-bit Wine, which runs only where the
 # kernel runs 32-bit (i386) programs: elsewhere installing it breaks Wine as a
@@ -95,10 +102,10 @@ sanitize: deps
 # leaves them out (a few minutes); `make bench-long` runs them alone.
 BENCH_LONG := RealWaits|PeakMemory
 
-bench: build
+bench: bench-deps build
 	@for b in $(BUILD)/bin/bench_*; do if [ -x "$$b" ]; then "$$b" --benchmark_filter='-$(BENCH_LONG)' || exit 1; fi; done
 
-bench-long: build
+bench-long: bench-deps build
 	@for b in $(BUILD)/bin/bench_*; do \
 	  if [ -x "$$b" ] && "$$b" --benchmark_list_tests --benchmark_filter='$(BENCH_LONG)' 2>/dev/null | grep -q .; then \
 	    "$$b" --benchmark_filter='$(BENCH_LONG)' || exit 1; \

@@ -15,7 +15,7 @@ namespace installer {
 
 namespace {
 
-using packager::PackageFileKind;
+using package::PackageFileKind;
 using platform::MessageIcon;
 
 int FolderOfKind(PackageFileKind kind)
@@ -38,9 +38,9 @@ bool Exists(const std::string& path)
 
 // A name that holds a folder part installs under its last part, so that every
 // file lands in the folder of its kind; empty when that part is not plain.
-std::string InstalledName(const packager::PackageFile& file)
+std::string InstalledName(const package::PackageFile& file)
 {
-    return packager::FileNameToWrite(file.Name).value_or(std::string());
+    return package::FileNameToWrite(file.Name).value_or(std::string());
 }
 
 std::string NameOf(const std::string& path)
@@ -55,7 +55,7 @@ void ReportLeftOut(const std::vector<std::string>& names)
     std::string text = "These files were not installed, since there is no folder for their kind "
                        "(only .cob, .rcb, .spr, .s16, .wav and .txt files are installed):\n";
     for (const auto& name : names)
-        text += "\n" + packager::ShownName(name);
+        text += "\n" + package::ShownName(name);
     ShowInstallerMessage(text, MessageIcon::Exclamation);
 }
 
@@ -66,9 +66,9 @@ FileInstaller::FileInstaller(FolderSet targetFolders, OverwriteQuestion question
 {
 }
 
-std::string FileInstaller::TargetPath(const packager::PackageFile& file) const
+std::string FileInstaller::TargetPath(const package::PackageFile& file) const
 {
-    const int folder = FolderOfKind(packager::KindOfFileName(file.Name));
+    const int folder = FolderOfKind(package::KindOfFileName(file.Name));
     if (folder < 0)
         return {};
     return folders_[static_cast<std::size_t>(folder)] + platform::Cp1252ToUtf8(InstalledName(file));
@@ -77,7 +77,7 @@ std::string FileInstaller::TargetPath(const packager::PackageFile& file) const
 // Each file's target as the games under Wine find it: a file already there
 // whose name differs only in case is the target, and so is the target of an
 // earlier file of the package whose name does.
-std::vector<std::string> FileInstaller::TargetsAsWineFindsThem(const packager::Package& package) const
+std::vector<std::string> FileInstaller::TargetsAsWineFindsThem(const package::Package& package) const
 {
     std::vector<std::string> targets;
     std::map<std::string, std::string> targetOfName;
@@ -96,12 +96,12 @@ std::vector<std::string> FileInstaller::TargetsAsWineFindsThem(const packager::P
     return targets;
 }
 
-bool FileInstaller::NamesArePlain(const packager::Package& package) const
+bool FileInstaller::NamesArePlain(const package::Package& package) const
 {
     for (const auto& file : package.Files) {
-        if (packager::KindOfFileName(file.Name) == PackageFileKind::None || packager::FileNameToWrite(file.Name))
+        if (package::KindOfFileName(file.Name) == PackageFileKind::None || package::FileNameToWrite(file.Name))
             continue;
-        ShowInstallerMessage("The package holds a file named \"" + packager::ShownName(file.Name) +
+        ShowInstallerMessage("The package holds a file named \"" + package::ShownName(file.Name) +
                                  "\", which is not a plain file name. Nothing was installed.",
                              MessageIcon::Critical);
         return false;
@@ -109,27 +109,27 @@ bool FileInstaller::NamesArePlain(const packager::Package& package) const
     return true;
 }
 
-InstallOutcome FileInstaller::InstallFiles(const packager::Package& package, const InstallProgress& progress)
+InstallOutcome FileInstaller::InstallFiles(const package::Package& package, const InstallProgress& progress)
 {
     return InstallFiles(
         package,
-        [&package](std::size_t index, packager::FileBuffers&, const packager::PieceSink& sink, std::string&) {
-            return packager::GiveInPieces(package.Files[index].Data, sink);
+        [&package](std::size_t index, package::FileBuffers&, const package::PieceSink& sink, std::string&) {
+            return package::GiveInPieces(package.Files[index].Data, sink);
         },
         progress);
 }
 
-InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, const FileDataSource& data,
+InstallOutcome FileInstaller::InstallFiles(const package::Package& listing, const FileDataSource& data,
                                            const InstallProgress& progress)
 {
     if (!NamesArePlain(listing))
         return InstallOutcome::Refused;
     const std::vector<std::string> targets = TargetsAsWineFindsThem(listing);
-    packager::FileWritePipeline writes(
+    package::FileWritePipeline writes(
         targets,
-        [&data](std::size_t index, packager::FileBuffers& buffers, const packager::PieceSink& sink,
-                packager::FileWriteFailure& failure) { return data(index, buffers, sink, failure.text); },
-        packager::Placing::InTurn, [this, &targets](std::size_t index) { return MayWriteAhead(targets[index]); });
+        [&data](std::size_t index, package::FileBuffers& buffers, const package::PieceSink& sink,
+                package::FileWriteFailure& failure) { return data(index, buffers, sink, failure.text); },
+        package::Placing::InTurn, [this, &targets](std::size_t index) { return MayWriteAhead(targets[index]); });
     std::vector<std::string> leftOut;
     for (int i = 0; i < listing.FileCount(); ++i) {
         if (progress)
@@ -150,14 +150,14 @@ InstallOutcome FileInstaller::InstallFiles(const packager::Package& listing, con
 }
 
 InstallOutcome FileInstaller::InstallFile(const std::string& target, std::size_t index,
-                                          packager::FileWritePipeline& writes)
+                                          package::FileWritePipeline& writes)
 {
     switch (ConfirmOverwrite(target)) {
     case Decision::Skip: writes.Skip(index); return InstallOutcome::Complete;
     case Decision::Failed: return InstallOutcome::QuestionFailed;
     case Decision::Write: break;
     }
-    packager::FileWriteFailure failure;
+    package::FileWriteFailure failure;
     if (!writes.PutInPlace(index, failure)) {
         writes.FlushFolders();
         ShowInstallerMessage("Could not extract file!\n\n" + target + ": " + failure.text + ".", MessageIcon::Critical);

@@ -24,8 +24,8 @@ using InstallProgress = std::function<void(int index)>;
 // Gives the data of the listed file at index to sink in pieces, through
 // buffers it may use; false with the problem in words, or when the sink
 // refused a piece. Called on worker threads, several at once.
-using FileDataSource = std::function<bool(std::size_t index, packager::FileBuffers& buffers,
-                                          const packager::PieceSink& sink, std::string& problem)>;
+using FileDataSource = std::function<bool(std::size_t index, package::FileBuffers& buffers,
+                                          const package::PieceSink& sink, std::string& problem)>;
 
 enum class InstallOutcome {
     Complete,      // every file written or skipped on purpose
@@ -46,22 +46,22 @@ class FileInstaller {
 public:
     FileInstaller(FolderSet targetFolders, OverwriteQuestion question);
 
-    InstallOutcome InstallFiles(const packager::Package& package, const InstallProgress& progress = {});
+    InstallOutcome InstallFiles(const package::Package& package, const InstallProgress& progress = {});
     // The files of a listing whose data are taken out in pieces as they are written.
-    InstallOutcome InstallFiles(const packager::Package& listing, const FileDataSource& data,
+    InstallOutcome InstallFiles(const package::Package& listing, const FileDataSource& data,
                                 const InstallProgress& progress = {});
 
     // The path a packaged file goes to, or empty when it has no kind.
-    std::string TargetPath(const packager::PackageFile& file) const;
+    std::string TargetPath(const package::PackageFile& file) const;
 
     OverwriteMode Mode() const { return mode_; }
 
 private:
     enum class Decision { Write, Skip, Failed };
 
-    bool NamesArePlain(const packager::Package& package) const;
-    std::vector<std::string> TargetsAsWineFindsThem(const packager::Package& package) const;
-    InstallOutcome InstallFile(const std::string& target, std::size_t index, packager::FileWritePipeline& writes);
+    bool NamesArePlain(const package::Package& package) const;
+    std::vector<std::string> TargetsAsWineFindsThem(const package::Package& package) const;
+    InstallOutcome InstallFile(const std::string& target, std::size_t index, package::FileWritePipeline& writes);
     Decision ConfirmOverwrite(const std::string& target);
     bool MayWriteAhead(const std::string& target) const;
 

@@ -25,7 +25,7 @@ constexpr int kLongestFolder = 259;
 
 } // namespace
 
-InstallDialog::InstallDialog(const packager::Package& package, const GameFolders& folders, QWidget* parent)
+InstallDialog::InstallDialog(const package::Package& package, const GameFolders& folders, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       package_(package)

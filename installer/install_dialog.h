@@ -20,7 +20,7 @@ namespace installer {
 class InstallDialog : public QDialog {
     Q_OBJECT
 public:
-    InstallDialog(const packager::Package& package, const GameFolders& folders, QWidget* parent = nullptr);
+    InstallDialog(const package::Package& package, const GameFolders& folders, QWidget* parent = nullptr);
     ~InstallDialog() override;
 
     QLineEdit* FolderEdit(FolderRole role) const { return edits_[role]; }
@@ -47,7 +47,7 @@ private:
     bool TakeTargetFolders(FolderSet& folders) const;
     void RunInstallation(const FolderSet& folders);
 
-    const packager::Package& package_;
+    const package::Package& package_;
     std::array<QLineEdit*, FolderRoleCount> edits_{};
     QPushButton* install_ = nullptr;
     OverwriteQuestion question_;

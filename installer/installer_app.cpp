@@ -34,18 +34,18 @@ std::string UnreadableFoldersMessage(bool creatures2, const std::string& reason,
 }
 
 // Why the package cannot be installed, in the words of its box; empty when it can.
-std::string Refusal(const packager::PackageReadResult& result)
+std::string Refusal(const package::PackageReadResult& result)
 {
     switch (result.status) {
-    case packager::PackageReadStatus::Ok: return {};
-    case packager::PackageReadStatus::TooLarge: return "This package cannot be installed: " + result.problem + ".";
-    case packager::PackageReadStatus::CannotOpen: return "This package cannot be read: " + result.problem + ".";
+    case package::PackageReadStatus::Ok: return {};
+    case package::PackageReadStatus::TooLarge: return "This package cannot be installed: " + result.problem + ".";
+    case package::PackageReadStatus::CannotOpen: return "This package cannot be read: " + result.problem + ".";
     // No package where the offset points (a wrong offset, a spoilt magic, or
     // the installer's program file alone) is damage like any other.
-    case packager::PackageReadStatus::NotAPackage:
-    case packager::PackageReadStatus::Damaged:
-    case packager::PackageReadStatus::DecompressionFailed:
-    case packager::PackageReadStatus::SinkRefused: break;
+    case package::PackageReadStatus::NotAPackage:
+    case package::PackageReadStatus::Damaged:
+    case package::PackageReadStatus::DecompressionFailed:
+    case package::PackageReadStatus::SinkRefused: break;
     }
     return "This package is damaged and cannot be installed: " + result.problem + ".";
 }
@@ -80,10 +80,10 @@ int RunInstaller(QApplication& app)
     // Files are taken out of the package in pieces as they are written, so
     // memory holds a piece of each, never a file; every one is checked first,
     // in pieces too, so that a damaged package installs nothing.
-    packager::OpenedPackage opened;
+    package::OpenedPackage opened;
     auto read = opened.OpenSelfExtracting(kOwnProgramFile);
     if (read)
-        read = opened.CheckEveryFile(packager::LinkedZlib());
+        read = opened.CheckEveryFile(package::LinkedZlib());
     if (const std::string refusal = Refusal(read); !refusal.empty()) {
         ShowInstallerMessage(refusal + "\n\nNothing was installed.", platform::MessageIcon::Critical);
         return 1;
@@ -99,9 +99,9 @@ int RunInstaller(QApplication& app)
     }
 
     InstallDialog dialog(opened.Listing(), folders);
-    dialog.SetFileData([&opened](std::size_t index, packager::FileBuffers& buffers, const packager::PieceSink& sink,
+    dialog.SetFileData([&opened](std::size_t index, package::FileBuffers& buffers, const package::PieceSink& sink,
                                  std::string& problem) {
-        const auto result = opened.StreamFile(index, packager::LinkedZlib(), buffers, sink);
+        const auto result = opened.StreamFile(index, package::LinkedZlib(), buffers, sink);
         problem = result.problem;
         return static_cast<bool>(result);
     });

@@ -29,7 +29,7 @@ QString Bytes(std::uint64_t bytes)
 
 } // namespace
 
-frmBuildProgress::frmBuildProgress(const QString& caption, const BuildProgress& progress,
+frmBuildProgress::frmBuildProgress(const QString& caption, const package::BuildProgress& progress,
                                    std::function<void()> cancel, QWidget* parent)
     : QDialog(parent), progress_(progress), cancel_(std::move(cancel))
 {
@@ -69,7 +69,7 @@ frmBuildProgress::frmBuildProgress(const QString& caption, const BuildProgress& 
     ShowProgress();
 }
 
-void frmBuildProgress::Run(QWidget* parent, BuildProgress& progress, const std::function<void()>& work,
+void frmBuildProgress::Run(QWidget* parent, package::BuildProgress& progress, const std::function<void()>& work,
                            const QString& caption)
 {
     frmBuildProgress window(caption, progress, [&progress] { progress.Cancel(); }, parent);

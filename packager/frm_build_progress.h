@@ -22,13 +22,13 @@ namespace packager {
 class frmBuildProgress : public QDialog {
     Q_OBJECT
 public:
-    frmBuildProgress(const QString& caption, const BuildProgress& progress, std::function<void()> cancel,
+    frmBuildProgress(const QString& caption, const package::BuildProgress& progress, std::function<void()> cancel,
                      QWidget* parent);
 
     // Runs work on a thread of its own under a frmBuildProgress window of
     // parent, and returns once work has returned. work reports to progress,
     // and stops soon after progress is cancelled.
-    static void Run(QWidget* parent, BuildProgress& progress, const std::function<void()>& work,
+    static void Run(QWidget* parent, package::BuildProgress& progress, const std::function<void()>& work,
                     const QString& caption = QStringLiteral("Building package..."));
 
     // For work: runs call on the windows' thread, and returns once it has, so
@@ -41,7 +41,7 @@ private:
     void ShowProgress();
     void Finish();
 
-    const BuildProgress& progress_;
+    const package::BuildProgress& progress_;
     std::function<void()> cancel_;
     bool finished_ = false;
     QLabel* lblProgress_ = nullptr;

@@ -61,7 +61,7 @@ bool HasTitle(const std::string& title)
 
 // The Build dialog's proposal: the last package built, else the title as a
 // self-extracting package, else no name at all.
-std::string ProposedPackageName(const std::string& lastPackage, const PackageDefinition& definition)
+std::string ProposedPackageName(const std::string& lastPackage, const package::PackageDefinition& definition)
 {
     if (!lastPackage.empty())
         return lastPackage;
@@ -69,10 +69,10 @@ std::string ProposedPackageName(const std::string& lastPackage, const PackageDef
 }
 
 // zlib is loaded by name when a package is first built or opened.
-const ZlibApi* Zlib()
+const package::ZlibApi* Zlib()
 {
     std::string error;
-    const ZlibApi* zlib = LoadedZlib(&error);
+    const package::ZlibApi* zlib = package::LoadedZlib(&error);
     if (zlib == nullptr)
         Say("libz.so.1 could not be loaded: " + error);
     return zlib;
@@ -149,7 +149,7 @@ void frmPackager::AddRecentFile(const std::string& path)
 
 void frmPackager::NewPackageDefinition()
 {
-    definition_ = packager::NewPackageDefinition();
+    definition_ = package::NewPackageDefinition();
     entries_.clear();
     packagePathOutsideDefinition_.clear();
     package_.Title.clear();
@@ -248,13 +248,13 @@ void frmPackager::OpenFileByExtension(const std::string& given)
     if (!AskToSave("Save changes to this package definition?"))
         return;
     const std::string path = ui_common::DocumentPath(given);
-    const std::string ending = LastThreeLower(path);
+    const std::string ending = package::LastThreeLower(path);
     // A definition whose lines disagree is read as well as it can be; saved, it is whole again.
     bool mended = false;
     if (ending == "pkd") {
-        PackageDefinition read;
+        package::PackageDefinition read;
         std::string problem;
-        if (ReadPackageDefinition(path, read, &problem)) {
+        if (package::ReadPackageDefinition(path, read, &problem)) {
             entries_ = EntriesOfDefinition(read, path);
             read.Files.clear();
             definition_ = std::move(read);
@@ -277,34 +277,34 @@ void frmPackager::OpenFileByExtension(const std::string& given)
 
 bool frmPackager::OpenPackage(const std::string& path, bool selfExtracting)
 {
-    const ZlibApi* zlib = Zlib();
+    const package::ZlibApi* zlib = Zlib();
     if (zlib == nullptr)
         return false;
-    Package read;
-    std::unique_ptr<WrittenPackage> file;
-    const auto result = OpenPackageFile(path, selfExtracting, *zlib, read, file);
+    package::Package read;
+    std::unique_ptr<package::PackageOnDisk> file;
+    const auto result = package::OpenPackageFile(path, selfExtracting, *zlib, read, file);
     switch (result.status) {
-    case PackageReadStatus::Ok:
+    case package::PackageReadStatus::Ok:
         TakeOpenedPackage(std::move(read), std::move(file), path);
         AddRecentFile(path);
         return true;
     // Data that cannot be decompressed are damage too, named with their file.
-    case PackageReadStatus::DecompressionFailed:
-    case PackageReadStatus::Damaged:
+    case package::PackageReadStatus::DecompressionFailed:
+    case package::PackageReadStatus::Damaged:
         Say(path + " is a damaged package: " + result.problem + ".");
         return false;
-    case PackageReadStatus::TooLarge:
+    case package::PackageReadStatus::TooLarge:
         Say(path + " cannot be opened: " + result.problem + ".");
         return false;
-    case PackageReadStatus::CannotOpen:
-    case PackageReadStatus::NotAPackage:
-    case PackageReadStatus::SinkRefused:
+    case package::PackageReadStatus::CannotOpen:
+    case package::PackageReadStatus::NotAPackage:
+    case package::PackageReadStatus::SinkRefused:
         break;
     }
     return false;
 }
 
-void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file,
+void frmPackager::TakeOpenedPackage(package::Package package, std::unique_ptr<package::PackageOnDisk> file,
                                     const std::string& packagePath)
 {
     package_ = std::move(package);
@@ -325,7 +325,7 @@ void frmPackager::TakeOpenedPackage(Package package, std::unique_ptr<WrittenPack
     DisplayPackageDefinition();
 }
 
-PackageDefinition frmPackager::Definition() const
+package::PackageDefinition frmPackager::Definition() const
 {
     return DefinitionToSave(definition_, entries_, definitionPath_);
 }
@@ -381,9 +381,9 @@ bool frmPackager::OfferToExtractFilesOnlyInPackage()
 
 bool frmPackager::WriteDefinition()
 {
-    const PackageDefinition saved = Definition();
+    const package::PackageDefinition saved = Definition();
     std::string problem;
-    if (!WritePackageDefinition(definitionPath_, saved, &problem)) {
+    if (!package::WritePackageDefinition(definitionPath_, saved, &problem)) {
         std::string text = "Unable to save package definition to " + definitionPath_ + "!";
         // Why: a value that would break the file's lines, or the system's reason.
         if (!problem.empty()) {
@@ -455,9 +455,9 @@ bool frmPackager::BuildPackage()
     const std::string path = chosen.Path();
     TakePackagePath(path);
     SetStatus(QStringLiteral("Building package..."));
-    std::vector<PackageSource> sources;
-    if (RefuseFilesHeldOnlyInPackage() || !CheckPackageSources(definition_, SourcePaths(), sources) ||
-        RefuseOutputAmongSources(path, sources)) {
+    std::vector<package::PackageSource> sources;
+    if (RefuseFilesHeldOnlyInPackage() || !package::CheckPackageSources(definition_, SourcePaths(), sources) ||
+        package::RefuseOutputAmongSources(path, sources)) {
         SetStatus(QString());
         return false;
     }
@@ -514,32 +514,34 @@ std::vector<std::string> frmPackager::SourcePaths() const
     return paths;
 }
 
-bool frmPackager::WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources)
+bool frmPackager::WritePackageFile(const std::string& path, const std::vector<package::PackageSource>& sources)
 {
-    const ZlibApi* zlib = Zlib();
+    const package::ZlibApi* zlib = Zlib();
     if (zlib == nullptr)
         return false;
-    Package header = PackageHeader(definition_, package_.Flags);
-    std::unique_ptr<WrittenPackage> written;
+    package::Package header = package::PackageHeader(definition_, package_.Flags);
+    std::unique_ptr<package::PackageOnDisk> written;
     std::size_t failedSource = 0;
-    const auto stub = LastThreeLower(path) == "exe" ? std::optional<std::string_view>(InstallerStub()) : std::nullopt;
-    PackageWriteResult result;
-    BuildProgress progress;
-    BeginProgress(progress, sources);
+    const auto stub =
+        package::LastThreeLower(path) == "exe" ? std::optional<std::string_view>(InstallerStub()) : std::nullopt;
+    package::PackageWriteResult result;
+    package::BuildProgress progress;
+    package::BeginProgress(progress, sources);
     frmBuildProgress::Run(this, progress, [&] {
         try {
-            result = SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource, &progress);
+            result =
+                package::SaveStreamedPackage(path, header, sources, stub, *zlib, &written, &failedSource, &progress);
         } catch (const std::bad_alloc&) {
-            result = {PackageWriteStatus::CannotWrite, 0, "there is not enough memory"};
+            result = {package::PackageWriteStatus::CannotWrite, 0, "there is not enough memory"};
         }
     });
-    if (result.status == PackageWriteStatus::Cancelled)
+    if (result.status == package::PackageWriteStatus::Cancelled)
         return false;
-    if (result.status == PackageWriteStatus::CannotReadSource) {
-        ShowUnreadableSource(sources[failedSource]);
+    if (result.status == package::PackageWriteStatus::CannotReadSource) {
+        package::ShowUnreadableSource(sources[failedSource]);
         return false;
     }
-    if (result.status == PackageWriteStatus::CompressionFailed) {
+    if (result.status == package::PackageWriteStatus::CompressionFailed) {
         Say("Compress error: " + std::to_string(result.zlibResult));
         return false;
     }
@@ -551,8 +553,8 @@ bool frmPackager::WritePackageFile(const std::string& path, const std::vector<Pa
     return true;
 }
 
-void frmPackager::TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
-                                   std::unique_ptr<WrittenPackage> written)
+void frmPackager::TakeBuiltPackage(package::Package header, const std::vector<package::PackageSource>& sources,
+                                   std::unique_ptr<package::PackageOnDisk> written)
 {
     package_ = std::move(header);
     // Only the names are held after a build; the data stays in the file. Without
@@ -583,11 +585,11 @@ void frmPackager::AddFile(const std::string& path)
         return;
     }
     PackageEntry added = FileEntry(path);
-    const std::string key = PackagedNameKey(added.Name);
+    const std::string key = package::PackagedNameKey(added.Name);
     for (const PackageEntry& entry : entries_) {
-        if (PackagedNameKey(entry.Name) != key)
+        if (package::PackagedNameKey(entry.Name) != key)
             continue;
-        Say(path + " cannot be added: " + SharedPackagedNameProblem(ShownText(entry)), MessageButtons::OK,
+        Say(path + " cannot be added: " + package::SharedPackagedNameProblem(ShownText(entry)), MessageButtons::OK,
             MessageIcon::Exclamation);
         return;
     }
@@ -660,7 +662,7 @@ bool frmPackager::ExtractEntries(const std::vector<int>& entries)
 
 void frmPackager::ExtractPlanned(const std::vector<Extraction>& plan)
 {
-    const ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
+    const package::ZlibApi* zlib = packageFile_ != nullptr ? Zlib() : nullptr;
     if (packageFile_ != nullptr && zlib == nullptr)
         return;
     for (const std::size_t placed : ExtractUnderProgress(this, package_, packageFile_.get(), zlib, plan)) {
@@ -685,8 +687,8 @@ void frmPackager::SelectEntries(const std::vector<int>& entries)
 void frmPackager::DropFiles(const std::vector<std::string>& paths)
 {
     for (const auto& path : paths) {
-        const std::string ending = LastThreeLower(path);
-        if (KindOfFileName(path) != PackageFileKind::None)
+        const std::string ending = package::LastThreeLower(path);
+        if (package::KindOfFileName(path) != package::PackageFileKind::None)
             AddFile(path);
         else if (ending == "pkd" || ending == "pkg" || ending == "exe")
             OpenFileByExtension(path);

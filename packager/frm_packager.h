@@ -3,7 +3,7 @@
 #include "core/package/package.h"
 #include "core/package/package_definition.h"
 #include "core/package/package_stream_writer.h"
-#include "core/package/written_package.h"
+#include "core/package/package_on_disk.h"
 #include "core/settings/mru_files.h"
 #include "core/ui_common/document_file.h"
 #include "package_entry.h"
@@ -40,9 +40,9 @@ public:
     ~frmPackager() override;
 
     // The definition as Save writes it.
-    PackageDefinition Definition() const;
+    package::PackageDefinition Definition() const;
     const PackageEntries& Entries() const { return entries_; }
-    const Package& CurrentPackage() const { return package_; }
+    const package::Package& CurrentPackage() const { return package_; }
     const std::string& DefinitionPath() const { return definitionPath_; }
 
     // The commands, as the menus and buttons run them.
@@ -83,7 +83,8 @@ private:
     // Writes the definition to definitionPath_, which becomes its file.
     bool WriteDefinition();
     bool OpenPackage(const std::string& path, bool selfExtracting);
-    void TakeOpenedPackage(Package package, std::unique_ptr<WrittenPackage> file, const std::string& packagePath);
+    void TakeOpenedPackage(package::Package package, std::unique_ptr<package::PackageOnDisk> file,
+                           const std::string& packagePath);
     void SetStatus(const QString& text);
     bool RefuseFilesHeldOnlyInPackage();
     std::vector<std::string> SourcePaths() const;
@@ -92,9 +93,9 @@ private:
     void SayWhatTheDefinitionDoesNotName();
     void TakePackagePath(const std::string& path);
     std::string PackagePath() const;
-    bool WritePackageFile(const std::string& path, const std::vector<PackageSource>& sources);
-    void TakeBuiltPackage(Package header, const std::vector<PackageSource>& sources,
-                          std::unique_ptr<WrittenPackage> written);
+    bool WritePackageFile(const std::string& path, const std::vector<package::PackageSource>& sources);
+    void TakeBuiltPackage(package::Package header, const std::vector<package::PackageSource>& sources,
+                          std::unique_ptr<package::PackageOnDisk> written);
     // Asks for a folder and extracts the entries there; false when no folder was chosen.
     bool ExtractEntries(const std::vector<int>& entries);
     void ExtractPlanned(const std::vector<Extraction>& plan);
@@ -104,12 +105,12 @@ private:
 
     // The title, options and package path; its Files stay empty, since the
     // entries hold the files.
-    PackageDefinition definition_;
+    package::PackageDefinition definition_;
     PackageEntries entries_;
-    Package package_;
+    package::Package package_;
     // The files of a package this window built or opened are read from its
     // file when they are extracted, so package_ holds their names only.
-    std::unique_ptr<WrittenPackage> packageFile_;
+    std::unique_ptr<package::PackageOnDisk> packageFile_;
     // The last package's path where the definition cannot hold it.
     std::string packagePathOutsideDefinition_;
     std::string definitionPath_;

@@ -29,10 +29,10 @@ bool DefinitionCanHold(const std::string& path)
 
 PackageEntry FileEntry(const std::string& path)
 {
-    return {platform::Utf8ToCp1252(PackagedName(path)), path, -1, {}};
+    return {platform::Utf8ToCp1252(package::PackagedName(path)), path, -1, {}};
 }
 
-PackageEntries EntriesOfDefinition(const PackageDefinition& definition, const std::string& definitionPath)
+PackageEntries EntriesOfDefinition(const package::PackageDefinition& definition, const std::string& definitionPath)
 {
     PackageEntries entries;
     for (const std::string& line : definition.Files) {
@@ -48,7 +48,7 @@ PackageEntries EntriesOfDefinition(const PackageDefinition& definition, const st
     return entries;
 }
 
-PackageEntries EntriesOfPackage(const Package& package)
+PackageEntries EntriesOfPackage(const package::Package& package)
 {
     PackageEntries entries;
     for (std::size_t i = 0; i < package.Files.size(); ++i)
@@ -70,10 +70,10 @@ std::string DefinitionText(const PackageEntry& entry, const std::string& definit
     return DefinitionCanHold(entry.Path) ? platform::Utf8ToCp1252(entry.Path) : entry.Name;
 }
 
-PackageDefinition DefinitionToSave(const PackageDefinition& settings, const PackageEntries& entries,
+package::PackageDefinition DefinitionToSave(const package::PackageDefinition& settings, const PackageEntries& entries,
                                    const std::string& definitionPath)
 {
-    PackageDefinition definition = settings;
+    package::PackageDefinition definition = settings;
     definition.Files.clear();
     for (const PackageEntry& entry : entries)
         definition.Files.push_back(DefinitionText(entry, definitionPath));

@@ -31,10 +31,10 @@ PackageEntry FileEntry(const std::string& path);
 
 // The entries of a definition read from definitionPath. A path relative to
 // its folder names the file there, wherever the current folder is.
-PackageEntries EntriesOfDefinition(const PackageDefinition& definition, const std::string& definitionPath);
+PackageEntries EntriesOfDefinition(const package::PackageDefinition& definition, const std::string& definitionPath);
 
 // The entries of an opened package: each file lies only in it.
-PackageEntries EntriesOfPackage(const Package& package);
+PackageEntries EntriesOfPackage(const package::Package& package);
 
 // What the list shows for the entry: its path, or its name alone.
 std::string ShownText(const PackageEntry& entry);
@@ -45,7 +45,7 @@ std::string ShownText(const PackageEntry& entry);
 std::string DefinitionText(const PackageEntry& entry, const std::string& definitionPath);
 
 // The definition as it is saved at definitionPath: settings and the entries' lines.
-PackageDefinition DefinitionToSave(const PackageDefinition& settings, const PackageEntries& entries,
+package::PackageDefinition DefinitionToSave(const package::PackageDefinition& settings, const PackageEntries& entries,
                                    const std::string& definitionPath);
 
 // Whether the definition's Windows-1252 can hold the path.

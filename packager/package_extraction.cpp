@@ -29,19 +29,19 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool StandsForAFile(const Package& package, int file)
+bool StandsForAFile(const package::Package& package, int file)
 {
     return file >= 0 && file < package.FileCount();
 }
 
 // Only package files whose names are plain after their folder part is dropped
 // are written; one that is not stops the whole command.
-bool NamesArePlain(const Package& package, const std::vector<int>& files)
+bool NamesArePlain(const package::Package& package, const std::vector<int>& files)
 {
     for (const int file : files) {
-        if (!StandsForAFile(package, file) || FileNameToWrite(package.Files[file].Name))
+        if (!StandsForAFile(package, file) || package::FileNameToWrite(package.Files[file].Name))
             continue;
-        Say("\"" + ShownName(package.Files[file].Name) +
+        Say("\"" + package::ShownName(package.Files[file].Name) +
             "\" is not a plain file name, so it cannot be extracted. Nothing was extracted.");
         return false;
     }
@@ -50,7 +50,7 @@ bool NamesArePlain(const Package& package, const std::vector<int>& files)
 
 } // namespace
 
-std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, const Package& package,
+std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, const package::Package& package,
                                        const std::vector<int>& entries, const std::string& folder)
 {
     std::vector<int> files;
@@ -65,7 +65,7 @@ std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, 
         if (!StandsForAFile(package, files[i]))
             continue;
         const std::string& name = package.Files[static_cast<std::size_t>(files[i])].Name;
-        plan.push_back({entries[i], files[i], folder + platform::Cp1252ToUtf8(*FileNameToWrite(name)),
+        plan.push_back({entries[i], files[i], folder + platform::Cp1252ToUtf8(*package::FileNameToWrite(name)),
                         definitionEntries[static_cast<std::size_t>(entries[i])].OnlyInPackage()});
     }
     return plan;
@@ -81,8 +81,8 @@ MessageAnswer SayFromExtract(const std::string& text, MessageButtons buttons = M
     return answer;
 }
 
-void BeginProgress(BuildProgress& progress, const Package& package, const WrittenPackage* packageFile,
-                   const std::vector<Extraction>& plan)
+void BeginProgress(package::BuildProgress& progress, const package::Package& package,
+                   const package::PackageOnDisk* packageFile, const std::vector<Extraction>& plan)
 {
     std::uint64_t bytes = 0;
     for (const Extraction& extraction : plan) {
@@ -98,17 +98,18 @@ void BeginProgress(BuildProgress& progress, const Package& package, const Writte
 // put in place only in its turn; what is ahead of a failure or a Cancel is
 // dropped without a trace, and so is the file being written when the
 // progress is cancelled.
-std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenPackage* packageFile,
-                                          const ZlibApi* zlib, const std::vector<Extraction>& plan,
-                                          BuildProgress& progress)
+std::vector<std::size_t> WriteExtractions(const package::Package& package, const package::PackageOnDisk* packageFile,
+                                          const package::ZlibApi* zlib, const std::vector<Extraction>& plan,
+                                          package::BuildProgress& progress)
 {
     std::vector<std::string> targets;
     for (const Extraction& extraction : plan)
         targets.push_back(extraction.target);
-    const auto bytes = [&](std::size_t i, FileBuffers& buffers, const PieceSink& sink, FileWriteFailure& failure) {
+    const auto bytes = [&](std::size_t i, package::FileBuffers& buffers, const package::PieceSink& sink,
+                           package::FileWriteFailure& failure) {
         if (progress.Cancelled())
             return false;
-        const PieceSink counted = [&](std::string_view piece) {
+        const package::PieceSink counted = [&](std::string_view piece) {
             if (progress.Cancelled() || !sink(piece))
                 return false;
             progress.AddBytes(piece.size());
@@ -116,15 +117,16 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
         };
         const auto file = static_cast<std::size_t>(plan[i].file);
         if (packageFile == nullptr)
-            return GiveInPieces(package.Files[file].Data, counted);
+            return package::GiveInPieces(package.Files[file].Data, counted);
         const auto result = packageFile->StreamFile(file, *zlib, buffers, counted);
-        if (!result && result.status != PackageReadStatus::SinkRefused) {
-            failure.errorNumber = result.status == PackageReadStatus::CannotOpen ? errno : EIO;
-            failure.zlibResult = result.status == PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
+        if (!result && result.status != package::PackageReadStatus::SinkRefused) {
+            failure.errorNumber = result.status == package::PackageReadStatus::CannotOpen ? errno : EIO;
+            failure.zlibResult =
+                result.status == package::PackageReadStatus::DecompressionFailed ? result.zlibResult : 0;
         }
         return static_cast<bool>(result);
     };
-    FileWritePipeline writes(targets, bytes, Placing::InTurn);
+    package::FileWritePipeline writes(targets, bytes, package::Placing::InTurn);
     std::vector<std::size_t> placed;
     std::size_t i = 0;
     for (; i < plan.size() && !progress.Cancelled(); ++i) {
@@ -138,7 +140,7 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
             if (answer != MessageAnswer::Yes)
                 return placed;
         }
-        FileWriteFailure failure;
+        package::FileWriteFailure failure;
         if (!writes.PutInPlace(i, failure)) {
             if (progress.Cancelled())
                 continue;
@@ -154,7 +156,7 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
     // but none replaces a file without its question; those being written
     // stop at their next piece and are dropped, and no more are begun.
     for (; i < plan.size(); ++i) {
-        FileWriteFailure dropped;
+        package::FileWriteFailure dropped;
         if (Exists(plan[i].target))
             writes.Skip(i);
         else if (writes.PutInPlace(i, dropped))
@@ -163,11 +165,11 @@ std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenP
     return placed;
 }
 
-std::vector<std::size_t> ExtractUnderProgress(QWidget* parent, const Package& package,
-                                              const WrittenPackage* packageFile, const ZlibApi* zlib,
+std::vector<std::size_t> ExtractUnderProgress(QWidget* parent, const package::Package& package,
+                                              const package::PackageOnDisk* packageFile, const package::ZlibApi* zlib,
                                               const std::vector<Extraction>& plan)
 {
-    BuildProgress progress;
+    package::BuildProgress progress;
     BeginProgress(progress, package, packageFile, plan);
     std::vector<std::size_t> placed;
     frmBuildProgress::Run(

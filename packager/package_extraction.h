@@ -3,7 +3,7 @@
 #include "core/package/build_progress.h"
 #include "core/package/package.h"
 #include "core/package/package_definition.h"
-#include "core/package/written_package.h"
+#include "core/package/package_on_disk.h"
 #include "core/package/zlib_api.h"
 #include "package_entry.h"
 
@@ -30,7 +30,7 @@ struct Extraction {
 // "/"), as the installer writes it. Empty, after a box that says why, when
 // a name that is not plain after that stops the whole command before a file
 // is written.
-std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, const Package& package,
+std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, const package::Package& package,
                                        const std::vector<int>& entries, const std::string& folder);
 
 // Each planned file in turn: the question before replacing a file, then the
@@ -42,14 +42,14 @@ std::vector<Extraction> PlanExtraction(const PackageEntries& definitionEntries, 
 // then take their places where no file is in the way, and those being written
 // are dropped. May run on a thread of its own: its boxes show on the windows'
 // thread. The indices in plan of the files put in place.
-std::vector<std::size_t> WriteExtractions(const Package& package, const WrittenPackage* packageFile,
-                                          const ZlibApi* zlib, const std::vector<Extraction>& plan,
-                                          BuildProgress& progress);
+std::vector<std::size_t> WriteExtractions(const package::Package& package, const package::PackageOnDisk* packageFile,
+                                          const package::ZlibApi* zlib, const std::vector<Extraction>& plan,
+                                          package::BuildProgress& progress);
 
 // The same on a thread of its own under a progress window of parent, whose
 // Cancel keeps the files put in place and says how many they are.
-std::vector<std::size_t> ExtractUnderProgress(QWidget* parent, const Package& package,
-                                              const WrittenPackage* packageFile, const ZlibApi* zlib,
+std::vector<std::size_t> ExtractUnderProgress(QWidget* parent, const package::Package& package,
+                                              const package::PackageOnDisk* packageFile, const package::ZlibApi* zlib,
                                               const std::vector<Extraction>& plan);
 
 } // namespace packager

@@ -23,7 +23,7 @@ FileDialogRequest Request(FileDialogKind kind, const char* title, const char* fi
 
 bool EndsWithLower(const std::string& name, const char* ending)
 {
-    const std::string lower = LastThreeLower(name);
+    const std::string lower = package::LastThreeLower(name);
     return name.size() >= 4 && name[name.size() - 4] == '.' && lower == ending;
 }
 

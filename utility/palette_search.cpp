@@ -174,7 +174,7 @@ uint8_t SearchPaletteInOrder(int red, int green, int blue)
     return static_cast<uint8_t>(bestIndex);
 }
 
-uint8_t SearchPalette(int red, int green, int blue)
+uint8_t SearchEveryEntry(int red, int green, int blue)
 {
 #if defined(CORVISK_X86)
     static const PaletteSearchForm search = RunnableForms().front();

@@ -63,7 +63,7 @@ std::string MixedFile(int index, std::size_t length)
 struct Fixture {
     std::string folder;
     std::vector<std::string> paths;
-    packager::PackageDefinition definition;
+    package::PackageDefinition definition;
     std::string packagePath;
 
     explicit Fixture(std::size_t totalBytes = kTotalBytes)
@@ -100,16 +100,16 @@ Fixture& Files()
     return fixture;
 }
 
-const packager::ZlibApi& Zlib()
+const package::ZlibApi& Zlib()
 {
-    return *packager::LoadedZlib();
+    return *package::LoadedZlib();
 }
 
 bool BuildStreamed(const Fixture& files)
 {
-    std::vector<packager::PackageSource> sources;
-    return packager::CheckPackageSources(files.definition, sources) &&
-           packager::SaveStreamedPackage(files.packagePath, packager::PackageHeader(files.definition, 0), sources,
+    std::vector<package::PackageSource> sources;
+    return package::CheckPackageSources(files.definition, sources) &&
+           package::SaveStreamedPackage(files.packagePath, package::PackageHeader(files.definition, 0), sources,
                                          std::nullopt, Zlib());
 }
 
@@ -133,10 +133,10 @@ void BM_ZlibPoolReadCompressWrite(benchmark::State& state)
     const auto start = benchsupport::BenchClock::now();
     for (auto _ : state) {
         std::vector<std::string> streams(files.paths.size());
-        packager::ParallelFor(files.paths.size(), [&](std::size_t i) {
+        package::ParallelFor(files.paths.size(), [&](std::size_t i) {
             std::string bytes;
             platform::ReadWholeFile(files.paths[i], bytes);
-            packager::CompressData(Zlib(), bytes, streams[i]);
+            package::CompressData(Zlib(), bytes, streams[i]);
         });
         platform::ReplacementFile out(files.folder + "/floor.bin");
         for (const auto& stream : streams) {
@@ -218,11 +218,12 @@ void OpenAndExtract(benchmark::State& state, bool timeOpening)
     for (auto _ : state) {
         const std::string folder = FolderForRound(state, out);
         auto timedFrom = benchsupport::BenchClock::now();
-        packager::Package listing;
-        std::unique_ptr<packager::WrittenPackage> opened;
+        package::Package listing;
+        std::unique_ptr<package::PackageOnDisk> opened;
         if (!timeOpening)
             state.PauseTiming();
-        const bool open = static_cast<bool>(packager::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened));
+        const bool open =
+            static_cast<bool>(package::OpenPackageFile(files.packagePath, false, Zlib(), listing, opened));
         if (!timeOpening) {
             state.ResumeTiming();
             timedFrom = benchsupport::BenchClock::now();
@@ -234,12 +235,12 @@ void OpenAndExtract(benchmark::State& state, bool timeOpening)
         std::vector<std::string> targets;
         for (const auto& file : listing.Files)
             targets.push_back(folder + file.Name);
-        packager::FileWritePipeline writes(targets, [&](std::size_t i, packager::FileBuffers& buffers,
-                                                        const packager::PieceSink& sink, packager::FileWriteFailure&) {
+        package::FileWritePipeline writes(targets, [&](std::size_t i, package::FileBuffers& buffers,
+                                                        const package::PieceSink& sink, package::FileWriteFailure&) {
             return static_cast<bool>(opened->StreamFile(i, Zlib(), buffers, sink));
-        }, packager::Placing::InTurn);
+        }, package::Placing::InTurn);
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            packager::FileWriteFailure failure;
+            package::FileWriteFailure failure;
             if (!writes.PutInPlace(i, failure))
                 state.SkipWithError("extract failed");
         }
@@ -272,7 +273,7 @@ void BM_WriteAndFsyncInParallel(benchmark::State& state)
     for (auto _ : state) {
         const std::string folder = FolderForRound(state, out);
         const auto start = benchsupport::BenchClock::now();
-        packager::ParallelFor(contents.size(), [&](std::size_t i) {
+        package::ParallelFor(contents.size(), [&](std::size_t i) {
             const int fd = ::open((folder + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0)
                 return;
@@ -317,9 +318,9 @@ constexpr const char* kOpenOption = "--open-package=";
 // The child's part: the self-extracting package opened as Parcelon opens it.
 int OpenPackageAsParcelonDoes(const std::string& path)
 {
-    packager::Package listing;
-    std::unique_ptr<packager::WrittenPackage> opened;
-    const auto result = packager::OpenPackageFile(path, true, Zlib(), listing, opened);
+    package::Package listing;
+    std::unique_ptr<package::PackageOnDisk> opened;
+    const auto result = package::OpenPackageFile(path, true, Zlib(), listing, opened);
     if (!result) {
         std::fprintf(stderr, "%s cannot be opened: %s\n", path.c_str(), result.problem.c_str());
         return 1;

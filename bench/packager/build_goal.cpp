@@ -119,10 +119,10 @@ double SerialDeflateSeconds(const std::string& path)
 {
     const auto start = Clock::now();
     const int fd = platform::OpenRegularFile(path, platform::kMaxPackageFileSize);
-    std::string piece(packager::kCompressionPieceSize, '\0');
+    std::string piece(package::kCompressionPieceSize, '\0');
     std::string room;
-    const auto result = packager::CompressInPieces(
-        packager::LinkedZlib(),
+    const auto result = package::CompressInPieces(
+        package::LinkedZlib(),
         [&](std::string_view& given) {
             const ssize_t got = ::read(fd, piece.data(), piece.size());
             given = std::string_view(piece.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -130,7 +130,7 @@ double SerialDeflateSeconds(const std::string& path)
         },
         room, [](std::string_view) { return true; });
     ::close(fd);
-    return result.zlibResult == packager::kZlibOk && !result.sourceFailed ? SecondsSince(start) : -1;
+    return result.zlibResult == package::kZlibOk && !result.sourceFailed ? SecondsSince(start) : -1;
 }
 
 // gzip -9 of the file, its output dropped.
@@ -217,18 +217,18 @@ int BuildSetAsParcelonDoes(const std::string& folder)
         std::fprintf(stderr, "%s\n", box.text.c_str());
         return platform::MessageAnswer::OK;
     });
-    packager::PackageDefinition definition = packager::NewPackageDefinition();
+    package::PackageDefinition definition = package::NewPackageDefinition();
     definition.Title = "Build goal";
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder + "/files"))
         names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
     definition.Files = names;
-    std::vector<packager::PackageSource> sources;
-    const packager::ZlibApi* zlib = packager::LoadedZlib();
-    if (zlib == nullptr || !packager::CheckPackageSources(definition, sources))
+    std::vector<package::PackageSource> sources;
+    const package::ZlibApi* zlib = package::LoadedZlib();
+    if (zlib == nullptr || !package::CheckPackageSources(definition, sources))
         return 1;
-    const auto result = packager::SaveStreamedPackage(folder + "/built.pkg", packager::PackageHeader(definition, 0),
+    const auto result = package::SaveStreamedPackage(folder + "/built.pkg", package::PackageHeader(definition, 0),
                                                       sources, std::nullopt, *zlib);
     if (!result)
         std::fprintf(stderr, "the build failed: %s\n", result.problem.c_str());

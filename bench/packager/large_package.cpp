@@ -99,7 +99,7 @@ bool WriteLargeSelfExtractingPackage(const std::string& path, std::string_view i
     const std::string folder = platform::ParentFolder(path);
     std::vector<int> streams(static_cast<std::size_t>(count), -1);
     std::vector<std::int64_t> lengths(streams.size(), -1);
-    packager::ParallelFor(streams.size(), [&](std::size_t i) {
+    package::ParallelFor(streams.size(), [&](std::size_t i) {
         streams[i] = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (streams[i] >= 0)
             lengths[i] = CompressInto(streams[i], fileSize, content, 0x9E3779B97F4A7C15ull * (i + 1));
@@ -109,8 +109,8 @@ bool WriteLargeSelfExtractingPackage(const std::string& path, std::string_view i
         whole = whole && length >= 0;
     platform::ReplacementFile out(path);
     whole = whole && out.Descriptor() >= 0 && platform::WriteAll(out.Descriptor(), installerStub);
-    std::string header(packager::kPackageMagic);
-    PutNumber(header, packager::FlagCompressed, 1);
+    std::string header(package::kPackageMagic);
+    PutNumber(header, package::FlagCompressed, 1);
     const std::string title = "Large";
     PutNumber(header, title.size(), 1);
     header += title;

@@ -4,13 +4,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace benchsupport {
 
 namespace {
 
-double NumberFromRun(const char* path, const char* programName, const std::string& option)
+double NumberFromRun(const char* path, const char* programName, const std::vector<std::string>& arguments)
 {
+    std::vector<char*> argv{const_cast<char*>(programName)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int channel[2];
     if (pipe(channel) != 0)
         return -1;
@@ -19,7 +24,7 @@ double NumberFromRun(const char* path, const char* programName, const std::strin
         dup2(channel[1], STDOUT_FILENO);
         close(channel[0]);
         close(channel[1]);
-        execl(path, programName, option.c_str(), static_cast<char*>(nullptr));
+        execv(path, argv.data());
         _exit(127);
     }
     close(channel[1]);
@@ -41,12 +46,17 @@ double NumberFromRun(const char* path, const char* programName, const std::strin
 
 double NumberFromFreshRun(const char* programName, const std::string& option)
 {
-    return NumberFromRun("/proc/self/exe", programName, option);
+    return NumberFromRun("/proc/self/exe", programName, {option});
 }
 
 double NumberFromProgramRun(const std::string& program, const std::string& option)
 {
-    return NumberFromRun(program.c_str(), program.c_str(), option);
+    return NumberFromProgramRun(program, std::vector<std::string>{option});
+}
+
+double NumberFromProgramRun(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return NumberFromRun(program.c_str(), program.c_str(), arguments);
 }
 
 } // namespace benchsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -12,5 +13,6 @@ double NumberFromFreshRun(const char* programName, const std::string& option);
 
 // The same for another program, by its path.
 double NumberFromProgramRun(const std::string& program, const std::string& option);
+double NumberFromProgramRun(const std::string& program, const std::vector<std::string>& arguments);
 
 } // namespace benchsupport

@@ -1,6 +1,8 @@
 // The first conversion of a photograph to the palette in a process, when no
 // colour has been searched yet: each measurement runs in a fresh child process.
-// Goals: 1024 x 1024 under 10 ms, 4096 x 4096 under 80 ms.
+// The yardstick is Pillow's first quantize of the same photograph to the same
+// palette, also in a fresh process, measured just before in the same run.
+// Goal: at most 1x Pillow's, at 1024 x 1024 and 4096 x 4096.
 
 #include "bench_folder.h"
 #include "bench_goal.h"
@@ -11,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -23,9 +27,13 @@ namespace {
 
 constexpr const char* kChildOption = "--first-call=";
 
-double GoalMilliseconds(int side)
+constexpr int kRuns = 5;
+// Debian's Python, the one python3-pil is installed for.
+constexpr const char* kPython = "/usr/bin/python3";
+
+std::string YardstickName(int side)
 {
-    return side <= 1024 ? 10 : 80;
+    return "pillow_first_quantize_" + std::to_string(side);
 }
 
 // The photograph of side x side in a file of the run's folder, for a child to read.
@@ -72,28 +80,67 @@ int ConvertFirstThing(const std::string& argument)
     return 0;
 }
 
+// Seconds of Pillow's first quantize in a new Python, or a negative number.
+double FirstQuantizeInPillow(int side)
+{
+    const std::string& file = PhotoFile(side);
+    if (file.empty())
+        return -1;
+    return benchsupport::NumberFromProgramRun(
+        kPython, std::vector<std::string>{CORVISK_PILLOW_SCRIPT, std::to_string(side), file, DROVANE_GAME_PALETTE_FILE});
+}
+
+// The median of the runs' seconds, each also the iteration's time, or a
+// negative number when a run failed.
+double MedianOfRuns(benchmark::State& state, const std::function<double()>& run)
+{
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        seconds.push_back(run());
+        if (seconds.back() < 0)
+            return -1;
+        state.SetIterationTime(seconds.back());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds.empty() ? -1 : seconds[seconds.size() / 2];
+}
+
+void BM_PillowFirstQuantizeInAFreshProcess(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    PhotoFile(side);
+    const double median = MedianOfRuns(state, [&] { return FirstQuantizeInPillow(side); });
+    if (median < 0)
+        state.SkipWithError("Pillow did not run: make bench installs python3-pil for /usr/bin/python3");
+    else
+        benchsupport::NoteYardstick(state, YardstickName(side), median);
+}
+
 void BM_PhotoTo8BitFirstCallInAFreshProcess(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
     PhotoFile(side);
-    double total = 0;
-    for (auto _ : state) {
-        const double seconds = FirstConversionInAChild(side);
-        if (seconds < 0) {
-            state.SkipWithError("the child process could not convert");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    benchsupport::ReportGoalUnder(state, total / static_cast<double>(state.iterations()), GoalMilliseconds(side));
+    const double median = MedianOfRuns(state, [&] { return FirstConversionInAChild(side); });
+    if (median < 0)
+        state.SkipWithError("the child process could not convert");
+    else
+        benchsupport::ReportGoalAgainst(state, median, YardstickName(side), 1.0);
 }
-BENCHMARK(BM_PhotoTo8BitFirstCallInAFreshProcess)
-    ->Arg(1024)
-    ->Arg(4096)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+
+// Each side's yardstick just before its figure, so that both see the same load.
+void Side(int side)
+{
+    benchmark::RegisterBenchmark("BM_PillowFirstQuantizeInAFreshProcess", BM_PillowFirstQuantizeInAFreshProcess)
+        ->Arg(side)
+        ->UseManualTime()
+        ->Iterations(kRuns)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PhotoTo8BitFirstCallInAFreshProcess", BM_PhotoTo8BitFirstCallInAFreshProcess)
+        ->Arg(side)
+        ->UseManualTime()
+        ->Iterations(kRuns)
+        ->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
 
@@ -101,6 +148,8 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0)
         return ConvertFirstThing(argv[1] + std::strlen(kChildOption));
+    for (int side : {1024, 4096})
+        Side(side);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace packager {
+namespace package {
 
 // How far a package being written has come, and whether whoever watches it
 // asked it to stop: written by the build's threads, read and cancelled from
@@ -43,4 +43,4 @@ private:
     std::atomic<bool> cancelled_{false};
 };
 
-} // namespace packager
+} // namespace package

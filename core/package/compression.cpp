@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace packager {
+namespace package {
 
 std::size_t CompressionCapacity(std::size_t sourceLength)
 {
@@ -222,4 +222,4 @@ PiecewiseResult DecompressInPieces(const ZlibApi& zlib, const PieceSource& sourc
     return inflate.Run(source, sink);
 }
 
-} // namespace packager
+} // namespace package

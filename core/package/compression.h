@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace packager {
+namespace package {
 
 // zlib's result codes that callers name.
 inline constexpr int kZlibOk = 0;
@@ -65,4 +65,4 @@ PiecewiseResult CompressInPieces(const ZlibApi& zlib, const PieceSource& source,
 PiecewiseResult DecompressInPieces(const ZlibApi& zlib, const PieceSource& source, std::size_t expectedLength,
                                    std::string& room, const PieceSink& sink);
 
-} // namespace packager
+} // namespace package

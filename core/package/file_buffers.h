@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace packager {
+namespace package {
 
 // Room that one thread fills with one file's bytes after another and keeps, so
 // that memory is not allocated and touched anew for every file: the data and,
@@ -12,4 +12,4 @@ struct FileBuffers {
     std::string spare;
 };
 
-} // namespace packager
+} // namespace package

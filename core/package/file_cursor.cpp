@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool FileCursor::Skip(std::uint64_t count)
     return true;
 }
 
-} // namespace packager
+} // namespace package

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace packager {
+namespace package {
 
 // A cursor over part of an open file, with the reads of core::ByteReader: it
 // reads the part from its start in small runs through a buffer of its own,
@@ -43,4 +43,4 @@ private:
     std::string error_;
 };
 
-} // namespace packager
+} // namespace package

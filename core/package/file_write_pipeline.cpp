@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <new>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -140,4 +140,4 @@ void FileWritePipeline::FlushFolders()
     foldersToFlush_.clear();
 }
 
-} // namespace packager
+} // namespace package

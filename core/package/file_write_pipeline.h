@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // Why a file was not written.
 struct FileWriteFailure {
@@ -94,4 +94,4 @@ private:
     OrderedPipeline pipeline_; // last: its threads stop before the rest goes
 };
 
-} // namespace packager
+} // namespace package

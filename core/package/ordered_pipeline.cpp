@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace packager {
+namespace package {
 
 std::size_t PipelineThreads(std::size_t count, std::size_t maxThreads)
 {
@@ -68,4 +68,4 @@ void OrderedPipeline::Work(std::size_t worker)
     }
 }
 
-} // namespace packager
+} // namespace package

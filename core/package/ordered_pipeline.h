@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // The threads an OrderedPipeline of count items runs on: one a core, at most
 // maxThreads, no more than there are items.
@@ -60,4 +60,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-} // namespace packager
+} // namespace package

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // A package in memory: what a "PKG01" file holds. Texts are the file's own
 // bytes (Windows-1252); the window decodes them at its edge.
@@ -39,4 +39,4 @@ struct Package {
     bool IsForCreatures2() const { return (Flags & FlagCreatures2) != 0; }
 };
 
-} // namespace packager
+} // namespace package

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -161,4 +161,4 @@ bool BuildPackageFromDefinition(const PackageDefinition& definition, Package& pa
     return true;
 }
 
-} // namespace packager
+} // namespace package

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // Fills the package from the definition by reading every source file whole
 // (paths are Windows-1252 like the definition; relative ones are looked up in
@@ -42,4 +42,4 @@ void ShowUnreadableSource(const PackageSource& source);
 // bits 2 to 7 of keptFlags kept.
 Package PackageHeader(const PackageDefinition& definition, std::uint8_t keptFlags);
 
-} // namespace packager
+} // namespace package

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -245,4 +245,4 @@ void RemoveDefinitionFile(PackageDefinition& definition, int index)
     definition.Files.erase(definition.Files.begin() + index);
 }
 
-} // namespace packager
+} // namespace package

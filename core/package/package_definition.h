@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // What the author edits in the builder: saved as a ".pkd" text file. Texts are
 // the file's own bytes (Windows-1252), paths included.
@@ -48,4 +48,4 @@ bool ReadPackageDefinition(const std::string& path, PackageDefinition& definitio
 // Removes entry index; the later entries move down one place.
 void RemoveDefinitionFile(PackageDefinition& definition, int index);
 
-} // namespace packager
+} // namespace package

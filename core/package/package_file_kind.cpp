@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace packager {
+namespace package {
 
 std::string LastThreeLower(std::string_view name)
 {
@@ -32,4 +32,4 @@ PackageFileKind KindOfFileName(std::string_view name)
     return PackageFileKind::None;
 }
 
-} // namespace packager
+} // namespace package

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace packager {
+namespace package {
 
 // The kind of a packaged file, by the last three characters of its name in
 // any letter case. The installer chooses a folder by it; the builder's window
@@ -15,4 +15,4 @@ PackageFileKind KindOfFileName(std::string_view name);
 // The last three characters of a name in lower case (fewer for a short name).
 std::string LastThreeLower(std::string_view name);
 
-} // namespace packager
+} // namespace package

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -125,7 +125,7 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
                                        const std::vector<PackageSource>& sources,
                                        std::optional<std::string_view> installerStub, const ZlibApi& zlib,
-                                       std::unique_ptr<WrittenPackage>* readBack, std::size_t* failedSource,
+                                       std::unique_ptr<PackageOnDisk>* readBack, std::size_t* failedSource,
                                        BuildProgress* progress)
 {
     if (installerStub && installerStub->size() > kMaxFileSize)
@@ -162,7 +162,7 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
     if (installerStub)
         MarkExecutable(path);
     if (readBack != nullptr)
-        *readBack = kept >= 0 ? std::make_unique<WrittenPackage>(kept, std::move(layout)) : nullptr;
+        *readBack = kept >= 0 ? std::make_unique<PackageOnDisk>(kept, std::move(layout)) : nullptr;
     return {};
 }
 
@@ -177,7 +177,7 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
 }
 
 PackageReadResult OpenPackageListing(const std::string& path, bool selfExtracting, Package& listing,
-                                     std::unique_ptr<WrittenPackage>& opened)
+                                     std::unique_ptr<PackageOnDisk>& opened)
 {
     std::string problem;
     const int fd = platform::OpenRegularFile(path, platform::kMaxPackageFileSize, &problem);
@@ -210,16 +210,16 @@ PackageReadResult OpenPackageListing(const std::string& path, bool selfExtractin
     layout.Compressed = read.IsCompressed();
     for (std::size_t i = 0; i < stored.size(); ++i)
         layout.Files.push_back({read.Files[i].Name, stored[i].Size, start + stored[i].Offset, stored[i].StoredLength});
-    opened = std::make_unique<WrittenPackage>(fd, std::move(layout));
+    opened = std::make_unique<PackageOnDisk>(fd, std::move(layout));
     listing = std::move(read);
     return {};
 }
 
 PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
-                                  std::unique_ptr<WrittenPackage>& opened)
+                                  std::unique_ptr<PackageOnDisk>& opened)
 {
     Package read;
-    std::unique_ptr<WrittenPackage> file;
+    std::unique_ptr<PackageOnDisk> file;
     if (auto result = OpenPackageListing(path, selfExtracting, read, file); !result)
         return result;
     if (auto whole = file->CheckEveryFile(zlib); !whole)
@@ -250,4 +250,4 @@ PackageReadResult OpenedPackage::CheckEveryFile(const ZlibApi& zlib) const
     return file_ != nullptr ? file_->CheckEveryFile(zlib) : PackageReadResult{};
 }
 
-} // namespace packager
+} // namespace package

@@ -4,7 +4,7 @@
 #include "package_reader.h"
 #include "package_stream_writer.h"
 #include "package_writer.h"
-#include "written_package.h"
+#include "package_on_disk.h"
 #include "zlib_api.h"
 
 #include <memory>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // Package files on disk. Paths are UTF-8. A save writes the whole file or
 // leaves the old one as it was.
@@ -35,7 +35,7 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
                                        const std::vector<PackageSource>& sources,
                                        std::optional<std::string_view> installerStub, const ZlibApi& zlib,
-                                       std::unique_ptr<WrittenPackage>* readBack = nullptr,
+                                       std::unique_ptr<PackageOnDisk>* readBack = nullptr,
                                        std::size_t* failedSource = nullptr, BuildProgress* progress = nullptr);
 
 PackageReadResult LoadPackageFile(const std::string& path, const ZlibApi& zlib, Package& package);
@@ -45,13 +45,13 @@ PackageReadResult LoadSelfExtractingPackage(const std::string& path, const ZlibA
 // a time: listing holds its header and names (every Data empty), opened the
 // file. The listing is read in small runs; nothing of the files is kept.
 PackageReadResult OpenPackageListing(const std::string& path, bool selfExtracting, Package& listing,
-                                     std::unique_ptr<WrittenPackage>& opened);
+                                     std::unique_ptr<PackageOnDisk>& opened);
 
 // The same, and every file is checked to be whole on the way, on every core,
 // each inflated in pieces and dropped; the first that is not, in order, fails
 // the open.
 PackageReadResult OpenPackageFile(const std::string& path, bool selfExtracting, const ZlibApi& zlib, Package& listing,
-                                  std::unique_ptr<WrittenPackage>& opened);
+                                  std::unique_ptr<PackageOnDisk>& opened);
 
 // A self-extracting package kept open so that its files can be taken out one
 // at a time: memory holds the listing and a piece of each file being taken
@@ -68,7 +68,7 @@ public:
 
     const Package& Listing() const { return listing_; }
 
-    // See WrittenPackage::StreamFile; only after a successful open.
+    // See PackageOnDisk::StreamFile; only after a successful open.
     PackageReadResult StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
                                  const PieceSink& sink) const;
 
@@ -77,8 +77,8 @@ public:
     PackageReadResult CheckEveryFile(const ZlibApi& zlib) const;
 
 private:
-    std::unique_ptr<WrittenPackage> file_;
+    std::unique_ptr<PackageOnDisk> file_;
     Package listing_;
 };
 
-} // namespace packager
+} // namespace package

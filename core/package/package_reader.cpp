@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -322,4 +322,4 @@ PackageReadResult ReadSelfExtractingPackage(std::string_view fileBytes, const Zl
     return ReadPackage(packageBytes, zlib, package);
 }
 
-} // namespace packager
+} // namespace package

@@ -10,7 +10,7 @@
 #include <vector>
 #include <cstdint>
 
-namespace packager {
+namespace package {
 
 enum class PackageReadStatus {
     Ok,
@@ -103,4 +103,4 @@ bool AttachedPackageBytes(std::string_view fileBytes, std::string_view& packageB
 // offset that does not point inside it.
 PackageReadResult FindAttachedPackage(std::string_view fileBytes, std::string_view& packageBytes);
 
-} // namespace packager
+} // namespace package

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -390,4 +390,4 @@ PackageWriteResult StreamPackage(const Package& header, const std::vector<Packag
     return {};
 }
 
-} // namespace packager
+} // namespace package

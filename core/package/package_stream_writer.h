@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 // A file to be packaged: the bare name it is stored under and the UTF-8 path
 // its bytes are read from, with the size it had when it was checked.
@@ -52,4 +52,4 @@ PackageWriteResult StreamPackage(const Package& header, const std::vector<Packag
                                  const std::string& scratchFolder, PackageLayout& layout,
                                  std::size_t* failedSource = nullptr, BuildProgress* progress = nullptr);
 
-} // namespace packager
+} // namespace package

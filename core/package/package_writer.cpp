@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -94,4 +94,4 @@ PackageWriteResult WriteSelfExtractingPackage(const Package& package, std::strin
     return result;
 }
 
-} // namespace packager
+} // namespace package

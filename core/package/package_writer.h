@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace packager {
+namespace package {
 
 enum class PackageWriteStatus {
     Ok,
@@ -38,4 +38,4 @@ PackageWriteResult WriteSelfExtractingPackage(const Package& package, std::strin
 // Why the package cannot be written as it is, or empty when it fits.
 std::string PackageFieldProblem(const Package& package);
 
-} // namespace packager
+} // namespace package

@@ -4,7 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
-namespace packager {
+namespace package {
 
 std::string PackagedName(std::string_view path)
 {
@@ -36,4 +36,4 @@ std::string ShownName(std::string_view packagedName)
     return platform::EscapedControls(platform::Cp1252ToUtf8(packagedName));
 }
 
-} // namespace packager
+} // namespace package

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace packager {
+namespace package {
 
 // The bare name a source path gets in the package: the text after its last
 // "/" or "\", or the whole path when it has neither.
@@ -29,4 +29,4 @@ std::string SharedPackagedNameProblem(const std::string& other);
 // that it shows whole and cannot pass for a line of the message's own.
 std::string ShownName(std::string_view packagedName);
 
-} // namespace packager
+} // namespace package

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-namespace packager {
+namespace package {
 
 std::size_t ParallelWorkers(std::size_t count)
 {
@@ -32,4 +32,4 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job)
     ParallelFor(count, [&job](std::size_t index, std::size_t) { job(index); });
 }
 
-} // namespace packager
+} // namespace package

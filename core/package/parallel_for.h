@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace packager {
+namespace package {
 
 // Runs job(0) to job(count - 1) on the machine's cores and returns when all
 // are done. Jobs must not depend on each other; each index runs once.
@@ -16,4 +16,4 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t index, 
 // The threads ParallelFor runs count jobs on.
 std::size_t ParallelWorkers(std::size_t count);
 
-} // namespace packager
+} // namespace package

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace packager {
+namespace package {
 
 ScratchFile::ScratchFile(const std::string& folder)
     : file_(folder + "/package-scratch", platform::ReplacementFile::StaleTemporaries::ClearedByCaller)
@@ -85,4 +85,4 @@ bool CopyFileBytes(int from, std::uint64_t offset, int to, std::uint64_t length)
     return true;
 }
 
-} // namespace packager
+} // namespace package

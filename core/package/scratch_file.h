@@ -7,7 +7,7 @@
 
 #include "platform/file_io.h"
 
-namespace packager {
+namespace package {
 
 // A run of bytes kept in a ScratchFile.
 struct ScratchExtent {
@@ -45,4 +45,4 @@ private:
 // first).
 bool CopyFileBytes(int from, std::uint64_t offset, int to, std::uint64_t length);
 
-} // namespace packager
+} // namespace package

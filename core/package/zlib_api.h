@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-namespace packager {
+namespace package {
 
 // The zlib calls a package needs: the two whole-buffer ones (uncompress2
 // tells how much of its source the stream took), the streaming
@@ -31,4 +31,4 @@ const ZlibApi& LinkedZlib();
 // loader's text in error.
 const ZlibApi* LoadedZlib(std::string* error = nullptr);
 
-} // namespace packager
+} // namespace package

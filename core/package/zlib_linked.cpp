@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-namespace packager {
+namespace package {
 
 const ZlibApi& LinkedZlib()
 {
@@ -11,4 +11,4 @@ const ZlibApi& LinkedZlib()
     return api;
 }
 
-} // namespace packager
+} // namespace package

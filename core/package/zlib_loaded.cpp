@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <mutex>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -56,4 +56,4 @@ const ZlibApi* LoadedZlib(std::string* error)
     return &library.api;
 }
 
-} // namespace packager
+} // namespace package

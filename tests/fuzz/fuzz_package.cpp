@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Same(const packager::Package& a, const packager::Package& b)
+bool Same(const package::Package& a, const package::Package& b)
 {
     if (a.Flags != b.Flags || a.Title != b.Title || a.Files.size() != b.Files.size())
         return false;
@@ -20,15 +20,15 @@ bool Same(const packager::Package& a, const packager::Package& b)
     return true;
 }
 
-void CheckRoundTrip(const packager::Package& package)
+void CheckRoundTrip(const package::Package& package)
 {
-    packager::Package plain = package;
-    plain.Flags &= static_cast<std::uint8_t>(~packager::FlagCompressed);
+    package::Package plain = package;
+    plain.Flags &= static_cast<std::uint8_t>(~package::FlagCompressed);
     std::string bytes;
-    if (!packager::WritePackage(plain, packager::LinkedZlib(), bytes))
+    if (!package::WritePackage(plain, package::LinkedZlib(), bytes))
         __builtin_trap();
-    packager::Package again;
-    if (!packager::ReadPackage(bytes, packager::LinkedZlib(), again) || !Same(plain, again))
+    package::Package again;
+    if (!package::ReadPackage(bytes, package::LinkedZlib(), again) || !Same(plain, again))
         __builtin_trap();
 }
 
@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
     (void)silent;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    packager::Package package;
-    if (packager::ReadPackage(bytes, packager::LinkedZlib(), package))
+    package::Package package;
+    if (package::ReadPackage(bytes, package::LinkedZlib(), package))
         CheckRoundTrip(package);
-    packager::Package attached;
-    if (packager::ReadSelfExtractingPackage(bytes, packager::LinkedZlib(), attached))
+    package::Package attached;
+    if (package::ReadSelfExtractingPackage(bytes, package::LinkedZlib(), attached))
         CheckRoundTrip(attached);
     return 0;
 }

@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const platform::MessageBoxRequest&) { return platform::MessageAnswer::OK; });
     (void)silent;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto definition = packager::ParsePackageDefinition(text);
-    if (!packager::PackageDefinitionProblem(definition).empty())
+    const auto definition = package::ParsePackageDefinition(text);
+    if (!package::PackageDefinitionProblem(definition).empty())
         __builtin_trap(); // a read value can never hold a line break
     std::string problem;
-    const auto again = packager::ParsePackageDefinition(packager::PackageDefinitionText(definition), &problem);
+    const auto again = package::ParsePackageDefinition(package::PackageDefinitionText(definition), &problem);
     if (again.Title != definition.Title || again.PackageFilename != definition.PackageFilename ||
         again.CompressFiles != definition.CompressFiles || again.Creatures2 != definition.Creatures2 ||
         again.Files != definition.Files || !problem.empty())

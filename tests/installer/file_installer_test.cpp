@@ -16,7 +16,7 @@
 #include <thread>
 
 using namespace installer;
-using packager::Package;
+using package::Package;
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
     platform::MessageRecorder boxes;
 };
 
-Package WithFiles(std::vector<packager::PackageFile> files)
+Package WithFiles(std::vector<package::PackageFile> files)
 {
     Package package;
     package.Files = std::move(files);
@@ -234,13 +234,13 @@ TEST_F(FileInstallerTest, AFailureAmongManyFilesStopsThereAsIfWrittenOneByOne)
         boxes.Clear();
         std::vector<int> progress;
         FileInstaller installer(run, [](const std::string&) { return static_cast<int>(OverwriteMode::YesToAll); });
-        const FileDataSource data = [&](std::size_t index, packager::FileBuffers&, const packager::PieceSink& sink,
+        const FileDataSource data = [&](std::size_t index, package::FileBuffers&, const package::PieceSink& sink,
                                         std::string& problem) {
             if (c.dataFails && index == kFailing) {
                 problem = "the data of file 51 cannot be decompressed";
                 return false;
             }
-            return packager::GiveInPieces(package.Files[index].Data, sink);
+            return package::GiveInPieces(package.Files[index].Data, sink);
         };
         EXPECT_EQ(installer.InstallFiles(package, data, [&](int index) { progress.push_back(index); }),
                   InstallOutcome::WriteFailed);
@@ -285,7 +285,7 @@ TEST_F(FileInstallerTest, DataAreTakenOutAFewAheadAndNeverForAFileThatIsKept)
     std::atomic<int> furthestAhead{0};
     std::mutex mutex;
     std::vector<std::size_t> taken;
-    const FileDataSource data = [&](std::size_t index, packager::FileBuffers&, const packager::PieceSink& sink,
+    const FileDataSource data = [&](std::size_t index, package::FileBuffers&, const package::PieceSink& sink,
                                     std::string&) {
         const int ahead = static_cast<int>(index) - turn;
         for (int seen = furthestAhead; ahead > seen && !furthestAhead.compare_exchange_weak(seen, ahead);) {
@@ -294,7 +294,7 @@ TEST_F(FileInstallerTest, DataAreTakenOutAFewAheadAndNeverForAFileThatIsKept)
             std::lock_guard lock(mutex);
             taken.push_back(index);
         }
-        return packager::GiveInPieces(package.Files[index].Data, sink);
+        return package::GiveInPieces(package.Files[index].Data, sink);
     };
     EXPECT_EQ(Installer().InstallFiles(package, data, [&](int index) { turn = index; }), InstallOutcome::Complete);
     EXPECT_EQ(asked, (std::vector<std::string>{package.Files[12].Name, package.Files[13].Name}));

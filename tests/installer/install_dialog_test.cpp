@@ -44,7 +44,7 @@ protected:
 
     FolderSet c1, c2;
     GameFolders folders;
-    packager::Package package;
+    package::Package package;
     platform::MessageRecorder boxes;
 };
 
@@ -58,7 +58,7 @@ void SaveShot(QWidget& window, const char* name)
 TEST_F(InstallDialogTest, ShowsTheFoldersOfThePackagesGame)
 {
     for (bool creatures2 : {false, true}) {
-        package.Flags = creatures2 ? packager::FlagCreatures2 : 0;
+        package.Flags = creatures2 ? package::FlagCreatures2 : 0;
         InstallDialog dialog(package, folders);
         const FolderSet& expected = creatures2 ? c2 : c1;
         for (int role = 0; role < FolderRoleCount; ++role)

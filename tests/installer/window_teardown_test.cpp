@@ -16,7 +16,7 @@ namespace {
 struct Teardown {
     platform::MessageRecorder boxes;
     platform::FileDialogAnswerer dialogs;
-    packager::Package package;
+    package::Package package;
     GameFolders folders;
     Teardown()
     {

@@ -1,5 +1,6 @@
 #include "floor_table.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -40,6 +41,22 @@ void ReadUses(const std::string& uses, FloorRow& row)
         row.uses.push_back(WithoutClosingSlash(folder));
 }
 
+// The "plain C++" column: "yes", "no", or "but" and the folders of the row
+// that may use Qt.
+bool ReadPlain(const std::string& plain, FloorRow& row)
+{
+    if (plain == "yes" || plain == "no") {
+        row.plain = plain == "yes";
+        return true;
+    }
+    if (!plain.starts_with("but "))
+        return false;
+    row.plain = true;
+    for (const std::string& folder : SplitOn(plain.substr(4), std::regex(",\\s*")))
+        row.notPlain.push_back(row.folder + "/" + WithoutClosingSlash(folder));
+    return !row.notPlain.empty();
+}
+
 } // namespace
 
 FloorTable ReadFloorTable(const std::string& markdown)
@@ -63,7 +80,7 @@ FloorTable ReadFloorTable(const std::string& markdown)
         if (!std::regex_match(line, match, row))
             continue; // the "holds" column carried on to the next line
         const std::vector<std::string> fields = SplitOn(match[3].str(), columns);
-        if (fields.size() < 2) {
+        if (fields.size() < 3) {
             table.errors.push_back(line);
             continue;
         }
@@ -72,6 +89,11 @@ FloorTable ReadFloorTable(const std::string& markdown)
         ReadUses(fields.back(), read);
         for (const std::string& folder : SplitOn(match[2].str(), std::regex(",\\s*"))) {
             read.folder = WithoutClosingSlash(folder);
+            read.notPlain.clear();
+            if (!ReadPlain(fields.front(), read)) {
+                table.errors.push_back(line);
+                break;
+            }
             table.rows.push_back(read);
         }
     }
@@ -95,6 +117,39 @@ bool RowNames(const FloorRow& row, const std::string& folder)
         if (folder == used || folder.rfind(used + "/", 0) == 0)
             return true;
     return false;
+}
+
+std::string Floor(const FloorRow& row)
+{
+    return row.folder + "/ (floor " + std::to_string(row.floor) + ")";
+}
+
+std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to)
+{
+    if (&from == &to || from.usesEverything)
+        return std::nullopt;
+    if (to.folder == "platform")
+        return from.usesPlatform ? std::nullopt
+                                 : std::optional<std::string>(Floor(from) + " uses nothing at all; hand in what it "
+                                                              "needs from above, or move the part that needs it up");
+    if (RowNames(from, to.folder))
+        return std::nullopt;
+    // Moving a test double down would ship it: the shipped code needs a way to be handed one.
+    if (to.usesEverything)
+        return Floor(to) + " is test code, which shipped code never uses; keep the double in tests/support and give "
+            + from.folder + "/ a seam: a handler it is handed, as platform::SetMessageBoxHandler is";
+    return Floor(to) + " is not among the folders " + Floor(from) + " uses; move the shared part down into a folder "
+        + from.folder + "/ uses, or hand it in from above";
+}
+
+bool IsPlainFile(const FloorTable& table, const std::string& relativePath)
+{
+    const FloorRow* row = RowOf(table, relativePath);
+    if (row == nullptr || !row->plain)
+        return false;
+    return std::none_of(row->notPlain.begin(), row->notPlain.end(), [&](const std::string& folder) {
+        return relativePath.starts_with(folder + "/");
+    });
 }
 
 } // namespace layering

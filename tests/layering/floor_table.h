@@ -1,7 +1,9 @@
 #pragma once
 
 // The floors of the source tree, as the table in CONTRIBUTING.md gives them:
-// each folder, its floor, and the folders it may include from.
+// each folder, its floor, whether it is plain C++, and the folders it may
+// include from and link.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ struct FloorRow {
     bool usesEverything = false;      // "everything"
     bool usesPlatform = true;         // false for "nothing at all"
     std::vector<std::string> uses;    // "core" stands for every folder under core/
+    bool plain = false;               // plain C++, without Qt: "yes", or "but ..."
+    std::vector<std::string> notPlain; // the folders "but qt/, wine_link/" leaves out, as "platform/qt"
 };
 
 struct FloorTable {
@@ -30,5 +34,17 @@ const FloorRow* RowOf(const FloorTable& table, const std::string& relativePath);
 
 // Whether a row names the folder among those it uses ("core/" names core/media).
 bool RowNames(const FloorRow& row, const std::string& folder);
+
+// "core/media/ (floor 3)", as the messages name a row.
+std::string Floor(const FloorRow& row);
+
+// Why a file or target of one row may not include or link one of another, and
+// the way out, or nothing when it may.
+std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to);
+
+// Whether a file, relative to the tree's root, lies in a plain C++ part of the
+// table: a row that says "yes", or one that says "but ..." outside the folders
+// it names.
+bool IsPlainFile(const FloorTable& table, const std::string& relativePath);
 
 } // namespace layering

@@ -12,10 +12,16 @@ namespace {
 
 struct Include {
     int line = 0;
-    std::string name;   // as written between the quotes or brackets
+    std::string name;   // as written between the quotes or brackets, or the macro's name
     bool angled = false;
+    bool macro = false; // #include NAME: the header is a macro's value
 
-    std::string Written() const { return angled ? "<" + name + ">" : "\"" + name + "\""; }
+    std::string Written() const
+    {
+        if (macro)
+            return name;
+        return angled ? "<" + name + ">" : "\"" + name + "\"";
+    }
 };
 
 bool IsSourceFile(const fs::path& path)
@@ -49,6 +55,7 @@ std::vector<std::string> SourceFiles(const fs::path& root)
 std::vector<Include> IncludesOf(const fs::path& file)
 {
     static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    static const std::regex throughMacro(R"(^\s*#\s*include\s+([A-Za-z_][A-Za-z0-9_]*))");
     std::vector<Include> includes;
     std::ifstream in(file);
     std::string text;
@@ -56,6 +63,8 @@ std::vector<Include> IncludesOf(const fs::path& file)
         std::smatch match;
         if (std::regex_search(text, match, directive))
             includes.push_back({line, match[2].str(), match[1].str() == "<"});
+        else if (std::regex_search(text, match, throughMacro))
+            includes.push_back({line, match[1].str(), false, true});
     }
     return includes;
 }
@@ -98,26 +107,6 @@ std::string Where(const std::string& file, const Include& include)
     return file + ":" + std::to_string(include.line) + " includes " + include.Written() + ": ";
 }
 
-std::string Floor(const FloorRow& row)
-{
-    return row.folder + "/ (floor " + std::to_string(row.floor) + ")";
-}
-
-// The rule an include breaks and the way out of it.
-std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to)
-{
-    if (&from == &to || from.usesEverything)
-        return std::nullopt;
-    if (to.folder == "platform")
-        return from.usesPlatform ? std::nullopt
-                                 : std::optional<std::string>(Floor(from) + " uses nothing at all; hand in what it "
-                                                              "needs from above, or move the part that needs it up");
-    if (RowNames(from, to.folder))
-        return std::nullopt;
-    return Floor(to) + " is not among the folders " + Floor(from) + " uses; move the shared part down into a folder "
-        + from.folder + "/ uses, or hand it in from above";
-}
-
 // Qt's headers by either spelling: <QString>, <QtCore/QString> or
 // <qstring.h>, the last as found in one of Qt's module folders.
 bool IsQtHeader(const Include& include, const fs::path& qtHeaders)
@@ -135,6 +124,22 @@ bool IsQtHeader(const Include& include, const fs::path& qtHeaders)
     return false;
 }
 
+// "core/media/", or "utility/ outside utility/qt/" for a row with parts that use Qt.
+std::string PlainPart(const FloorRow& row)
+{
+    std::string part = row.folder + "/";
+    for (size_t i = 0; i < row.notPlain.size(); ++i)
+        part += (i == 0 ? " outside " : " and ") + row.notPlain[i] + "/";
+    return part;
+}
+
+std::string PlaceForQt(const FloorRow& row)
+{
+    if (!row.notPlain.empty())
+        return row.notPlain.front() + "/";
+    return "a folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder";
+}
+
 } // namespace
 
 std::vector<std::string> FloorBreaches(const fs::path& root, const FloorTable& table, const fs::path& buildRoot)
@@ -145,6 +150,11 @@ std::vector<std::string> FloorBreaches(const fs::path& root, const FloorTable& t
         if (from == nullptr || from->usesEverything)
             continue;
         for (const Include& include : IncludesOf(root / file)) {
+            if (include.macro) {
+                breaches.push_back(Where(file, include) + "a header named through a macro escapes the floor table; "
+                                                          "write its name out");
+                continue;
+            }
             const std::optional<std::string> target = Resolve(root, file, include);
             if (!target) {
                 if (!include.angled && !GeneratedBy(buildRoot, *from, include))
@@ -163,19 +173,24 @@ std::vector<std::string> FloorBreaches(const fs::path& root, const FloorTable& t
     return breaches;
 }
 
-std::vector<std::string> QtBreaches(const fs::path& root, const std::vector<std::string>& plainFolders,
-                                    const fs::path& qtHeaders)
+std::vector<std::string> QtBreaches(const fs::path& root, const FloorTable& table, const fs::path& qtHeaders)
 {
     std::vector<std::string> breaches;
     for (const std::string& file : SourceFiles(root)) {
-        const bool plain = std::any_of(plainFolders.begin(), plainFolders.end(),
-                                       [&](const std::string& folder) { return file.starts_with(folder + "/"); });
-        if (!plain)
+        if (!IsPlainFile(table, file))
             continue;
-        for (const Include& include : IncludesOf(root / file))
-            if (IsQtHeader(include, qtHeaders))
-                breaches.push_back(Where(file, include) + "this part of core/ is plain C++, without Qt; keep Qt in "
-                                                          "core/ui_common or the window's folder");
+        const FloorRow& row = *RowOf(table, file);
+        for (const Include& include : IncludesOf(root / file)) {
+            if (IsQtHeader(include, qtHeaders)) {
+                breaches.push_back(Where(file, include) + PlainPart(row) + " is plain C++, without Qt; keep Qt in "
+                                   + PlaceForQt(row));
+                continue;
+            }
+            const std::optional<std::string> target = include.macro ? std::nullopt : Resolve(root, file, include);
+            if (target && RowOf(table, *target) != nullptr && !IsPlainFile(table, *target))
+                breaches.push_back(Where(file, include) + *target + " may bring in Qt, and " + PlainPart(row)
+                                   + " is plain C++; keep what includes it in " + PlaceForQt(row));
+        }
     }
     return breaches;
 }

@@ -1,6 +1,8 @@
-// The floors of CONTRIBUTING.md, checked against every include of the tree.
+// The floors of CONTRIBUTING.md, checked against every include of the tree
+// and every target of the build.
 #include "floor_table.h"
 #include "include_breaches.h"
+#include "target_graph.h"
 #include "test_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +15,6 @@ namespace fs = std::filesystem;
 using namespace layering;
 
 namespace {
-
-const std::vector<std::string> kPlainCoreParts{"core/bytes", "core/document", "core/media", "core/settings",
-                                               "core/package"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -95,16 +94,90 @@ TEST(LayeringFloorTable, ReadsTheFloorAndUsesOfEachFolder)
     EXPECT_EQ(RowOf(table, "packager/frm_packager.h")->folder, "packager");
 }
 
+TEST(LayeringFloorTable, ReadsWhichPartsArePlainCpp)
+{
+    const FloorTable& table = HouseTable();
+    const FloorRow* platform = RowNamed(table, "platform");
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(platform->plain);
+    EXPECT_EQ(platform->notPlain, (std::vector<std::string>{"platform/qt", "platform/wine_link"}));
+    const std::pair<const char*, bool> files[] = {
+        {"platform/file_io.cpp", true},          {"platform/qt/qt_message_box.cpp", false},
+        {"platform/wine_link/relay.cpp", false}, {"platform/qtish/x.cpp", true},
+        {"utility/colour_match.cpp", true},      {"utility/qt/raw_drawing.h", false},
+        {"core/bytes/byte_reader.h", true},      {"core/media/sprite.cpp", true},
+        {"core/ui_common/frm_about.cpp", false}, {"editor/frm_zephyd.cpp", false},
+        {"tests/core/media/sprite_test.cpp", false}, {"loose/stray.cpp", false},
+    };
+    for (const auto& [file, plain] : files)
+        EXPECT_EQ(IsPlainFile(table, file), plain) << file;
+}
+
 TEST(Layering, EveryIncludeComesFromAFolderItsRowUses)
 {
     const std::vector<std::string> breaches = FloorBreaches(SourceTree(), HouseTable(), DROVANE_BINARY_DIR);
     EXPECT_TRUE(breaches.empty()) << "against the floor table of CONTRIBUTING.md:" << Lines(breaches);
 }
 
-TEST(Layering, ThePlainPartsOfCoreIncludeNoQt)
+TEST(Layering, ThePlainPartsIncludeNoQt)
 {
-    const std::vector<std::string> breaches = QtBreaches(SourceTree(), kPlainCoreParts, DROVANE_QT_HEADERS);
+    const std::vector<std::string> breaches = QtBreaches(SourceTree(), HouseTable(), DROVANE_QT_HEADERS);
     EXPECT_TRUE(breaches.empty()) << Lines(breaches);
+}
+
+TEST(Layering, EveryTargetLinksAndCompilesOnlyWhatItsRowUses)
+{
+    const TargetGraph graph = ReadTargetGraph(ReadText(fs::path(DROVANE_BINARY_DIR) / "target_graph.txt"),
+                                              SourceTree());
+    ASSERT_GE(graph.targets.size(), 20u) << "the build's target_graph.txt";
+    EXPECT_TRUE(graph.errors.empty()) << Lines(graph.errors);
+    ASSERT_TRUE(graph.targets.contains("core_media"));
+    EXPECT_EQ(graph.targets.at("core_media").folder, "core/media");
+    const std::vector<std::string> breaches = LinkBreaches(graph, HouseTable(), SourceTree());
+    EXPECT_TRUE(breaches.empty()) << "against the floor table of CONTRIBUTING.md:" << Lines(breaches);
+}
+
+// A small build of the house's folders with one link or source of each kind.
+TEST(Layering, NamesEachPlantedLinkOrSourceThatBreaksTheTable)
+{
+    const fs::path root = "/src";
+    const TargetGraph graph = ReadTargetGraph("target\tdrovane_platform\t/src/platform\n"
+                                              "source\tdrovane_platform\t/src/platform/file_io.cpp\n"
+                                              "source\tdrovane_platform\t/src/tests/support/message_recorder.cpp\n"
+                                              "source\tdrovane_platform\t/src/build/platform/generated.cpp\n"
+                                              "source\tdrovane_platform\t$<TARGET_OBJECTS:objects>\n"
+                                              "target\tcorvisk_core\t/src/utility\n"
+                                              "link\tcorvisk_core\tdrovane_platform\n"
+                                              "link\tcorvisk_core\tQt6::Gui\n"
+                                              "link\tcorvisk_core\tdl\n"
+                                              "target\tcore_settings\t/src/core/settings\n"
+                                              "link\tcore_settings\tdrovane_platform\n"
+                                              "link\tcore_settings\t$<LINK_ONLY:zephyd_settings>\n"
+                                              "target\tzephyd_settings\t/src/editor/settings\n"
+                                              "link\tzephyd_settings\tcore_settings\n"
+                                              "target\tcore_bytes\t/src/core/bytes\n"
+                                              "link\tcore_bytes\tcorvisk_core\n"
+                                              "target\tstray\t/src/loose\n"
+                                              "target\tzephyd_tests\t/src/tests/editor\n"
+                                              "link\tzephyd_tests\tzephyd_settings\n"
+                                              "link\tzephyd_tests\tstray\n"
+                                              "source\tzephyd_tests\t/src/tests/support/message_recorder.cpp\n",
+                                              root);
+    EXPECT_TRUE(graph.errors.empty()) << Lines(graph.errors);
+    EXPECT_EQ(LinkBreaches(graph, HouseTable(), root),
+              (std::vector<std::string>{
+                  "core/bytes/CMakeLists.txt: core_bytes links corvisk_core: utility/ (floor 2) is not among the "
+                  "folders core/bytes/ (floor 3) uses; move the shared part down into a folder core/bytes/ uses, or "
+                  "hand it in from above",
+                  "core/settings/CMakeLists.txt: core_settings links zephyd_settings: editor/settings/ (floor 5) is "
+                  "not among the folders core/settings/ (floor 3) uses; move the shared part down into a folder "
+                  "core/settings/ uses, or hand it in from above",
+                  "platform/CMakeLists.txt: drovane_platform compiles tests/support/message_recorder.cpp: tests/ "
+                  "(floor 6) is test code, which shipped code never uses; keep the double in tests/support and give "
+                  "platform/ a seam: a handler it is handed, as platform::SetMessageBoxHandler is",
+                  "tests/editor/CMakeLists.txt: zephyd_tests links stray, made in loose/, which lies in no folder of "
+                  "the floor table; give its folder a row",
+              }));
 }
 
 TEST(Layering, EverySourceFileLiesInAFolderOfTheTable)
@@ -133,6 +206,12 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
     plant("packager/window.cpp", "#include \"core/package/package.h\"\n#include \"../utility/draw.h\"\n"
                                  "#include \"scripting/game_link/link.h\"\n#include \"missing.h\"\n#include <vector>\n");
     plant("editor/window.cpp", "#include \"window.h\"\n#include \"loose/stray.h\"\n");
+    plant("platform/message_box.cpp", "#include \"tests/support/sandbox.h\"\n#include <QString>\n");
+    plant("platform/qt/qt_message_box.cpp", "#include <QMessageBox>\n#include \"platform/file_io.h\"\n");
+    plant("utility/qt/raw_drawing.h", "#pragma once\n#include <QImage>\n");
+    plant("utility/colour_match.cpp", "#include \"utility/qt/raw_drawing.h\"\n#include \"utility/draw.h\"\n");
+    plant("core/media/bitmap.cpp", "#define HIGHER \"editor/window.h\"\n#  include HIGHER\n");
+    plant("tests/support/recorder.cpp", "#include \"sandbox.h\"\n#include PLATFORM_HEADER\n");
     plant("tests/editor/window_test.cpp", "#include \"editor/window.h\"\n#include \"sandbox.h\"\n");
     plant("loose/stray.cpp", "int stray;\n");
     plant("loose/stray.h", "#pragma once\n");
@@ -144,6 +223,8 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
                   "core/document/cob.cpp:3 includes \"editor/window.h\": editor/ (floor 5) is not among the folders "
                   "core/document/ (floor 3) uses; move the shared part down into a folder core/document/ uses, or "
                   "hand it in from above",
+                  "core/media/bitmap.cpp:2 includes HIGHER: a header named through a macro escapes the floor table; "
+                  "write its name out",
                   "editor/window.cpp:2 includes \"loose/stray.h\": loose/stray.h lies in no folder of the floor "
                   "table; give its folder a row",
                   "packager/window.cpp:3 includes \"scripting/game_link/link.h\": scripting/game_link/ (floor 4) "
@@ -151,14 +232,30 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
                   "packager/ uses, or hand it in from above",
                   "packager/window.cpp:4 includes \"missing.h\": no such file in the source tree; name it by its "
                   "path from the root, or beside the file that includes it",
+                  "platform/message_box.cpp:1 includes \"tests/support/sandbox.h\": tests/ (floor 6) is test code, "
+                  "which shipped code never uses; keep the double in tests/support and give platform/ a seam: a "
+                  "handler it is handed, as platform::SetMessageBoxHandler is",
               }));
     // Qt by either spelling, and only Qt: a system header may begin with "q" too.
-    const std::string plainOnly = ": this part of core/ is plain C++, without Qt; keep Qt in core/ui_common or the "
-                                  "window's folder";
-    EXPECT_EQ(QtBreaches(root, kPlainCoreParts, DROVANE_QT_HEADERS),
-              (std::vector<std::string>{"core/media/sprite.h:3 includes <QImage>" + plainOnly,
-                                        "core/settings/values.cpp:1 includes <qstring.h>" + plainOnly,
-                                        "core/settings/values.cpp:3 includes <QtCore/qlist.h>" + plainOnly}));
+    const std::string plainOnly = ": core/settings/ is plain C++, without Qt; keep Qt in a folder whose row says it "
+                                  "is not plain C++, such as core/ui_common/ or the window's folder";
+    EXPECT_EQ(QtBreaches(root, HouseTable(), DROVANE_QT_HEADERS),
+              (std::vector<std::string>{
+                  "core/document/cob.cpp:3 includes \"editor/window.h\": editor/window.h may bring in Qt, and "
+                  "core/document/ is plain C++; keep what includes it in a folder whose row says it is not plain "
+                  "C++, such as core/ui_common/ or the window's folder",
+                  "core/media/sprite.h:3 includes <QImage>: core/media/ is plain C++, without Qt; keep Qt in a "
+                  "folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder",
+                  "core/settings/values.cpp:1 includes <qstring.h>" + plainOnly,
+                  "core/settings/values.cpp:3 includes <QtCore/qlist.h>" + plainOnly,
+                  "platform/message_box.cpp:1 includes \"tests/support/sandbox.h\": tests/support/sandbox.h may "
+                  "bring in Qt, and platform/ outside platform/qt/ and platform/wine_link/ is plain C++; keep what "
+                  "includes it in platform/qt/",
+                  "platform/message_box.cpp:2 includes <QString>: platform/ outside platform/qt/ and "
+                  "platform/wine_link/ is plain C++, without Qt; keep Qt in platform/qt/",
+                  "utility/colour_match.cpp:1 includes \"utility/qt/raw_drawing.h\": utility/qt/raw_drawing.h may "
+                  "bring in Qt, and utility/ outside utility/qt/ is plain C++; keep what includes it in utility/qt/",
+              }));
     EXPECT_EQ(FilesOutsideTheTable(root, HouseTable()),
               (std::vector<std::string>{"loose/stray.cpp", "loose/stray.h"}));
 }

@@ -33,6 +33,7 @@
 extern char** environ;
 
 using namespace packager;
+using namespace package;
 using testsupport::ChildOf;
 
 namespace {

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 using namespace packager;
+using namespace package;
 using packagertest::Q;
 using platform::MessageAnswer;
 using testsupport::ChildOf;

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 using namespace packager;
+using namespace package;
 using packagertest::Q;
 using platform::MessageAnswer;
 using testsupport::ChildOf;

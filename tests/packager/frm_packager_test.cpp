@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace packager;
+using namespace package;
 using packagertest::Q;
 using platform::MessageAnswer;
 using testsupport::ChildOf;

@@ -39,7 +39,7 @@ TEST(PackagerUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesA
         EXPECT_EQ(boxes.Last().title, "Parcelon");
         // A definition opened meanwhile would join the recent files at exit.
         const std::string opened = testsupport::SandboxPath("opened.pkd");
-        ASSERT_TRUE(packager::WritePackageDefinition(opened, packager::NewPackageDefinition()));
+        ASSERT_TRUE(package::WritePackageDefinition(opened, package::NewPackageDefinition()));
         window.OpenFileByExtension(opened);
         ASSERT_EQ(window.DefinitionPath(), opened);
         lock.Release();
@@ -69,7 +69,7 @@ TEST(PackagerUnreadableSettings, RecentFilesThatCannotBeSavedAtExitAreSaidInOneB
     ASSERT_TRUE(boxes.Empty());
     for (const char* name : {"one.pkd", "two.pkd"}) {
         const std::string opened = testsupport::SandboxPath(name);
-        ASSERT_TRUE(packager::WritePackageDefinition(opened, packager::NewPackageDefinition()));
+        ASSERT_TRUE(package::WritePackageDefinition(opened, package::NewPackageDefinition()));
         window.OpenFileByExtension(opened);
     }
     testing::internal::CaptureStderr();
@@ -95,7 +95,7 @@ TEST(PackagerUnreadableSettings, RecentFilesSavedInPartSayHowManyWereNot)
     window.show();
     for (const char* name : {"one.pkd", "two.pkd"}) {
         const std::string opened = testsupport::SandboxPath(name);
-        ASSERT_TRUE(packager::WritePackageDefinition(opened, packager::NewPackageDefinition()));
+        ASSERT_TRUE(package::WritePackageDefinition(opened, package::NewPackageDefinition()));
         window.OpenFileByExtension(opened);
     }
     testing::internal::CaptureStderr();

@@ -51,15 +51,15 @@ void PackagerWindowFixture::Drop(const std::vector<std::string>& paths, QWidget*
     QApplication::sendEvent(target, &drop);
 }
 
-std::string PackagerWindowFixture::SavedPackage(const std::string& name, std::vector<packager::PackageFile> files,
+std::string PackagerWindowFixture::SavedPackage(const std::string& name, std::vector<package::PackageFile> files,
                                                 std::uint8_t flags)
 {
-    packager::Package package;
+    package::Package package;
     package.Flags = flags;
     package.Title = "Fish";
     package.Files = std::move(files);
     const std::string path = testsupport::SandboxPath(name);
-    EXPECT_TRUE(packager::SavePackageFile(path, package, packager::LinkedZlib()));
+    EXPECT_TRUE(package::SavePackageFile(path, package, package::LinkedZlib()));
     return path;
 }
 

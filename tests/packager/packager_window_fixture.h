@@ -35,8 +35,8 @@ protected:
     void Select(const QString& text);
     void Drop(const std::vector<std::string>& paths, QWidget* target = nullptr);
     // A package on disk, as a plain file.
-    std::string SavedPackage(const std::string& name, std::vector<packager::PackageFile> files,
-                             std::uint8_t flags = packager::FlagCompressed);
+    std::string SavedPackage(const std::string& name, std::vector<package::PackageFile> files,
+                             std::uint8_t flags = package::FlagCompressed);
 
     platform::MessageRecorder boxes;
     platform::FileDialogAnswerer dialogs;

@@ -21,6 +21,7 @@
 extern char** environ;
 
 using namespace packager;
+using namespace package;
 
 namespace {
 

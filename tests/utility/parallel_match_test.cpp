@@ -369,6 +369,34 @@ TEST(ParallelMatchPaletteSearch, EveryVectorSearchGivesTheEntryOfTheOneAtATimeSe
     }
 }
 
+// SearchPalette reads only the entries that can be nearest to a colour's
+// part of the colour cube; for every colour, each of its forms must give what
+// a search of every entry gives. Four threads ask for the same parts at once,
+// so that parts are also made while others ask for them.
+TEST(ParallelMatchPaletteSearch, EachSearchByPartsGivesTheEntryOfTheSearchOfEveryEntryForEveryColour)
+{
+    const corvisk::PaletteSearchForm everyEntry = corvisk::PaletteSearchForms().front();
+    for (const corvisk::PaletteSearchForm byParts : corvisk::PaletteCellSearchForms()) {
+        constexpr int kThreads = 4;
+        std::vector<std::string> firstMismatch(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int red = 0; red < 256; ++red)
+                    for (int green = 0; green < 256; ++green)
+                        for (int blue = t; blue < 256; blue += kThreads)
+                            if (byParts(red, green, blue) != everyEntry(red, green, blue) && firstMismatch[t].empty())
+                                firstMismatch[t] = std::to_string(red) + " " + std::to_string(green) + " "
+                                    + std::to_string(blue);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(firstMismatch[t], "") << "thread " << t;
+    }
+    EXPECT_EQ(corvisk::SearchPalette(200, 100, 50), everyEntry(200, 100, 50));
+}
+
 TEST(ParallelMatchWorkerPool, RunsEveryTaskOnceAndCanBeCalledAgain)
 {
     corvisk::WorkerPool pool(3);

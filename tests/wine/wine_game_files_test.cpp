@@ -94,12 +94,12 @@ TEST_F(WineGameFiles, DeployraWritesIntoTheFoldersWineHoldsAndFindsNamesAsWineDo
     SetCreatures2Folder("Images Directory", "C:\\Drovane Test\\Images\\");
     SetCreatures2Folder("Sounds Directory", "C:\\Drovane Test\\Sounds\\");
 
-    packager::Package package;
-    package.Flags = packager::FlagCompressed | packager::FlagCreatures2;
+    package::Package package;
+    package.Flags = package::FlagCompressed | package::FlagCreatures2;
     package.Title = "Case";
     package.Files = {{"EXISTING.COB", "new"}, {"Dup.cob", "first"}, {"dup.COB", "second"}};
     const std::string exe = testsupport::SandboxPath("Case.exe");
-    ASSERT_TRUE(packager::SaveSelfExtractingPackage(exe, package, packager::InstallerStub(), packager::LinkedZlib()));
+    ASSERT_TRUE(package::SaveSelfExtractingPackage(exe, package, packager::InstallerStub(), package::LinkedZlib()));
     QProcess installer;
     installer.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using namespace packager;
+using namespace package;
 using platform::MessageIcon;
 
 namespace {

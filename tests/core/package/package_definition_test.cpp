@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(PackageFiles, AnOpenedPackageReadsEachFileFromTheFileItOpened)
         ASSERT_TRUE(c.selfExtracting ? SaveSelfExtractingPackage(path, package, "STUB", LinkedZlib())
                                      : SavePackageFile(path, package, LinkedZlib()));
         Package listing;
-        std::unique_ptr<WrittenPackage> opened;
+        std::unique_ptr<PackageOnDisk> opened;
         ASSERT_TRUE(OpenPackageFile(path, c.selfExtracting, LinkedZlib(), listing, opened));
         EXPECT_EQ(listing.Title, "Fish");
         EXPECT_EQ(listing.Flags, c.flags);
@@ -151,7 +151,7 @@ TEST(PackageFiles, AnOpenedPackageGivesAFileInPieces)
         const std::string path = testsupport::SandboxPath("large.pkg");
         ASSERT_TRUE(SavePackageFile(path, package, LinkedZlib()));
         Package listing;
-        std::unique_ptr<WrittenPackage> opened;
+        std::unique_ptr<PackageOnDisk> opened;
         ASSERT_TRUE(OpenPackageFile(path, false, LinkedZlib(), listing, opened));
         for (std::size_t i = 0; i < package.Files.size(); ++i) {
             FileBuffers buffers;
@@ -192,7 +192,7 @@ TEST(PackageFiles, CheckingEveryFileReportsTheFirstDamagedOneInOrder)
     ASSERT_TRUE(platform::WriteFileAtomically(plain, bytes));
     ASSERT_TRUE(platform::WriteFileAtomically(exe, "STUB" + bytes + std::string("\x04\0\0\0", 4)));
 
-    std::unique_ptr<WrittenPackage> opened;
+    std::unique_ptr<PackageOnDisk> opened;
     OpenedPackage selfExtracting;
     ASSERT_TRUE(selfExtracting.OpenSelfExtracting(exe));
     for (const auto& result : {OpenPackageFile(plain, false, LinkedZlib(), listing, opened),
@@ -246,7 +246,7 @@ TEST(PackageFiles, EveryKindOfBuiltPackageReadsBackWhole)
         EXPECT_EQ(whole.Flags, kind.flags);
         ASSERT_EQ(whole.Files.size(), files.size());
         Package listing;
-        std::unique_ptr<WrittenPackage> opened;
+        std::unique_ptr<PackageOnDisk> opened;
         ASSERT_TRUE(OpenPackageFile(path, kind.selfExtracting, LinkedZlib(), listing, opened));
         for (std::size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(whole.Files[i].Name, files[i].Name);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 
@@ -244,7 +244,7 @@ TEST(PackageFormat, DamagedFieldsAreRefused)
         const std::string path = testsupport::SandboxPath("damaged.pkg");
         ASSERT_TRUE(platform::WriteFileAtomically(path, c.bytes));
         Package listing;
-        std::unique_ptr<WrittenPackage> opened;
+        std::unique_ptr<PackageOnDisk> opened;
         const auto fromFile = OpenPackageFile(path, false, Zlib(), listing, opened);
         EXPECT_EQ(fromFile.status, result.status) << c.what;
         EXPECT_EQ(fromFile.zlibResult, result.zlibResult) << c.what;
@@ -286,7 +286,7 @@ TEST(PackageFormat, BytesAfterACompressedStreamAreNamed)
     EXPECT_EQ(ReadPackage(bytes, Zlib(), read).problem, problem);
     const std::string path = testsupport::SandboxPath("trailing.pkg");
     ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
-    std::unique_ptr<WrittenPackage> opened;
+    std::unique_ptr<PackageOnDisk> opened;
     EXPECT_EQ(OpenPackageFile(path, false, Zlib(), read, opened).problem, problem);
     ASSERT_TRUE(OpenPackageListing(path, false, read, opened));
     std::string data;

@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_P(PackageStreamWriter, GivesTheBytesOfTheWholePackageWriter)
     for (int i = 0; i < SourceCount(); ++i)
         emptySources += IsEmptySource(i) ? 1 : 0;
     EXPECT_EQ(boxes.Messages().size(), emptySources) << "one warning for each empty source";
-    std::unique_ptr<WrittenPackage> readBack;
+    std::unique_ptr<PackageOnDisk> readBack;
     const auto optionalStub = c.selfExtracting ? std::optional<std::string_view>(stub) : std::nullopt;
     ASSERT_TRUE(SaveStreamedPackage(streamed, PackageHeader(definition, 0x80), sources, optionalStub, LinkedZlib(),
                                     &readBack));
@@ -134,7 +134,7 @@ TEST(PackageStreamWriterFailure, SourceThatCannotBeReadLeavesTheOldFileWhole)
     // Gone after the checks, while the package is being written.
     ASSERT_EQ(std::remove(sources[30].Path.c_str()), 0);
     const std::string target = testsupport::WriteSandboxFile("old.pkg", "the old package");
-    std::unique_ptr<WrittenPackage> readBack;
+    std::unique_ptr<PackageOnDisk> readBack;
     std::size_t failed = 0;
     const auto result = SaveStreamedPackage(target, PackageHeader(definition, 0), sources, std::nullopt,
                                             LinkedZlib(), &readBack, &failed);
@@ -195,7 +195,7 @@ TEST_P(PackageStreamWriterCancel, LeavesTheOldFileAsItWasAndNothingBeside)
             std::this_thread::yield();
         progress.Cancel();
     });
-    std::unique_ptr<WrittenPackage> readBack;
+    std::unique_ptr<PackageOnDisk> readBack;
     const auto result = SaveStreamedPackage(target, PackageHeader(definition, 0), sources, std::string_view("stub"),
                                             LinkedZlib(), &readBack, nullptr, &progress);
     canceller.join();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using packager::FileNameToWrite;
-using packager::PackagedName;
+using package::FileNameToWrite;
+using package::PackagedName;
 
 TEST(PackagedName, BareNameIsTheTextAfterTheLastSeparator)
 {

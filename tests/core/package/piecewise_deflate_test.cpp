@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 

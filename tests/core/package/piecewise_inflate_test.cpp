@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-using namespace packager;
+using namespace package;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utility/dib_image.h"
+#include "utility/qt/dib_image.h"
 
 #include <cstring>
 

@@ -8,18 +8,18 @@
 
 #include <string>
 
-namespace packager {
+namespace package {
 
 // A package file kept open, just written or opened, so that its files can be
 // read back one at a time instead of staying in memory. The descriptor stays on
 // the file even when another takes its name later.
-class WrittenPackage {
+class PackageOnDisk {
 public:
     // Takes ownership of fd.
-    WrittenPackage(int fd, PackageLayout layout);
-    ~WrittenPackage();
-    WrittenPackage(const WrittenPackage&) = delete;
-    WrittenPackage& operator=(const WrittenPackage&) = delete;
+    PackageOnDisk(int fd, PackageLayout layout);
+    ~PackageOnDisk();
+    PackageOnDisk(const PackageOnDisk&) = delete;
+    PackageOnDisk& operator=(const PackageOnDisk&) = delete;
 
     const PackageLayout& Layout() const { return layout_; }
 
@@ -41,4 +41,4 @@ private:
     PackageLayout layout_;
 };
 
-} // namespace packager
+} // namespace package

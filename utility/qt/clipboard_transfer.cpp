@@ -1,8 +1,8 @@
-#include "utility/clipboard_transfer.h"
+#include "utility/qt/clipboard_transfer.h"
 
 #include "utility/clipboard_formats.h"
 #include "utility/corvisk.h"
-#include "utility/dib_image.h"
+#include "utility/qt/dib_image.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,12 +3,12 @@
 
 #include "utility/corvisk.h"
 
-#include "utility/clipboard_transfer.h"
+#include "utility/qt/clipboard_transfer.h"
 #include "utility/colour_match.h"
 #include "utility/folder_picker.h"
 #include "utility/gzip_file.h"
 #include "utility/pixel_conversion.h"
-#include "utility/raw_drawing.h"
+#include "utility/qt/raw_drawing.h"
 
 using namespace corvisk;
 

@@ -1,6 +1,6 @@
 // What the library does when it is loaded into a process and unloaded.
 
-#include "utility/clipboard_transfer.h"
+#include "utility/qt/clipboard_transfer.h"
 #include "utility/gzip_file.h"
 
 namespace {

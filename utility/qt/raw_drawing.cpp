@@ -1,4 +1,4 @@
-#include "utility/raw_drawing.h"
+#include "utility/qt/raw_drawing.h"
 
 #include "utility/built_in_palette.h"
 #include "utility/corvisk.h"

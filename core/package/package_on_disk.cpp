@@ -1,4 +1,4 @@
-#include "written_package.h"
+#include "package_on_disk.h"
 
 #include "compression.h"
 #include "platform/file_io.h"
@@ -8,7 +8,7 @@
 #include <new>
 #include <unistd.h>
 
-namespace packager {
+namespace package {
 
 namespace {
 
@@ -36,15 +36,15 @@ bool ReadPiece(int fd, std::uint64_t offset, std::size_t length, std::size_t& do
 
 } // namespace
 
-WrittenPackage::WrittenPackage(int fd, PackageLayout layout) : fd_(fd), layout_(std::move(layout)) {}
+PackageOnDisk::PackageOnDisk(int fd, PackageLayout layout) : fd_(fd), layout_(std::move(layout)) {}
 
-WrittenPackage::~WrittenPackage()
+PackageOnDisk::~PackageOnDisk()
 {
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zlib, std::string& data) const
+PackageReadResult PackageOnDisk::ReadFile(std::size_t index, const ZlibApi& zlib, std::string& data) const
 {
     FileBuffers buffers;
     std::string read;
@@ -57,7 +57,7 @@ PackageReadResult WrittenPackage::ReadFile(std::size_t index, const ZlibApi& zli
     return result;
 }
 
-PackageReadResult WrittenPackage::StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
+PackageReadResult PackageOnDisk::StreamFile(std::size_t index, const ZlibApi& zlib, FileBuffers& buffers,
                                              const PieceSink& sink) const
 {
     const WrittenFile& file = layout_.Files.at(index);
@@ -104,11 +104,11 @@ PackageReadResult WrittenPackage::StreamFile(std::size_t index, const ZlibApi& z
     }
 }
 
-PackageReadResult WrittenPackage::CheckEveryFile(const ZlibApi& zlib) const
+PackageReadResult PackageOnDisk::CheckEveryFile(const ZlibApi& zlib) const
 {
-    return packager::CheckEveryFile(layout_.Files.size(), [&](std::size_t index, FileBuffers& buffers) {
+    return package::CheckEveryFile(layout_.Files.size(), [&](std::size_t index, FileBuffers& buffers) {
         return StreamFile(index, zlib, buffers, [](std::string_view) { return true; });
     });
 }
 
-} // namespace packager
+} // namespace package
