@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -175,6 +176,50 @@ void FlushFolder(const std::string& folder)
     // The file is in place whatever this says; it only makes the rename last.
     ::fsync(fd);
     ::close(fd);
+}
+
+namespace {
+
+bool CopyThroughBuffer(int from, std::uint64_t offset, int to, std::uint64_t length)
+{
+    std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1 << 20)), '\0');
+    while (length > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
+        const ssize_t got = ::pread(from, buffer.data(), want, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return false;
+        }
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return false;
+        offset += static_cast<std::uint64_t>(got);
+        length -= static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyFileBytes(int from, std::uint64_t offset, int to, std::uint64_t length)
+{
+    auto at = static_cast<off_t>(offset);
+    while (length > 0) {
+        const ssize_t copied = ::copy_file_range(from, &at, to, nullptr, static_cast<std::size_t>(length), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return CopyThroughBuffer(from, static_cast<std::uint64_t>(at), to, length);
+        if (copied <= 0) {
+            if (copied == 0)
+                errno = EIO;
+            return false;
+        }
+        length -= static_cast<std::uint64_t>(copied);
+    }
+    return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -392,33 +437,6 @@ bool ReserveRoom(int fd, std::uint64_t size)
 }
 
 // Copies the whole of from into to, from the start.
-bool CopyContent(int from, int to, std::uint64_t size)
-{
-    std::vector<char> buffer(std::size_t{1} << 20);
-    std::uint64_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got == 0)
-                errno = EIO;
-            return false;
-        }
-        std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
-        while (!piece.empty()) {
-            const ssize_t put = ::pwrite(to, piece.data(), piece.size(), static_cast<off_t>(done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                return false;
-            piece.remove_prefix(static_cast<std::size_t>(put));
-            done += static_cast<std::uint64_t>(put);
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtSymbolicLink atLink)
@@ -526,7 +544,7 @@ bool ReplacementFile::WriteIntoTarget(std::string* error, FolderFlush folderFlus
         written = false;
     }
     const auto size = static_cast<std::uint64_t>(made.st_size);
-    written = written && ReserveRoom(out, size) && CopyContent(fd_, out, size) &&
+    written = written && ReserveRoom(out, size) && CopyFileBytes(fd_, 0, out, size) &&
               ::ftruncate(out, static_cast<off_t>(size)) == 0 && ::fsync(out) == 0;
     const int code = errno;
     if (::close(out) != 0 && written)

@@ -159,6 +159,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // false (errno set) when the system refuses.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Copies length bytes from offset of from to the current position of to,
+// within the kernel where it can; false with errno set (EIO when from ends
+// first).
+bool CopyFileBytes(int from, std::uint64_t offset, int to, std::uint64_t length);
+
 // A name that comes from a file may become a path only when it is a plain file
 // name: not empty, no '/', '\' or ':', not "." or "..", no control characters.
 bool IsPlainFileName(std::string_view name);

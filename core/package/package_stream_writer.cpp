@@ -335,7 +335,7 @@ PackageWriteResult CopyFiles(const std::vector<PackageSource>& sources, OutputFi
                 return Cancelled();
             }
             const std::uint64_t run = std::min(kCopyRun, size - done);
-            if (!out.AppendCopied(run, [&] { return CopyFileBytes(fd, done, out.Descriptor(), run); })) {
+            if (!out.AppendCopied(run, [&] { return platform::CopyFileBytes(fd, done, out.Descriptor(), run); })) {
                 ::close(fd);
                 return CannotWrite(out.ErrorNumber());
             }

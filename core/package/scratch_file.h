@@ -40,9 +40,5 @@ private:
     std::atomic<std::uint64_t> end_{0};
 };
 
-// Copies length bytes from offset of from to the current position of to,
-// within the kernel where it can; false with errno set (EIO when from ends
-// first).
-bool CopyFileBytes(int from, std::uint64_t offset, int to, std::uint64_t length);
 
 } // namespace package
