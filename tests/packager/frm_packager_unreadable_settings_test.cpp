@@ -16,6 +16,19 @@ using platform::RegistryRoot;
 
 const char* const kParcelonKey = "SOFTWARE\\Drovane\\Parcelon\\1.x";
 
+// Two definitions opened make two recent files; closing the window saves them.
+void OpenTwoDefinitionsThenClose(packager::frmPackager& window)
+{
+    for (const char* name : {"one.pkd", "two.pkd"}) {
+        const std::string opened = testsupport::SandboxPath(name);
+        ASSERT_TRUE(package::WritePackageDefinition(opened, package::NewPackageDefinition()));
+        window.OpenFileByExtension(opened);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(window.close());
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(PackagerUnreadableSettings, ALockedRegistryIsSaidInOneBoxAndTheRecentFilesAreNotWrittenOverAtExit)
 {
     const std::string path = platform::RegistryStore::DefaultDatabasePath();
@@ -67,14 +80,7 @@ TEST(PackagerUnreadableSettings, RecentFilesThatCannotBeSavedAtExitAreSaidInOneB
     packager::frmPackager window;
     window.show();
     ASSERT_TRUE(boxes.Empty());
-    for (const char* name : {"one.pkd", "two.pkd"}) {
-        const std::string opened = testsupport::SandboxPath(name);
-        ASSERT_TRUE(package::WritePackageDefinition(opened, package::NewPackageDefinition()));
-        window.OpenFileByExtension(opened);
-    }
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(window.close());
-    testing::internal::GetCapturedStderr();
+    OpenTwoDefinitionsThenClose(window);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Parcelon could not save its settings (database or disk is full).");
     EXPECT_EQ(boxes.Last().title, "Parcelon");
@@ -93,14 +99,7 @@ TEST(PackagerUnreadableSettings, RecentFilesSavedInPartSayHowManyWereNot)
     platform::MessageRecorder boxes;
     packager::frmPackager window;
     window.show();
-    for (const char* name : {"one.pkd", "two.pkd"}) {
-        const std::string opened = testsupport::SandboxPath(name);
-        ASSERT_TRUE(package::WritePackageDefinition(opened, package::NewPackageDefinition()));
-        window.OpenFileByExtension(opened);
-    }
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(window.close());
-    testing::internal::GetCapturedStderr();
+    OpenTwoDefinitionsThenClose(window);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text,
               "Parcelon saved 1 of the 2 values of its settings; 1 value could not be saved (refused).");
