@@ -105,8 +105,12 @@ std::optional<std::string> ExportSoftwareThroughWine(const std::string& root, in
         return std::nullopt;
     }
     const std::string file = folder + "/software.reg";
-    const ProgramRunResult run =
-        RunProgram({"wine", "reg", "export", key, WineNameOfLocalPath(file), "/y"}, timeoutMilliseconds);
+    // Where 32-bit Wine is installed, "wine reg" is the 32-bit reg, whose own
+    // view of a 64-bit prefix leaves out the 64-bit keys and shows
+    // Wow6432Node's as Software's. The 64-bit view is the one the prefix's
+    // files hold (both, Wow6432Node under Software), on every machine.
+    const ProgramRunResult run = RunProgram(
+        {"wine", "reg", "export", key, WineNameOfLocalPath(file), "/y", "/reg:64"}, timeoutMilliseconds);
     std::optional<std::string> bytes;
     std::string readError;
     if (std::string read; run.succeeded && ReadWholeFile(file, read, &readError, kMaxExportSize))

@@ -352,7 +352,7 @@ protected:
         testsupport::MakeSandboxFolder("bin");
         const std::string wine = testsupport::WriteSandboxFile(
             "bin/wine",
-            "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s %s %s\\n' \"$1\" \"$2\" \"$3\" >> '" + log + "'\n" +
+            "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s %s %s %s\\n' \"$1\" \"$2\" \"$3\" \"$6\" >> '" + log + "'\n" +
                 (answers ? "t=$(printf '%s' \"$4\" | tr '\\\\' '/'); root=${3%%\\\\*}; cp '" + exported +
                                "'\"$root\".reg \"${t#//?/unix}\"\n"
                          : "echo 'wine: could not load kernel32.dll, status c0000135' >&2\nexit 1\n"));
@@ -370,7 +370,8 @@ protected:
 };
 
 // The running Wine holds what its programs wrote before its files have it:
-// both hives are asked of it while the prefix's server runs.
+// both hives are asked of it while the prefix's server runs, in the 64-bit view
+// that its files hold, whichever reg program "wine" starts.
 TEST_F(WineRegistryServer, WhileThePrefixsServerRunsBothHivesAreAskedOfWine)
 {
     WriteSystemReg("[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
@@ -387,7 +388,7 @@ TEST_F(WineRegistryServer, WhileThePrefixsServerRunsBothHivesAreAskedOfWine)
               std::optional<RegistryValue>("USER"));
     EXPECT_FALSE(store_.LastReadFailure());
     EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("wine.log")),
-              "reg export HKEY_LOCAL_MACHINE\\Software\nreg export HKEY_CURRENT_USER\\Software\n");
+              "reg export HKEY_LOCAL_MACHINE\\Software /reg:64\nreg export HKEY_CURRENT_USER\\Software /reg:64\n");
 }
 
 // Where the running Wine cannot answer, the files may be behind it: the read
