@@ -40,14 +40,11 @@ WorkerPool::~WorkerPool()
             thread.join();
 }
 
-void WorkerPool::StartThread(size_t number)
+void WorkerPool::StartThreads()
 {
-    threads_[number] = std::thread([this, number] {
-        for (const size_t follower : {2 * number + 1, 2 * number + 2})
-            if (follower < threadCount_)
-                StartThread(follower);
-        WorkerLoop();
-    });
+    threads_.reserve(threadCount_);
+    for (size_t n = 0; n < threadCount_; ++n)
+        threads_.emplace_back([this] { WorkerLoop(); });
 }
 
 void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
@@ -65,10 +62,8 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task)
             task(i);
         return;
     }
-    if (threads_.empty()) {
-        threads_.resize(threadCount_);
-        StartThread(0);
-    }
+    if (threads_.empty())
+        StartThreads();
     uint32_t generation;
     {
         std::lock_guard lock(mutex_);

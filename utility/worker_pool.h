@@ -14,12 +14,13 @@ namespace corvisk {
 // A fixed set of threads, started on first use, that share out numbered tasks.
 // The caller works on the tasks too and returns once every task has run.
 //
-// Starting a thread can take a good part of a millisecond (on virtual
-// machines above all), so the caller starts only the first; each thread
-// starts two more before it works, and the caller works on the tasks
-// meanwhile, the threads joining in as they come up.
+// The caller starts every thread, one after another, before it hands out the
+// first call's tasks: that takes well under a millisecond, while threads
+// started once the tasks ran (by the threads already up) came up milliseconds
+// late, behind the tasks' first touches of fresh memory.
 //
-// Waking a sleeping thread takes as long again, so after a call the threads
+// Waking a sleeping thread can take a good part of a millisecond (on virtual
+// machines above all), so after a call the threads
 // keep watching for the next one for a moment before they sleep, and the
 // caller watches for the last task to end before it sleeps.
 class WorkerPool {
@@ -39,15 +40,12 @@ public:
     static constexpr size_t kMostTasks = 0xFFFFFFFF; // a call's tasks are numbered in 32 bits
 
 private:
-    // Starts thread number, which starts its two followers in the tree.
-    void StartThread(size_t number);
+    void StartThreads();
     void WorkerLoop();
     // Takes tasks of call number generation until none is left.
     void WorkOnTasks(uint32_t generation, const std::function<void(size_t)>* task, size_t count);
 
     const size_t threadCount_;
-    // Each slot is written once, by the thread that starts it, before that
-    // thread works; joined in order, a thread ends before its followers.
     std::vector<std::thread> threads_;
     std::mutex callMutex_;
 
