@@ -654,9 +654,11 @@ bool frmPackager::ExtractEntries(const std::vector<int>& entries)
     std::string folder(buffer);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
+    // An empty plan extracts nothing: a name that is not plain stopped it, and said so.
     const std::vector<Extraction> plan = PlanExtraction(entries_, package_, entries, folder);
-    if (!plan.empty())
-        ExtractPlanned(plan);
+    if (plan.empty())
+        return false;
+    ExtractPlanned(plan);
     return true;
 }
 

@@ -96,7 +96,8 @@ private:
     bool WritePackageFile(const std::string& path, const std::vector<package::PackageSource>& sources);
     void TakeBuiltPackage(package::Package header, const std::vector<package::PackageSource>& sources,
                           std::unique_ptr<package::PackageOnDisk> written);
-    // Asks for a folder and extracts the entries there; false when no folder was chosen.
+    // Asks for a folder and extracts the entries there; false when no folder was
+    // chosen or none of them could be extracted.
     bool ExtractEntries(const std::vector<int>& entries);
     void ExtractPlanned(const std::vector<Extraction>& plan);
     std::vector<int> SelectedEntries() const;

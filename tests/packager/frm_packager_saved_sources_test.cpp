@@ -116,6 +116,25 @@ TEST_F(PackagerSavedSources, ExtractFirstNamesTheExtractedFilesForALaterBuild)
     EXPECT_EQ(read.Files[1].Data, "packaged s16");
 }
 
+// A file that cannot be extracted (its name is not plain) stops the save
+// once the box has said why: the question is not put again.
+TEST_F(PackagerSavedSources, AFileThatCannotBeExtractedStopsTheSave)
+{
+    window.OpenFileByExtension(SavedPackage("pkgs/evil.pkg", {{"good.cob", "good"}, {"c:fish.cob", "evil"}}));
+    const std::string folder = testsupport::MakeSandboxFolder("extracted");
+    const std::string definition = testsupport::SandboxPath("defs/evil.pkd");
+    dialogs.Choose(definition);
+    boxes.Answer(MessageAnswer::Yes);
+    dialogs.Choose(folder);
+    EXPECT_FALSE(window.SaveDefinitionAs());
+    ASSERT_EQ(boxes.Messages().size(), 2u) << boxes.Last().text;
+    EXPECT_EQ(boxes.Messages()[0].text, Offer("good.cob\nc:fish.cob"));
+    EXPECT_EQ(boxes.Last().text,
+              "\"c:fish.cob\" is not a plain file name, so it cannot be extracted. Nothing was extracted.");
+    EXPECT_EQ(testsupport::ReadFileOrMissing(definition), "<missing>");
+    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{});
+}
+
 // Extract, then Save: the definition names the folder they were extracted
 // to, and asks only about those still in the package alone.
 TEST_F(PackagerSavedSources, ExtractThenSaveNamesTheFolderTheyWereExtractedTo)
