@@ -180,7 +180,6 @@ TEST_F(PackagerSavedSources, ARelativePathNamesTheFileBesideTheDefinition)
     const std::string definition = testsupport::WriteSandboxFile(
         "defs/rel.pkd", "[Package]\r\nTitle=Fish\r\nCompressFiles=True\r\nCreatures2=False\r\nFileCount=2\r\n\r\n"
                         "[Files]\r\nFile0=fish.cob\r\nFile1=sounds/fish.wav\r\n");
-    const std::string text = testsupport::ReadFileOrMissing(definition);
     ASSERT_TRUE(QDir::setCurrent(Q(testsupport::SandboxPath("out"))));
     ASSERT_TRUE(BuildAfresh(definition));
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
@@ -196,6 +195,12 @@ TEST_F(PackagerSavedSources, ARelativePathNamesTheFileBesideTheDefinition)
     PackageDefinition saved;
     ASSERT_TRUE(ReadPackageDefinition(definition, saved));
     EXPECT_EQ(saved.Files, (std::vector<std::string>{"fish.cob", "sounds/fish.wav"}));
+    // Opened and saved again, it is the same file to the byte.
+    const std::string text = testsupport::ReadFileOrMissing(definition);
+    window.New();
+    window.OpenFileByExtension(definition);
+    ChildOf<QAction>(window, "mnuFileSave")->trigger();
+    EXPECT_EQ(testsupport::ReadFileOrMissing(definition), text);
     const std::string elsewhere = testsupport::SandboxPath("pkgs/moved.pkd");
     dialogs.Choose(elsewhere);
     ASSERT_TRUE(window.SaveDefinitionAs());
