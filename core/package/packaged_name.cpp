@@ -27,7 +27,8 @@ std::string PackagedNameKey(std::string_view path)
 
 std::string SharedPackagedNameProblem(const std::string& other)
 {
-    return "it would take the packaged name \"" + platform::EscapedControls(PackagedName(other)) + "\" of " + other +
+    return "it would take the packaged name \"" + platform::EscapedControls(PackagedName(other)) + "\" of " +
+           platform::EscapedControls(other) +
            ". A game's folder holds one file of a name, whatever the case of its letters.";
 }
 

@@ -32,3 +32,15 @@ TEST(PackagedName, AFileIsWrittenUnderTheLastPartOfItsNameWhenThatIsPlain)
     for (const auto& [name, written] : cases)
         EXPECT_EQ(FileNameToWrite(name), written) << name;
 }
+
+// The other file is named whole in the message, its control bytes escaped,
+// so that a name read from a package or a definition cannot forge a line.
+TEST(PackagedName, TheSharedNameProblemEscapesTheOtherFilesName)
+{
+    EXPECT_EQ(package::SharedPackagedNameProblem("dupa/x.cob"),
+              "it would take the packaged name \"x.cob\" of dupa/x.cob. A game's folder holds one file of a name, "
+              "whatever the case of its letters.");
+    EXPECT_EQ(package::SharedPackagedNameProblem("dupa/x\x1B[2J.cob"),
+              "it would take the packaged name \"x\\x1B[2J.cob\" of dupa/x\\x1B[2J.cob. A game's folder holds one "
+              "file of a name, whatever the case of its letters.");
+}
