@@ -80,7 +80,7 @@ TEST(PackagerUnreadableSettings, RecentFilesThatCannotBeSavedAtExitAreSaidInOneB
     packager::frmPackager window;
     window.show();
     ASSERT_TRUE(boxes.Empty());
-    OpenTwoDefinitionsThenClose(window);
+    ASSERT_NO_FATAL_FAILURE(OpenTwoDefinitionsThenClose(window));
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Parcelon could not save its settings (database or disk is full).");
     EXPECT_EQ(boxes.Last().title, "Parcelon");
@@ -99,7 +99,7 @@ TEST(PackagerUnreadableSettings, RecentFilesSavedInPartSayHowManyWereNot)
     platform::MessageRecorder boxes;
     packager::frmPackager window;
     window.show();
-    OpenTwoDefinitionsThenClose(window);
+    ASSERT_NO_FATAL_FAILURE(OpenTwoDefinitionsThenClose(window));
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text,
               "Parcelon saved 1 of the 2 values of its settings; 1 value could not be saved (refused).");
