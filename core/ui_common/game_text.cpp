@@ -25,10 +25,6 @@ std::optional<std::pair<int, int>> FirstRefusedSpan(const QString& text)
     return std::pair{static_cast<int>(text.indexOf(character)), static_cast<int>(character.size())};
 }
 
-} // namespace
-
-namespace {
-
 // "The character "x" (U+0078)".
 std::string NamedCharacter(char32_t character)
 {
