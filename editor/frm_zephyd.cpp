@@ -332,10 +332,15 @@ bool frmZephyd::ShowCreatures2()
 
 // ---- field commit -------------------------------------------------------
 
+// The field a widget edits: the agent name's line edit stands for its list.
+QWidget* frmZephyd::FieldOf(QWidget* control) const
+{
+    return control == view_.cboAgentName->lineEdit() ? view_.cboAgentName : control;
+}
+
 bool frmZephyd::StoreControlValue(QWidget* control)
 {
-    if (control == view_.cboAgentName->lineEdit())
-        control = view_.cboAgentName;
+    control = FieldOf(control);
     // A hidden field belongs to the other game's layout: its text is not the document's.
     if (refilling_ || control == nullptr || !control->isEnabled() || !control->isVisibleTo(this))
         return true;
@@ -363,7 +368,8 @@ bool frmZephyd::StoreActiveControl()
 {
     // The window's own field: a close from the window manager may come while
     // another window is the active one.
-    if (!StoreControlValue(focusWidget()))
+    QWidget* const focused = FieldOf(focusWidget());
+    if (!StoreControlValue(focused))
         return false;
     // Then every other field of the layout: one that refused its text keeps
     // it, and the focus may have gone elsewhere since (another window came to
@@ -372,7 +378,7 @@ bool frmZephyd::StoreActiveControl()
     if (cob_->COBType() == 2)
         fields.prepend(view_.cboAgentName);
     for (QWidget* field : fields) {
-        if (!StoreControlValue(field))
+        if (field != focused && !StoreControlValue(field))
             return false;
     }
     return true;

@@ -116,6 +116,7 @@ private:
     void RefillView();
     void ShowCreatures1();
     bool ShowCreatures2();
+    QWidget* FieldOf(QWidget* control) const;
     bool CommitAgentName();
     void cboAgentName_Click(int index);
     void cmdAddAgent_Click();
