@@ -2,6 +2,7 @@
 
 #include "cob.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace document {
@@ -114,13 +115,20 @@ std::vector<std::string_view> WithoutClosingEndm(std::vector<std::string_view> l
     return lines;
 }
 
+// The lines without the script's own "inst": its first command, however
+// many comment and blank lines stand above it.
+std::vector<std::string_view> WithoutOwnInst(std::vector<std::string_view> lines)
+{
+    const auto first = std::find_if_not(lines.begin(), lines.end(), HoldsNoCommand);
+    if (first != lines.end() && IsCommand(*first, "inst"))
+        lines.erase(first);
+    return lines;
+}
+
 // The commands of an install or remover script: without its "inst" and its "endm".
 std::vector<std::string_view> CommandsOf(std::string_view script)
 {
-    std::vector<std::string_view> lines = WithoutClosingEndm(LinesOf(script));
-    if (!lines.empty() && IsCommand(lines.front(), "inst"))
-        lines.erase(lines.begin());
-    return lines;
+    return WithoutOwnInst(WithoutClosingEndm(LinesOf(script)));
 }
 
 void AddLines(std::string& text, const std::vector<std::string_view>& lines)
@@ -148,8 +156,8 @@ std::string SectionBody(std::string_view collected, bool install)
     while (!lines.empty() && HoldsNoCommand(lines.back()))
         lines.pop_back();
     lines = WithoutClosingEndm(std::move(lines));
-    if (install && !lines.empty() && IsCommand(lines.front(), "inst"))
-        lines.erase(lines.begin());
+    if (install)
+        lines = WithoutOwnInst(std::move(lines));
     std::string body;
     AddLines(body, lines);
     return body;

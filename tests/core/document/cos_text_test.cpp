@@ -202,6 +202,20 @@ TEST(COSTextImport, ExportThenImportGivesTheSameScripts)
     }
 }
 
+// A comment above an install script's "inst" stays a comment of the script,
+// and the imported script has one "inst".
+TEST(COSTextImport, ACommentAboveInstGivesNoSecondInst)
+{
+    COB source = NewDocument(1);
+    source.AddInstallScript("* sets the ball up\r\ninst\r\nmvto 1 2\r\nendm");
+    const std::string path = testsupport::SandboxPath("heading.cos");
+    ASSERT_TRUE(source.ExportCOS(path));
+    COB target = NewDocument(1);
+    ASSERT_TRUE(target.ImportCOS(path));
+    ASSERT_EQ(target.nNumberOfInstallScripts(), 1);
+    EXPECT_EQ(target.aInstallScripts(0), "inst\r\n* sets the ball up\r\nmvto 1 2\r\nendm");
+}
+
 // A file that this program exported before, each script's "endm" doubled and
 // the install script's "inst" inside its section, imports without the doubling.
 TEST(COSTextImport, AnEarlierExportImportsUndoubled)
