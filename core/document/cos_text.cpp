@@ -150,13 +150,13 @@ void AddSection(std::string& text, std::string_view heading, std::string_view ma
 
 // A section's collected lines (each ending in CR LF) up to its closing "endm";
 // the blank lines and headings at its end belong to no script.
-std::string SectionBody(std::string_view collected, bool install)
+std::string SectionBody(std::string_view collected, bool holdsOwnInst)
 {
     std::vector<std::string_view> lines = LinesOf(collected);
     while (!lines.empty() && HoldsNoCommand(lines.back()))
         lines.pop_back();
     lines = WithoutClosingEndm(std::move(lines));
-    if (install)
+    if (holdsOwnInst)
         lines = WithoutOwnInst(std::move(lines));
     std::string body;
     AddLines(body, lines);
