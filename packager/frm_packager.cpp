@@ -453,11 +453,15 @@ bool frmPackager::BuildPackage()
     if (!chosen.accepted || chosen.paths.empty())
         return false;
     const std::string path = chosen.Path();
-    TakePackagePath(path);
     SetStatus(QStringLiteral("Building package..."));
     std::vector<package::PackageSource> sources;
-    if (RefuseFilesHeldOnlyInPackage() || !package::CheckPackageSources(definition_, SourcePaths(), sources) ||
-        package::RefuseOutputAmongSources(path, sources)) {
+    const bool checked =
+        !RefuseFilesHeldOnlyInPackage() && package::CheckPackageSources(definition_, SourcePaths(), sources);
+    // A name refused because it is one of the package's own files is not kept as the package's name.
+    const bool refusedAsSource = checked && package::RefuseOutputAmongSources(path, sources);
+    if (!refusedAsSource)
+        TakePackagePath(path);
+    if (!checked || refusedAsSource) {
         SetStatus(QString());
         return false;
     }

@@ -436,7 +436,6 @@ bool ReserveRoom(int fd, std::uint64_t size)
     return false;
 }
 
-// Copies the whole of from into to, from the start.
 } // namespace
 
 ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtSymbolicLink atLink)

@@ -77,6 +77,7 @@ TEST_F(PackagerFileKeeping, BuildRefusesAnOutputThatIsOneOfItsOwnSourcesNamingIt
                                          ": that file is in the package's own list of files. Choose another name "
                                          "for the package.");
         EXPECT_EQ(testsupport::ReadFileOrMissing(fish), "fish");
+        EXPECT_EQ(window.Definition().PackageFilename, "") << "the refused name is not kept as the package's";
     }
 }
 
