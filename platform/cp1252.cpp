@@ -14,20 +14,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at pos; a malformed one gives U+FFFD and one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos)
 {
@@ -52,6 +38,27 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
 
 } // namespace
 
+void AppendUtf8Character(std::string& text, char32_t code)
+{
+    if ((code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+        code = 0xfffd;
+    if (code < 0x80) {
+        text.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        text.push_back(static_cast<char>(0xc0 | (code >> 6)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+    } else if (code < 0x10000) {
+        text.push_back(static_cast<char>(0xe0 | (code >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+    } else {
+        text.push_back(static_cast<char>(0xf0 | (code >> 18)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+    }
+}
+
 char32_t Cp1252ToCodePoint(unsigned char byte)
 {
     return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
@@ -72,7 +79,7 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (const char c : bytes)
-        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+        AppendUtf8Character(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
     return out;
 }
 

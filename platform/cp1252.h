@@ -30,4 +30,8 @@ std::string Cp1252LowerCase(std::string_view bytes);
 // where the bytes there are no UTF-8 (a cut, overlong or surrogate form).
 std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& at);
 
+// Appends the UTF-8 form of one code point; a surrogate, or a number past
+// U+10FFFF, is written as U+FFFD.
+void AppendUtf8Character(std::string& text, char32_t code);
+
 } // namespace platform

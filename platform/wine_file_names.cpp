@@ -11,25 +11,6 @@ namespace platform {
 
 namespace {
 
-void AppendUtf8(std::string& text, char32_t code)
-{
-    if (code < 0x80) {
-        text.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        text.push_back(static_cast<char>(0xc0 | (code >> 6)));
-        text.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    } else if (code < 0x10000) {
-        text.push_back(static_cast<char>(0xe0 | (code >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-        text.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    } else {
-        text.push_back(static_cast<char>(0xf0 | (code >> 18)));
-        text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
-        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-        text.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    }
-}
-
 char32_t UpperCase(char32_t code)
 {
     static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -47,7 +28,7 @@ std::string NameAsWineCompares(std::string_view name)
         const auto code = NextUtf8Character(name, at);
         if (!code)
             return std::string(name);
-        AppendUtf8(upper, UpperCase(*code));
+        AppendUtf8Character(upper, UpperCase(*code));
     }
     return upper;
 }

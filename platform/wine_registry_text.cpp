@@ -1,5 +1,7 @@
 #include "wine_registry_text.h"
 
+#include "cp1252.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -71,27 +73,6 @@ int HexDigit(char c)
     return -1;
 }
 
-void AppendUtf8(std::string& out, unsigned code)
-{
-    if ((code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
-        code = 0xfffd;
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xe0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xf0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-    }
-}
-
 // Reads escaped text from at up to the unescaped terminator; at then stands
 // just past the terminator. Nothing when the terminator is missing.
 std::optional<std::string> EscapedText(std::string_view line, std::size_t& at, char terminator)
@@ -119,7 +100,7 @@ std::optional<std::string> EscapedText(std::string_view line, std::size_t& at, c
                 code = code * 16 + static_cast<unsigned>(HexDigit(line[at++]));
             if (digits == 0)
                 return std::nullopt;
-            AppendUtf8(text, code);
+            AppendUtf8Character(text, code);
             break;
         }
         default: text.push_back(escaped); break; // \\, \" and the like stand for themselves
@@ -271,7 +252,7 @@ std::optional<std::string> Utf8FromUtf16File(std::string_view bytes)
                 at += 2;
             }
         }
-        AppendUtf8(text, code);
+        AppendUtf8Character(text, code);
     }
     return text;
 }
