@@ -115,13 +115,26 @@ TEST_F(WineGameFiles, DeployraWritesIntoTheFoldersWineHoldsAndFindsNamesAsWineDo
     EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/Dup.cob"), "first");
 }
 
+// Connects without the second's wait; the connection and the wait are put
+// back however the test ends.
+struct InstantReconnects {
+    InstantReconnects() { scripting::SetReconnectWait([](int) {}); }
+    ~InstantReconnects()
+    {
+        scripting::DisconnectFromCreatures();
+        scripting::SetReconnectWait({});
+    }
+    InstantReconnects(const InstantReconnects&) = delete;
+    InstantReconnects& operator=(const InstantReconnects&) = delete;
+};
+
 TEST_F(WineGameFiles, InjectFindsTheGamesFilesAsWineDoesAndWritesNoSecondOne)
 {
     winetest::WineLinkProcess link;
     ASSERT_TRUE(link.Start()) << link.Output().toStdString();
     winetest::WindowsGame creatures2;
     ASSERT_TRUE(creatures2.Start(2, "")) << creatures2.Output().toStdString();
-    scripting::SetReconnectWait([](int) {});
+    const InstantReconnects instant;
     const std::string sounds = DriveCFolder("Drovane Test\\Sounds");
     const std::string images = DriveCFolder("Drovane Test\\Images");
     ASSERT_TRUE(platform::WriteFileAtomically(sounds + "/HUM1.WAV", "RIFF hum"));
@@ -148,8 +161,6 @@ TEST_F(WineGameFiles, InjectFindsTheGamesFilesAsWineDoesAndWritesNoSecondOne)
     EXPECT_EQ(creatures2.Macros(2), (std::vector<std::string>{"new: simp 2 21 1", "sys: wtop"}));
     EXPECT_EQ(ListedByWine("C:\\Drovane Test\\Sounds"), Names{"HUM1.WAV"});
     EXPECT_EQ(ListedByWine("C:\\Drovane Test\\Images"), Names{"Pic.S16"});
-    scripting::DisconnectFromCreatures();
-    scripting::SetReconnectWait({});
 }
 
 bool Connects(const std::string& endpoint)
