@@ -336,8 +336,6 @@ TEST_F(WineRegistryPrefix, MissingDamagedOrOddRegistryFilesReadAsNoKey)
     EXPECT_FALSE(store_.KeyExists(RegistryRoot::LocalMachine, kCreatures1Key));
 }
 
-} // namespace
-
 // A script named "wine" on the PATH stands in for Wine's reg program: an
 // export writes what the test put in exported-<root>.reg, or fails.
 class WineRegistryServer : public WineRegistryPrefix {
@@ -420,3 +418,5 @@ TEST_F(WineRegistryServer, WhereTheRunningWineCannotAnswerTheReadFailsAndSaysWhy
               std::optional<RegistryValue>("stale")) << "without a server, the files are what Wine holds";
     EXPECT_FALSE(store_.LastReadFailure());
 }
+
+} // namespace
