@@ -1,5 +1,8 @@
 #include "file_io.h"
 
+#include "in_place_write.h"
+#include "user_folders.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,7 +14,6 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -396,6 +398,12 @@ int WhyNotReplaceable(const std::string& target)
     return 0;
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Whether the new file, put in the target's place, would be the file the
 // target is to everyone else: alone under its name, of its owner and group
 // (which the new file is given where the system allows it). The mode is
@@ -413,27 +421,6 @@ bool NewFileCanStandIn(const std::string& target, int fd)
     if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
         return true;
     return ::fchown(fd, old.st_uid, old.st_gid) == 0;
-}
-
-// Makes sure the disk has room for size bytes of the file before any of its
-// bytes are overwritten. False, with errno set, when it has not.
-bool ReserveRoom(int fd, std::uint64_t size)
-{
-    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
-        return false;
-    // A file system that cannot reserve room is asked how much it has left.
-    struct stat info {};
-    struct statvfs disk {};
-    if (::fstat(fd, &info) != 0 || ::fstatvfs(fd, &disk) != 0)
-        return true;
-    const auto old = static_cast<std::uint64_t>(info.st_size);
-    const std::uint64_t growth = size > old ? size - old : 0;
-    if (static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= growth)
-        return true;
-    errno = ENOSPC;
-    return false;
 }
 
 } // namespace
@@ -457,29 +444,50 @@ ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtS
     }
     if (stale == StaleTemporaries::Clear)
         ClearStaleTemporaries(folder_);
-    OpenTemporary();
+    const int refused = OpenTemporary(folder_);
     if (fd_ >= 0 && atLink == AtSymbolicLink::WriteThrough)
         inPlace_ = !NewFileCanStandIn(target_, fd_);
+    else if (atLink == AtSymbolicLink::WriteThrough && (refused == EACCES || refused == EPERM) &&
+             IsRegularFile(target_))
+        StageInUsersOwnFolder();
 }
 
-void ReplacementFile::OpenTemporary()
+void ReplacementFile::StageInUsersOwnFolder()
 {
+    // A file the user may write in a folder that takes no new file: the new
+    // bytes wait in a folder of the user's own, and are written into the file.
+    std::string why;
+    const std::optional<std::string> saves = UserSavesFolder(true, &why);
+    if (!saves) {
+        error_ += " (nor can " + UserStateFolder() + ": " + why + ")";
+        return;
+    }
+    ClearStaleTemporaries(*saves);
+    if (OpenTemporary(*saves) == 0)
+        inPlace_ = true;
+}
+
+int ReplacementFile::OpenTemporary(const std::string& folder)
+{
+    stagingFolder_ = folder;
     if (CanNameDescriptors()) {
-        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ >= 0)
-            return;
+            return 0;
         // Only a file system without unnamed files falls back to a named temporary.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             error_ = SystemErrorText(errno);
-            return;
+            return errno;
         }
     }
-    namedTemporary_ = folder_ + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    namedTemporary_ = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
     fd_ = ::mkstemp(namedTemporary_.data());
-    if (fd_ < 0) {
-        error_ = SystemErrorText(errno);
-        namedTemporary_.clear();
-    }
+    if (fd_ >= 0)
+        return 0;
+    const int code = errno;
+    error_ = SystemErrorText(code);
+    namedTemporary_.clear();
+    return code;
 }
 
 ReplacementFile::~ReplacementFile()
@@ -525,9 +533,13 @@ bool ReplacementFile::Commit(std::string* error, FolderFlush folderFlush)
 
 bool ReplacementFile::WriteIntoTarget(std::string* error, FolderFlush folderFlush)
 {
-    const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    // Read as well as written: its old bytes are kept until the new ones are whole.
+    const int out = ::open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (out < 0 && errno == ENOENT) {
-        // Gone since the save began: there is nothing left to keep.
+        // Gone since the save began: there is nothing left to keep, and a
+        // folder that takes no new file takes none now.
+        if (stagingFolder_ != folder_)
+            return Discard(EACCES, error);
         inPlace_ = false;
         if (::fchmod(fd_, UsualMode()) != 0 || ::fsync(fd_) != 0)
             return Discard(errno, error);
@@ -535,20 +547,15 @@ bool ReplacementFile::WriteIntoTarget(std::string* error, FolderFlush folderFlus
     }
     if (out < 0)
         return Discard(errno, error);
-    struct stat made {};
-    struct stat there {};
-    bool written = ::fstat(fd_, &made) == 0 && ::fstat(out, &there) == 0;
-    if (written && !S_ISREG(there.st_mode)) {
-        errno = EINVAL;
-        written = false;
-    }
-    const auto size = static_cast<std::uint64_t>(made.st_size);
-    written = written && ReserveRoom(out, size) && CopyFileBytes(fd_, 0, out, size) &&
-              ::ftruncate(out, static_cast<off_t>(size)) == 0 && ::fsync(out) == 0;
-    const int code = errno;
+    std::string why;
+    const bool written = WriteIntoFile(fd_, out, target_, &why);
     if (::close(out) != 0 && written)
         return Discard(errno, error);
-    return written ? Discard(0, nullptr) : Discard(code, error);
+    if (!written) {
+        Discard(0, nullptr);
+        return FailWith(error, why.c_str());
+    }
+    return Discard(0, nullptr);
 }
 
 bool ReplacementFile::PutInPlace(std::string* error, FolderFlush folderFlush)

@@ -80,9 +80,12 @@ std::optional<FileVersion> CurrentFileVersion(const std::string& path);
 // all, as a read-only attribute holds for an administrator too.
 //
 // With AtSymbolicLink::WriteThrough, a target that a new file could not stand
-// in for (see there) is written in place at Commit, from the complete file,
-// once room for all of it is reserved on the disk: a disk that is full
-// refuses the save before a byte of the target changes.
+// in for (see there), or one that the process may write in a folder that takes
+// no new file of its (the new file then waits in the user's own saves folder,
+// UserSavesFolder), is written in place at Commit, from the complete file
+// (WriteIntoFile): once room for all of it is reserved on the disk, so that a
+// disk that is full refuses the save before a byte of the target changes, and
+// with a copy of its old bytes kept until the new ones are whole.
 class ReplacementFile {
 public:
     // Whether the folder's old temporaries are cleared first, or were cleared
@@ -116,17 +119,23 @@ public:
 
     // The folder the target is in.
     const std::string& Folder() const { return folder_; }
+    // The folder the file is made in until Commit: the target's, or the
+    // user's own where the target's takes no new file. Scratch files of the
+    // save belong there too.
+    const std::string& StagingFolder() const { return stagingFolder_; }
     // The file put in place: the target, or the file its links lead to.
     const std::string& Target() const { return target_; }
 
 private:
     bool Discard(int errorNumber, std::string* error);
-    void OpenTemporary();
+    int OpenTemporary(const std::string& folder);
+    void StageInUsersOwnFolder();
     bool WriteIntoTarget(std::string* error, FolderFlush folderFlush);
     bool PutInPlace(std::string* error, FolderFlush folderFlush);
 
     std::string target_;
     std::string folder_;
+    std::string stagingFolder_;
     std::string namedTemporary_; // empty while the file has no name
     int fd_ = -1;
     bool flushed_ = false;

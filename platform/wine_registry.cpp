@@ -2,6 +2,7 @@
 
 #include "file_io.h"
 #include "program_run.h"
+#include "user_folders.h"
 #include "wine_file_names.h"
 #include "wine_server_registry.h"
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,15 +29,6 @@ struct FileStamp {
     std::int64_t nanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
-    return ".";
-}
 
 // The names of a path below a drive's root as Windows resolves them: "\\" and
 // "/" both separate, "." names the folder itself and ".." the one above,

@@ -139,7 +139,8 @@ PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& h
     if (!platform::WriteAll(fd, stub))
         return {PackageWriteStatus::CannotWrite, 0, platform::SystemErrorText(errno)};
     PackageLayout layout;
-    auto result = StreamPackage(header, sources, zlib, fd, stub.size(), file.Folder(), layout, failedSource, progress);
+    auto result = StreamPackage(header, sources, zlib, fd, stub.size(), file.StagingFolder(), layout, failedSource,
+                                progress);
     if (!result)
         return result;
     if (installerStub) {

@@ -40,9 +40,9 @@ void BeginProgress(BuildProgress& progress, const std::vector<PackageSource>& so
 // its current position (startOffset bytes into the file), with the same bytes
 // WritePackage gives. Each source is compressed as it is read, a piece at a
 // time, on every core; since a file's stored length comes before its data,
-// the compressed data wait in an unnamed file in scratchFolder (the target's
-// own) until their turn, so memory holds a few pieces for each core and never
-// a file. Uncompressed sources are copied straight in. A source that cannot
+// the compressed data wait in an unnamed file in scratchFolder (where the
+// target is made) until their turn, so memory holds a few pieces for each
+// core and never a file. Uncompressed sources are copied straight in. A source that cannot
 // be read gives CannotReadSource with failedSource set to its index. header
 // supplies the flags and the title; its Files are not used. progress, when
 // given, counts the files written and the bytes read, and a Cancel there

@@ -2,6 +2,8 @@
 // of another user is refused, and a file that a new one could not stand in
 // for is written in place.
 #include "platform/file_io.h"
+#include "platform/in_place_write.h"
+#include "child_process.h"
 #include "other_user.h"
 #include "test_sandbox.h"
 
@@ -13,7 +15,6 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -155,36 +156,86 @@ TEST(FileKeeping, AnotherUsersFileIsRefusedOrWrittenInPlaceNeverReplacedThroughT
     EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), (std::vector<std::string>{"open.cob", "shared.cob"}));
 }
 
+// Root's file that every user may write, in root's folder that only root may
+// write into, saved by nobody as the editors and Build save: written in place,
+// the new bytes and the old ones' copy waiting in nobody's own state folder.
+TEST(FileKeeping, AFileTheUserMayWriteInAFolderThatIsNotTheirsIsWrittenInPlace)
+{
+    if (const std::string folder = testsupport::OtherUsersFolder(); !folder.empty()) {
+        std::string error;
+        EXPECT_TRUE(platform::WriteFileAtomically(folder + "/shared.cob", "nobody's", &error,
+                                                  AtSymbolicLink::WriteThrough))
+            << error;
+        platform::ReplacementFile package(folder + "/shared.pkg", platform::ReplacementFile::StaleTemporaries::Clear,
+                                          AtSymbolicLink::WriteThrough);
+        ASSERT_GE(package.Descriptor(), 0) << package.Error();
+        EXPECT_NE(package.StagingFolder(), package.Folder());
+        EXPECT_TRUE(platform::WriteAll(package.Descriptor(), std::string(600000, 'p')));
+        EXPECT_TRUE(package.Commit(&error)) << error;
+        EXPECT_FALSE(platform::WriteFileAtomically(folder + "/new.cob", "nobody's", &error,
+                                                   AtSymbolicLink::WriteThrough));
+        EXPECT_EQ(error, platform::SystemErrorText(EACCES)) << "a new file is no file the user may write";
+        EXPECT_TRUE(platform::KeptCopiesOf(folder + "/shared.cob").empty());
+        EXPECT_TRUE(testsupport::NamesInFolder(*platform::UserSavesFolder(false)).empty());
+        return;
+    }
+    if (const auto why = testsupport::WhyNoOtherUser())
+        GTEST_SKIP() << *why;
+    testsupport::SharedFolder shared;
+    const std::string roots = shared.File("roots");
+    ASSERT_EQ(::mkdir(roots.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(roots.c_str(), 0755), 0);
+    for (const char* name : {"shared.cob", "shared.pkg"}) {
+        const std::string path = roots + "/" + name;
+        ASSERT_TRUE(platform::WriteFileAtomically(path, "root's, a little longer than nobody's"));
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    }
+    const ino_t inode = StatOf(roots + "/shared.cob").st_ino;
+
+    const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(roots);
+    EXPECT_TRUE(run.Passed()) << run.output;
+
+    EXPECT_EQ(testsupport::ReadFileOrMissing(roots + "/shared.cob"), "nobody's");
+    EXPECT_TRUE(testsupport::ReadFileOrMissing(roots + "/shared.pkg") == std::string(600000, 'p'));
+    const struct stat written = StatOf(roots + "/shared.cob");
+    EXPECT_EQ(written.st_ino, inode) << "written in place";
+    EXPECT_EQ(written.st_uid, 0u);
+    EXPECT_EQ(written.st_mode & 07777, 0666u);
+    EXPECT_EQ(testsupport::NamesInFolder(roots), (std::vector<std::string>{"shared.cob", "shared.pkg"}));
+}
+
+constexpr const char* kCannotMount = "this process may not mount a small disk of its own";
+
 // On a disk too small for the old file and the new one, a save in place is
 // refused before the old file changes: a child of its own mounts the small
 // disk where only it sees it.
 TEST(FileKeeping, AFullDiskRefusesASaveInPlaceBeforeTheFileChanges)
 {
     const std::string disk = testsupport::MakeSandboxFolder("disk");
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const std::string failure = testsupport::FailureInChild([&disk]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-            ::_exit(77);
+            return kCannotMount;
         const std::string file = disk + "/fish.cob", other = disk + "/alias.cob";
         const std::string old(24 * 1024, 'o');
-        bool kept = platform::WriteFileAtomically(file, old) && ::link(file.c_str(), other.c_str()) == 0;
         std::string error;
-        kept = kept && !platform::WriteFileAtomically(file, std::string(36 * 1024, 'n'), &error,
-                                                      AtSymbolicLink::WriteThrough);
-        kept = kept && error == platform::SystemErrorText(ENOSPC);
+        if (!platform::WriteFileAtomically(file, old, &error) || ::link(file.c_str(), other.c_str()) != 0)
+            return "writing the old file and a second name of it: " + error + platform::SystemErrorText(errno);
+        if (platform::WriteFileAtomically(file, std::string(36 * 1024, 'n'), &error, AtSymbolicLink::WriteThrough))
+            return "a save larger than the disk has room for was not refused";
+        if (error != platform::SystemErrorText(ENOSPC))
+            return "the larger save was refused with \"" + error + "\", not as the disk is full";
         std::string back;
-        kept = kept && platform::ReadWholeFile(file, back) && back == old;
-        kept = kept && platform::WriteFileAtomically(file, std::string(28 * 1024, 'n'), nullptr,
-                                                     AtSymbolicLink::WriteThrough);
-        ::_exit(kept ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "this process may not mount a small disk of its own";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (!platform::ReadWholeFile(file, back, &error) || back != old)
+            return "the refused save changed the old file (" + std::to_string(back.size()) + " bytes read back)" +
+                   error;
+        if (!platform::WriteFileAtomically(file, std::string(28 * 1024, 'n'), &error, AtSymbolicLink::WriteThrough))
+            return "a save that fits was refused: " + error;
+        return "";
+    });
+    if (failure == kCannotMount)
+        GTEST_SKIP() << failure;
+    EXPECT_EQ(failure, "");
 }
 
 TEST(FileKeeping, AFilesVersionChangesWithItsBytesAndItsReplacement)

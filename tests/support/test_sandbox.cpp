@@ -31,9 +31,9 @@ namespace {
 
 const TestSandbox* current = nullptr;
 
-const char* const kSandboxVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME",         "XDG_RUNTIME_DIR",
-                                         "DROVANE_REGISTRY", "WINEPREFIX",           "DROVANE_GAME_LINK_DIR",
-                                         "DROVANE_TEST_SANDBOX"};
+const char* const kSandboxVariables[] = {"XDG_CONFIG_HOME",      "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                         "XDG_RUNTIME_DIR",      "DROVANE_REGISTRY", "WINEPREFIX",
+                                         "DROVANE_GAME_LINK_DIR", "DROVANE_TEST_SANDBOX"};
 
 void ResetProcessState()
 {
@@ -79,7 +79,7 @@ TestSandbox::TestSandbox() : outer_(current)
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create the test sandbox");
     folder_ = pattern;
-    for (const char* sub : {"config", "data", "runtime", "games"}) {
+    for (const char* sub : {"config", "data", "state", "runtime", "games"}) {
         std::filesystem::create_directories(folder_ + "/" + sub);
         chmod((folder_ + "/" + sub).c_str(), 0700);
     }
@@ -91,6 +91,7 @@ TestSandbox::TestSandbox() : outer_(current)
     }
     setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder_ + "/runtime").c_str(), 1);
     setenv("DROVANE_REGISTRY", (folder_ + "/registry.sqlite3").c_str(), 1);
     setenv("WINEPREFIX", (folder_ + "/wine").c_str(), 1);
