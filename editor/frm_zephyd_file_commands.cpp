@@ -46,6 +46,7 @@ void frmZephyd::LoadCOB(const QString& given)
         platform::ShowMessageBox(CompressedCopyRefusal(path), "Loading File...", platform::MessageIcon::Exclamation);
         return;
     }
+    ui_common::TellOfKeptCopies(platform::ToUtf8(path), "Loading File...");
     SetStatus(QStringLiteral("Loading ") + path + QStringLiteral("..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();

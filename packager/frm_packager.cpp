@@ -248,6 +248,7 @@ void frmPackager::OpenFileByExtension(const std::string& given)
     if (!AskToSave("Save changes to this package definition?"))
         return;
     const std::string path = ui_common::DocumentPath(given);
+    ui_common::TellOfKeptCopies(path, kProgramTitle);
     const std::string ending = package::LastThreeLower(path);
     // A definition whose lines disagree is read as well as it can be; saved, it is whole again.
     bool mended = false;

@@ -110,6 +110,11 @@ bool IsTemporaryName(std::string_view name)
 
 } // namespace
 
+std::string TemporaryNamePattern(const std::string& folder)
+{
+    return folder + "/" + std::string(kTemporaryPrefix) + std::string(kTemporarySuffixLength, 'X');
+}
+
 void ClearStaleTemporaries(const std::string& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
@@ -480,7 +485,7 @@ int ReplacementFile::OpenTemporary(const std::string& folder)
             return errno;
         }
     }
-    namedTemporary_ = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    namedTemporary_ = TemporaryNamePattern(folder);
     fd_ = ::mkstemp(namedTemporary_.data());
     if (fd_ >= 0)
         return 0;

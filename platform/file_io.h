@@ -147,6 +147,9 @@ private:
 // folder, once they are a few minutes old.
 void ClearStaleTemporaries(const std::string& folder);
 
+// The name, for mkstemp, of such a temporary in folder.
+std::string TemporaryNamePattern(const std::string& folder);
+
 // The folder a path names a file in: "." for a bare name.
 std::string ParentFolder(const std::string& path);
 

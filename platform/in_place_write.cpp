@@ -18,7 +18,8 @@ namespace {
 
 // Bytes are copied in pieces of this size, so that an observer sees the copy go.
 constexpr std::uint64_t kPieceSize = std::uint64_t{256} << 10;
-constexpr std::size_t kUniqueLength = 6; // the letters mkstemp puts in place of "XXXXXX"
+// Copies of one file that saves cut short left, told apart by a number.
+constexpr int kMostCopiesOfAFile = 1000;
 
 InPlaceWriteObserver& Observer()
 {
@@ -51,11 +52,27 @@ std::string SavesFolderName(const struct stat& file)
     return std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + "-";
 }
 
-bool IsUniqueEnding(std::string_view ending)
+bool IsCopyNumber(std::string_view ending)
 {
-    return ending.size() == kUniqueLength && std::all_of(ending.begin(), ending.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+    return !ending.empty() && ending.size() <= 4 && ending.front() != '0' &&
+           std::all_of(ending.begin(), ending.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Gives the whole copy in temporary its kept name, name and the first number
+// that no other copy has, and leaves temporary's own name to it alone.
+bool NameKeptCopy(const std::string& temporary, const std::string& name, std::string& kept)
+{
+    for (int number = 1; number <= kMostCopiesOfAFile; ++number) {
+        kept = name + std::to_string(number);
+        if (::link(temporary.c_str(), kept.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    kept.clear();
+    return false;
 }
 
 bool CopyInPieces(int from, int to, std::uint64_t length, InPlaceStep step)
@@ -140,16 +157,20 @@ public:
     }
 
 private:
+    // The copy is made under a temporary name, so that a kept name only
+    // ever names a whole copy; a save killed before then leaves a temporary
+    // that later saves clear away.
     bool MakeIn(const std::string& folder, const std::string& name, int from, const struct stat& file)
     {
-        std::string path = folder + "/" + name + std::string(kUniqueLength, 'X');
-        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        std::string temporary = TemporaryNamePattern(folder);
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0)
             return false;
         const auto size = static_cast<std::uint64_t>(file.st_size);
-        if (!CopyInPieces(from, fd, size, InPlaceStep::KeepingOldBytes) || ::fsync(fd) != 0) {
+        if (!CopyInPieces(from, fd, size, InPlaceStep::KeepingOldBytes) || ::fsync(fd) != 0 ||
+            !NameKeptCopy(temporary, folder + "/" + name, path_)) {
             const int code = errno;
-            ::unlink(path.c_str());
+            ::unlink(temporary.c_str());
             ::close(fd);
             errno = code;
             return false;
@@ -157,7 +178,6 @@ private:
         // The copy's name must last before the file's first byte changes.
         FlushFolder(folder);
         fd_ = fd;
-        path_ = std::move(path);
         return true;
     }
 
@@ -174,7 +194,7 @@ void AddKeptCopiesIn(const std::string& folder, const std::string& name, std::ve
     const int folderFd = ::dirfd(directory);
     while (const dirent* entry = ::readdir(directory)) {
         const std::string_view entryName = entry->d_name;
-        if (entryName.substr(0, name.size()) != name || !IsUniqueEnding(entryName.substr(name.size())))
+        if (entryName.substr(0, name.size()) != name || !IsCopyNumber(entryName.substr(name.size())))
             continue;
         struct stat info {};
         if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&

@@ -381,6 +381,7 @@ void frmFrambly::OpenSpriteFile(const QString& given)
     const SpriteFileKind kind = SpriteFileKindOf(sFilename);
     media::Sprite sprite;
     const std::string path = platform::ToUtf8(sFilename);
+    ui_common::TellOfKeptCopies(path, kTitle);
     const bool read = (kind == SpriteFileKind::Spr && sprite.LoadSpriteFile(path)) ||
                       (kind == SpriteFileKind::S16 && sprite.LoadS16File(path));
     if (!read) {

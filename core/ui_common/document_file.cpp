@@ -1,5 +1,6 @@
 #include "document_file.h"
 
+#include "platform/in_place_write.h"
 #include "platform/message_box.h"
 
 #include <filesystem>
@@ -34,6 +35,23 @@ bool SaysYes(const std::string& question, const std::string& title)
 }
 
 } // namespace
+
+std::string KeptCopiesNotice(const std::string& path, const std::vector<std::string>& copies)
+{
+    std::string text = "A save into " + path +
+                       " was cut short, and the file may be incomplete. The file as it was before that save is "
+                       "kept in:\n";
+    for (const std::string& copy : copies)
+        text += "\n" + copy;
+    return text + "\n\nTake it back from there if you need it, and delete the copy once you do not.";
+}
+
+void TellOfKeptCopies(const std::string& path, const std::string& title)
+{
+    const std::vector<std::string> copies = platform::KeptCopiesOf(path);
+    if (!copies.empty())
+        platform::ShowMessageBox(KeptCopiesNotice(path, copies), title, platform::MessageIcon::Exclamation);
+}
 
 std::string ReplaceExistingFileQuestion(const std::string& path)
 {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui_common {
 
@@ -46,6 +47,16 @@ private:
     OwnFile openedFrom_;
     OwnFile savedTo_;
 };
+
+// What an open says where saves into path were cut short (the program was
+// killed, the machine stopped) and left copies of its earlier bytes.
+std::string KeptCopiesNotice(const std::string& path, const std::vector<std::string>& copies);
+
+// Shows that notice, in a box of title, where saves into path left copies
+// (platform::KeptCopiesOf); nothing where they left none. The programs call it
+// as they open a file, before they read it, so that a file that no longer
+// reads still says where its earlier bytes are.
+void TellOfKeptCopies(const std::string& path, const std::string& title);
 
 // The question a save asks before it replaces a file of path that is there already.
 std::string ReplaceExistingFileQuestion(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "core/ui_common/document_file.h"
 #include "editor/document_commands_wiring.h"
+#include "killed_save.h"
 #include "other_user.h"
 
 #include <QLineEdit>
@@ -81,6 +82,26 @@ TEST(ZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
     EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), std::vector<std::string>{"shared.cob"});
+}
+
+// A save into a file of two names, killed part-way: the file no longer reads,
+// and opening it says first where its earlier bytes are.
+TEST(ZephydFileKeeping, OpeningAFileWhoseSaveWasCutShortSaysWhereItsEarlierBytesAre)
+{
+    const std::string path = testsupport::WriteCreatures1File("fish.cob", "Fish");
+    const std::string old = testsupport::ReadFileOrMissing(path);
+    ASSERT_EQ(::link(path.c_str(), testsupport::SandboxPath("other name.cob").c_str()), 0);
+    ASSERT_TRUE(testsupport::KillSaveInPlaceAt(path, std::string(600 * 1024, 'x'),
+                                               platform::InPlaceStep::WritingNewBytes, 256 * 1024));
+    const std::vector<std::string> copies = platform::KeptCopiesOf(path);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(copies[0]), old);
+
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(path)});
+    ASSERT_EQ(w.messages.Messages().size(), 2u) << "the notice, then the reader's refusal";
+    EXPECT_EQ(w.messages.Messages()[0].text, ui_common::KeptCopiesNotice(path, copies));
+    EXPECT_EQ(w.messages.Messages()[0].title, "Loading File...");
+    EXPECT_EQ(testsupport::ReadBack(copies[0]).sCOBName(), "Fish") << "the copy opens as the file did";
 }
 
 TEST(ZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEarlierSaveAway)

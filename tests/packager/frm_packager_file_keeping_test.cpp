@@ -5,6 +5,7 @@
 #include "packager_window_fixture.h"
 
 #include "core/ui_common/document_file.h"
+#include "killed_save.h"
 #include "other_user.h"
 #include "test_sandbox.h"
 
@@ -113,6 +114,24 @@ TEST_F(PackagerFileKeeping, SavingADefinitionChangedOnDiskAsksAndNoKeepsBoth)
     EXPECT_TRUE(boxes.Empty()) << "saved by this window, the file is as the window left it";
 }
 
+// A save into a definition of two names, killed before its first new byte:
+// the definition opens as it was, and says where the copy of it is.
+TEST_F(PackagerFileKeeping, OpeningADefinitionWhoseSaveWasCutShortSaysWhereItsEarlierBytesAre)
+{
+    const std::string path = WriteDefinition("fish.pkd", "Fish");
+    ASSERT_EQ(::link(path.c_str(), testsupport::SandboxPath("other name.pkd").c_str()), 0);
+    ASSERT_TRUE(testsupport::KillSaveInPlaceAt(path, "[Package]\r\nTitle=Cut short\r\n",
+                                               platform::InPlaceStep::WritingNewBytes, 0));
+    const std::vector<std::string> copies = platform::KeptCopiesOf(path);
+    ASSERT_EQ(copies.size(), 1u);
+
+    window.OpenFileByExtension(path);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, ui_common::KeptCopiesNotice(path, copies));
+    EXPECT_EQ(boxes.Last().title, "Parcelon");
+    EXPECT_EQ(window.Definition().Title, "Fish");
+}
+
 TEST_F(PackagerFileKeeping, AReadOnlyDefinitionIsNotReplaced)
 {
     const std::string path = WriteDefinition("fish.pkd", "Fish");
@@ -124,6 +143,39 @@ TEST_F(PackagerFileKeeping, AReadOnlyDefinitionIsNotReplaced)
     EXPECT_EQ(boxes.Last().text, "Unable to save package definition to " + path + "!\n\nPermission denied.");
     EXPECT_EQ(testsupport::ReadFileOrMissing(path).find("fish.cob"), std::string::npos);
     EXPECT_TRUE(window.Definition().Modified);
+}
+
+// Root's package that every user may write, in root's folder that only root
+// may write into, built again by nobody: written in place, the compressed
+// files waiting in nobody's own state folder.
+TEST_F(PackagerFileKeeping, BuildWritesAPackageTheUserMayWriteInAFolderThatIsNotTheirs)
+{
+    if (const std::string folder = testsupport::OtherUsersFolder(); !folder.empty()) {
+        window.DropFiles({folder + "/fish.cob"});
+        EXPECT_TRUE(Build(folder + "/fish.pkg"));
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+        return;
+    }
+    if (const auto why = testsupport::WhyNoOtherUser())
+        GTEST_SKIP() << *why;
+    testsupport::SharedFolder shared;
+    const std::string roots = shared.OwnersOnlyFolder("roots");
+    std::filesystem::copy_file(testsupport::WriteSandboxFile("fish.cob", std::string(100000, 'f')),
+                               roots + "/fish.cob");
+    std::filesystem::copy_file(testsupport::WriteSandboxFile("fish.pkg", "root's last build"), roots + "/fish.pkg");
+    ASSERT_EQ(::chmod((roots + "/fish.cob").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((roots + "/fish.pkg").c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((roots + "/fish.pkg").c_str(), &before), 0);
+
+    const testsupport::OtherUserRun run = testsupport::RunThisTestAsOtherUser(roots);
+    EXPECT_TRUE(run.Passed()) << run.output;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(roots + "/fish.pkg").substr(0, 5), "PKG01");
+    struct stat after {};
+    ASSERT_EQ(::stat((roots + "/fish.pkg").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(testsupport::NamesInFolder(roots), (std::vector<std::string>{"fish.cob", "fish.pkg"}));
 }
 
 // Root's definition in a folder every user may write into, saved by nobody.

@@ -182,9 +182,7 @@ TEST(FileKeeping, AFileTheUserMayWriteInAFolderThatIsNotTheirsIsWrittenInPlace)
     if (const auto why = testsupport::WhyNoOtherUser())
         GTEST_SKIP() << *why;
     testsupport::SharedFolder shared;
-    const std::string roots = shared.File("roots");
-    ASSERT_EQ(::mkdir(roots.c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(roots.c_str(), 0755), 0);
+    const std::string roots = shared.OwnersOnlyFolder("roots");
     for (const char* name : {"shared.cob", "shared.pkg"}) {
         const std::string path = roots + "/" + name;
         ASSERT_TRUE(platform::WriteFileAtomically(path, "root's, a little longer than nobody's"));

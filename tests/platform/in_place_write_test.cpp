@@ -76,8 +76,10 @@ TEST(InPlaceWrite, AKilledSaveLeavesTheOldBytesWholeUnderEveryNameAtEveryPoint)
             EXPECT_TRUE(testsupport::KillSaveInPlaceAt(file.path, fresh, point.step, point.bytesDone));
             EXPECT_NE(WhereWhole(file.path, old), "nowhere");
             EXPECT_NE(WhereWhole(file.other, old), "nowhere");
-            for (const std::string& copy : platform::KeptCopiesOf(file.path))
+            for (const std::string& copy : platform::KeptCopiesOf(file.path)) {
+                EXPECT_TRUE(testsupport::ReadFileOrMissing(copy) == old) << "a copy that is found is whole";
                 ::unlink(copy.c_str());
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/media/bitmap.h"
 #include "core/media/sprite.h"
 #include "core/ui_common/document_file.h"
+#include "killed_save.h"
 #include "other_user.h"
 #include "test_sandbox.h"
 
@@ -72,6 +73,27 @@ TEST_F(FramblyFileKeeping, AnotherUsersSpriteFileIsNotReplacedThroughTheFoldersR
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
+}
+
+// A save into a file of two names, killed once its new bytes were whole but
+// before it had removed the copy of the old ones: the file opens, and says
+// where that copy is.
+TEST_F(FramblyFileKeeping, OpeningAFileWhoseSaveWasCutShortSaysWhereItsEarlierBytesAre)
+{
+    const std::string path = SavedSprite("walk.s16", media::kSpriteTypeCreatures2565, 2);
+    const std::string old = testsupport::ReadFileOrMissing(path);
+    ASSERT_EQ(::link(path.c_str(), testsupport::SandboxPath("other name.s16").c_str()), 0);
+    const std::string fresh = testsupport::ReadFileOrMissing(SavedSprite("run.s16", media::kSpriteTypeCreatures2565, 3));
+    ASSERT_TRUE(testsupport::KillSaveInPlaceAt(path, fresh, platform::InPlaceStep::Written, fresh.size()));
+    const std::vector<std::string> copies = platform::KeptCopiesOf(path);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(copies[0]), old);
+
+    StartWith(path);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, ui_common::KeptCopiesNotice(path, copies));
+    EXPECT_EQ(boxes.Last().title, "Frambly");
+    EXPECT_EQ(window.Document().CurrentSprite.NumberOfSpritesInFile(), 3);
 }
 
 TEST_F(FramblyFileKeeping, AChangeOfTypeOntoAnotherNameOfTheDocumentsOwnFileAsksFirst)

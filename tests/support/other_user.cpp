@@ -56,6 +56,14 @@ SharedFolder::SharedFolder()
     path_ = pattern;
 }
 
+std::string SharedFolder::OwnersOnlyFolder(const std::string& name) const
+{
+    const std::string folder = File(name);
+    if (::mkdir(folder.c_str(), 0755) != 0 || ::chmod(folder.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot create a folder that only its owner may write into");
+    return folder;
+}
+
 SharedFolder::~SharedFolder()
 {
     std::error_code ignored;

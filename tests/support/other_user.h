@@ -18,6 +18,9 @@ public:
 
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Makes a folder of that name in it that others may enter and read but
+    // only the test's own user may write into (mode 755).
+    std::string OwnersOnlyFolder(const std::string& name) const;
 
 private:
     std::string path_;
