@@ -464,7 +464,7 @@ void ReplacementFile::StageInUsersOwnFolder()
     std::string why;
     const std::optional<std::string> saves = UserSavesFolder(true, &why);
     if (!saves) {
-        error_ += " (nor can " + UserStateFolder() + ": " + why + ")";
+        error_ += " (and " + UserStateFolder() + " cannot take the new file either: " + why + ")";
         return;
     }
     ClearStaleTemporaries(*saves);
@@ -480,9 +480,9 @@ int ReplacementFile::OpenTemporary(const std::string& folder)
         if (fd_ >= 0)
             return 0;
         // Only a file system without unnamed files falls back to a named temporary.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            error_ = SystemErrorText(errno);
-            return errno;
+        if (const int code = errno; code != EOPNOTSUPP && code != EISDIR && code != EINVAL) {
+            error_ = SystemErrorText(code);
+            return code;
         }
     }
     namedTemporary_ = TemporaryNamePattern(folder);
