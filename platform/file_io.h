@@ -80,9 +80,9 @@ std::optional<FileVersion> CurrentFileVersion(const std::string& path);
 // all, as a read-only attribute holds for an administrator too.
 //
 // With AtSymbolicLink::WriteThrough, a target that a new file could not stand
-// in for (see there), or one that the process may write in a folder that takes
-// no new file of its (the new file then waits in the user's own saves folder,
-// UserSavesFolder), is written in place at Commit, from the complete file
+// in for (see there), or one that the process may write in a folder where it
+// may make no new file (the new file then waits in the user's own saves
+// folder, UserSavesFolder), is written in place at Commit, from the complete file
 // (WriteIntoFile): once room for all of it is reserved on the disk, so that a
 // disk that is full refuses the save before a byte of the target changes, and
 // with a copy of its old bytes kept until the new ones are whole.
