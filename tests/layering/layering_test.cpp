@@ -162,6 +162,7 @@ TEST(Layering, NamesEachPlantedLinkOrSourceThatBreaksTheTable)
                                               "link\tcore_bytes\tcorvisk_core\n"
                                               "target\tcore_document\t/src/core/document\n"
                                               "link\tcore_document\t$<BUILD_INTERFACE:zephyd_settings>\n"
+                                              "link\tcore_document\t$<LINK_ONLY:$<BUILD_INTERFACE:zephyd_settings>>\n"
                                               "link\tcore_document\t$<$<CONFIG:Debug>:Qt6::Core>\n"
                                               "target\tcore_media\t/src/core/media\n"
                                               "link\tcore_media\tQt6::Core\n"

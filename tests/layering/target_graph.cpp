@@ -106,8 +106,11 @@ TargetGraph ReadTargetGraph(const std::string& text, const fs::path& root)
             const std::string folder = RelativeTo(root, fields[2]);
             graph.targets[fields[1]].folder = folder == "." ? "" : folder;
         } else if (kind == "link") {
+            // A static library's private link stands twice: as linked, and as "$<LINK_ONLY:...>" for its users.
+            std::vector<std::string>& libraries = graph.targets[fields[1]].libraries;
             for (std::string& library : LinkedNames(fields[2]))
-                graph.targets[fields[1]].libraries.push_back(std::move(library));
+                if (std::find(libraries.begin(), libraries.end(), library) == libraries.end())
+                    libraries.push_back(std::move(library));
         } else if (kind == "source") {
             graph.targets[fields[1]].sources.push_back(fields[2]);
         } else {
