@@ -44,8 +44,8 @@ bool IsLocalFolder(std::string_view folder);
 // 64-bit prefix under "Software\Wow6432Node" first, where their view of
 // Software lies, else under Software; in a 32-bit prefix the other way round.
 // One key is read whole, with drive paths in its string values turned into
-// local paths. Nothing when the
-// prefix has no registry file, the file is too large or damaged, or lacks the key.
+// local paths. Nothing when the prefix has no registry file, the file is too
+// large or damaged, or lacks the key.
 // While the prefix's wineserver runs, the key is asked of Wine, which holds
 // what its files may not have yet; where Wine cannot answer then, nothing is
 // read and failure (when given) says why.
