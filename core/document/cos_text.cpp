@@ -183,7 +183,7 @@ void AddCreatures1InstallSection(std::string& text, const COB& document, std::in
 // without its own "inst" or its section's marker, an event script with its
 // "scrp" line) up to its closing "endm", then one "endm".
 void AddScriptSection(std::string& text, std::string_view heading, std::string_view marker,
-                          std::string_view script)
+                      std::string_view script)
 {
     AddLine(text, heading);
     if (!marker.empty())
@@ -193,14 +193,14 @@ void AddScriptSection(std::string& text, std::string_view heading, std::string_v
     AddLine(text, "");
 }
 
-bool HoldsNoCommandLine(std::string_view text)
+bool TextHoldsNoCommand(std::string_view text)
 {
     const std::vector<std::string_view> lines = LinesOf(text);
     return std::all_of(lines.begin(), lines.end(), HoldsNoCommand);
 }
 
-// Whether the lines before a part's "endm" hold a command.
-bool HoldsACommand(const std::vector<std::string_view>& lines)
+// Whether the lines of a part before its "endm" hold a command.
+bool HoldsACommandBeforeItsEndm(const std::vector<std::string_view>& lines)
 {
     return !std::all_of(lines.begin(), lines.end() - 1, HoldsNoCommand);
 }
@@ -222,7 +222,7 @@ std::vector<std::string> EndmClosedParts(std::string_view collected)
         part.push_back(line);
         if (!IsCommand(line, "endm"))
             continue;
-        if (parts.empty() || HoldsACommand(part))
+        if (parts.empty() || HoldsACommandBeforeItsEndm(part))
             parts.push_back(Joined(part));
         part.clear();
     }
@@ -281,7 +281,7 @@ COSSections ParseCOSText(std::string_view text)
     // Creatures 2 remover may with "rscr".
     const auto opensSection = [&open](std::string_view line, std::string_view marker, Section section,
                                       const std::string& collected) {
-        return HasMarker(line, marker) && !(open == section && HoldsNoCommandLine(collected));
+        return HasMarker(line, marker) && !(open == section && TextHoldsNoCommand(collected));
     };
     std::size_t position = 0;
     while (position < text.size()) {
