@@ -135,10 +135,11 @@ private:
 
 } // namespace
 
-SharedFolder::SharedFolder()
+SharedFolder::SharedFolder(Sticky sticky)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "drovane-shared-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr || ::chmod(pattern.c_str(), 0777) != 0)
+    const mode_t mode = sticky == Sticky::Yes ? 01777 : 0777;
+    if (::mkdtemp(pattern.data()) == nullptr || ::chmod(pattern.c_str(), mode) != 0)
         throw std::runtime_error("cannot create a folder shared between users");
     path_ = pattern;
 }
@@ -155,6 +156,11 @@ SharedFolder::~SharedFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+bool PlantLink(const std::string& target, const std::string& link, unsigned owner)
+{
+    return ::symlink(target.c_str(), link.c_str()) == 0 && ::lchown(link.c_str(), owner, owner) == 0;
 }
 
 std::optional<std::string> WhyNoOtherUser()

@@ -5,13 +5,14 @@
 
 namespace testsupport {
 
-// A folder that every user may write into (mode 777, no sticky bit), outside
-// the sandbox, which only its own user may enter: where a test leaves a file
-// of one user for another to save over. Removed, with what is in it, when
-// dropped.
+// A folder that every user may write into (mode 777, no sticky bit, or 1777
+// as /tmp is), outside the sandbox, which only its own user may enter: where a
+// test leaves a file of one user for another to save over, or a link that
+// another user planted. Removed, with what is in it, when dropped.
 class SharedFolder {
 public:
-    SharedFolder();
+    enum class Sticky { No, Yes };
+    explicit SharedFolder(Sticky sticky = Sticky::No);
     ~SharedFolder();
     SharedFolder(const SharedFolder&) = delete;
     SharedFolder& operator=(const SharedFolder&) = delete;
@@ -28,6 +29,11 @@ private:
 
 // The user a test runs as the other user: nobody.
 inline constexpr unsigned kOtherUser = 65534;
+
+// Makes a symbolic link at link that leads to target and belongs to owner, as
+// if that user had planted it: only root may give a link away. False when it
+// could not.
+bool PlantLink(const std::string& target, const std::string& link, unsigned owner = kOtherUser);
 
 // Why the running test cannot be run again as the other user (only root may
 // change to another user, through setpriv); nothing when it can, wherever the
