@@ -4,10 +4,12 @@ namespace document {
 
 namespace {
 
-// What a reader may hold for each byte of the file, and for a file however
-// small: a few agents and their strings cost more than a small file's bytes.
+// What a reader may hold for each byte of the file, and besides for a file
+// however small: a few agents and their strings cost more than a small
+// file's bytes, and a document that a writer stores smaller than the file it
+// was read from (unknown chunks and comments dropped) must read back.
 constexpr std::uint64_t kTimesTheFile = 4;
-constexpr std::uint64_t kAllowance = 64 * 1024;
+constexpr std::uint64_t kAllowance = 1 << 20;
 
 } // namespace
 

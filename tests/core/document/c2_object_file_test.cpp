@@ -235,16 +235,19 @@ TEST(C2ObjectFile, CountsThatNeedFarMoreMemoryThanTheFileAreRefused)
         const char* error;
     };
     const Case cases[] = {
-        {"32767 empty event scripts",
-         "cob2" + Chunk("agnt", agentStart + LE16(32767) + std::string(32767, '\0') + LE16(0) + noPicture),
+        {"two agents of 32767 empty event scripts",
+         "cob2"
+             + Repeated(Chunk("agnt", agentStart + LE16(32767) + std::string(32767, '\0') + LE16(0) + noPicture), 2),
          "an agent's event scripts need more memory than a file of this size is allowed"},
-        {"32767 required files without names",
-         "cob2" + Chunk("agnt", agentStart + LE16(0) + LE16(32767) + Repeated(LE16(0) + Z(""), 32767) + noPicture),
+        {"two agents of 32767 required files without names",
+         "cob2"
+             + Repeated(Chunk("agnt", agentStart + LE16(0) + LE16(32767) + Repeated(LE16(0) + Z(""), 32767) + noPicture),
+                        2),
          "an agent's required files need more memory than a file of this size is allowed"},
         {"20000 empty agents", "cob2" + Repeated(Chunk("agnt", agentStart + LE16(0) + LE16(0) + noPicture), 20000),
          "the agents need more memory than a file of this size is allowed"},
-        {"30000 embedded files without data",
-         "cob2" + Repeated(Chunk("file", LE16(0) + LE32(0) + LE32(0) + Z("")), 30000),
+        {"60000 embedded files without data",
+         "cob2" + Repeated(Chunk("file", LE16(0) + LE32(0) + LE32(0) + Z("")), 60000),
          "the embedded files need more memory than a file of this size is allowed"},
     };
     for (const Case& c : cases) {
