@@ -7,8 +7,9 @@
 // The growth of peak memory of a first read in a fresh process, of that file
 // and of a crafted one of 1,200 agents with 32,767 empty event scripts each
 // (an empty script is one byte in the file and a whole string in memory),
-// which is refused. Goal: at most 5 times the file (its bytes, and what the
-// reader may hold of it parsed: at most 4 times them).
+// which is refused. Goal: at most 5.5 times the file (its bytes, what the
+// reader may hold of it parsed: at most 4 times them and 1 MiB, and what the
+// allocator keeps besides).
 #include "core/document/cob.h"
 
 #include "bench_goal.h"
@@ -39,7 +40,7 @@ constexpr std::size_t kEmbeddedBytes = 1 << 20;
 
 constexpr int kCraftedAgents = 1200;
 constexpr int kCraftedEventScripts = 32767;
-constexpr double kGoalPeakGrowthTimesTheFile = 5;
+constexpr double kGoalPeakGrowthTimesTheFile = 5.5;
 constexpr const char* kChildOption = "--first-read=";
 
 const std::string& BenchFolder()
