@@ -45,7 +45,7 @@ bool ReadScriptString(ByteReader& in, std::string& script)
     return true;
 }
 
-// A script never takes more than twice its bytes in the file, even formatted,
+// A script takes little more than twice its bytes in the file, even formatted,
 // so it is counted once it is there; the count of scripts before the list is made.
 bool ReadScripts(ByteReader& in, std::int16_t count, bool formatScripts, std::vector<std::string>& scripts,
                  ReadBudget& budget, std::string& error)

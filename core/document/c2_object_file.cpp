@@ -55,7 +55,7 @@ private:
     std::string& error_;
 };
 
-// A text takes no more than twice the bytes it was read from, even formatted,
+// A text takes little more than twice the bytes it was read from, even formatted,
 // so it is counted once it is there: what a file's counts ask for is counted
 // before it is allocated.
 bool ChunkReader::ReadScript(std::string& script)
