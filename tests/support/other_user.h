@@ -27,7 +27,8 @@ private:
 inline constexpr unsigned kOtherUser = 65534;
 
 // Why the running test cannot be run again as the other user (only root may
-// change to another user, through setpriv); nothing when it can.
+// change to another user, through setpriv); nothing when it can, wherever the
+// test program lies.
 std::optional<std::string> WhyNoOtherUser();
 
 // What the running test did when run again as the other user.
@@ -40,7 +41,11 @@ struct OtherUserRun {
 
 // Runs the running test again, in a child process of its program started
 // through setpriv as the other user (its groups cleared), which finds folder
-// through OtherUsersFolder. The parent checks what the child left.
+// through OtherUsersFolder. The parent checks what the child left. The child
+// runs a copy of the program, with the shared libraries and the files that
+// are no programs from its folder (libcorvisk.so, Raw.pal), made for the run
+// in a folder that every user may enter, so that it runs wherever the
+// checkout lies; a copy that cannot be made is said in output.
 OtherUserRun RunThisTestAsOtherUser(const std::string& folder);
 
 // In that child: the folder its parent gave it. Empty in every other run.
