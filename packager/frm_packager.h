@@ -89,7 +89,8 @@ private:
     bool RefuseFilesHeldOnlyInPackage();
     std::vector<std::string> SourcePaths() const;
     std::vector<std::string> FilesOnlyInPackage() const;
-    bool OfferToExtractFilesOnlyInPackage();
+    std::string BareNamesQuestion(const std::string& definitionPath) const;
+    bool OfferToExtractFilesOnlyInPackage(const std::string& definitionPath);
     void SayWhatTheDefinitionDoesNotName();
     void TakePackagePath(const std::string& path);
     std::string PackagePath() const;

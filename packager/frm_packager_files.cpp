@@ -2,6 +2,7 @@
 // removed from it.
 #include "frm_packager.h"
 
+#include "core/package/package_definition.h"
 #include "core/package/packaged_name.h"
 #include "core/ui_common/game_text.h"
 #include "core/ui_common/sorted_list.h"
@@ -40,6 +41,10 @@ void frmPackager::AddFiles()
 
 void frmPackager::AddFile(const std::string& path)
 {
+    if (const std::string problem = package::ListedFileProblem(path); !problem.empty()) {
+        Say("\"" + path + "\" cannot be added: " + problem + ".", MessageButtons::OK, MessageIcon::Exclamation);
+        return;
+    }
     // The definition and the package keep names in Windows-1252.
     if (const std::optional<char32_t> refused = platform::FirstCharacterOutsideCp1252(platform::FromUtf8(path))) {
         Say(path + " cannot be added.\n\n" + ui_common::OutsideCp1252Message(*refused), MessageButtons::OK,

@@ -8,6 +8,8 @@
 #include "platform/printable_text.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace packager {
 
@@ -29,7 +31,9 @@ bool frmPackager::SaveDefinition()
     UpdatePackageDefinition();
     if (definitionPath_.empty())
         return SaveDefinitionAs();
-    if (!OfferToExtractFilesOnlyInPackage() || !definitionFile_.MaySaveTo(definitionPath_, kProgramTitle))
+    if (!OfferToExtractFilesOnlyInPackage(definitionPath_))
+        return false;
+    if (!definitionFile_.MaySaveTo(definitionPath_, kProgramTitle))
         return false;
     return WriteDefinition();
 }
@@ -44,17 +48,43 @@ std::vector<std::string> frmPackager::FilesOnlyInPackage() const
     return names;
 }
 
-// A definition can list the files of an opened package by their names alone,
-// which no build finds; before it is written the author may extract them, so
-// that it names the files extracted. False when the save is not to go on.
-bool frmPackager::OfferToExtractFilesOnlyInPackage()
+// A definition can list the files of an opened package by their names alone.
+// Read again from definitionPath, it names what lies beside it: files of
+// those names a build would take, and none where there are none. The
+// question says which, or is empty when it lists no such file.
+std::string frmPackager::BareNamesQuestion(const std::string& definitionPath) const
 {
-    for (std::vector<std::string> names = FilesOnlyInPackage(); !names.empty(); names = FilesOnlyInPackage()) {
-        std::string text = "A build will not find these files: they are only in the package that was opened, and "
-                           "the definition lists them by their names alone.\n";
-        for (const std::string& name : names)
-            text += "\n" + name;
-        text += "\n\nExtract them first, so that the definition names the files extracted?";
+    const PackageEntries onceSaved = EntriesOnceSaved(definition_, entries_, definitionPath);
+    std::string missing, taken;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].OnlyInPackage())
+            continue;
+        std::error_code error;
+        if (i < onceSaved.size() && std::filesystem::is_regular_file(onceSaved[i].Path, error))
+            taken += "\n" + platform::EscapedControls(onceSaved[i].Path);
+        else
+            missing += "\n" + platform::EscapedControls(ShownText(entries_[i]));
+    }
+    std::string text;
+    if (!missing.empty())
+        text = "A build will not find these files: they are only in the package that was opened, and the "
+               "definition lists them by their names alone.\n" + missing;
+    if (!taken.empty())
+        text += (text.empty() ? "" : "\n\n") + std::string("A build would take these files instead of the package's "
+                                                           "files of their names, which the definition lists by "
+                                                           "their names alone:\n") + taken;
+    if (text.empty())
+        return text;
+    return text + "\n\nExtract them first, so that the definition names the files extracted?";
+}
+
+// Before a definition that lists files of an opened package by their names
+// alone is written at definitionPath, the author may extract them, so that it
+// names the files extracted. False when the save is not to go on.
+bool frmPackager::OfferToExtractFilesOnlyInPackage(const std::string& definitionPath)
+{
+    for (std::string text = BareNamesQuestion(definitionPath); !text.empty();
+         text = BareNamesQuestion(definitionPath)) {
         const MessageAnswer answer = Say(text, MessageButtons::YesNoCancel, MessageIcon::Exclamation);
         if (answer == MessageAnswer::No)
             return true;
@@ -121,10 +151,10 @@ void frmPackager::SayWhatTheDefinitionDoesNotName()
 bool frmPackager::SaveDefinitionAs()
 {
     const auto result = platform::ShowFileDialog(SaveDefinitionAsRequest());
-    if (!result.accepted || result.paths.empty() || !OfferToExtractFilesOnlyInPackage())
+    if (!result.accepted || result.paths.empty())
         return false;
     const std::string chosen = ui_common::DocumentPath(result.Path());
-    if (!definitionFile_.MaySaveAsTo(chosen, kProgramTitle))
+    if (!OfferToExtractFilesOnlyInPackage(chosen) || !definitionFile_.MaySaveAsTo(chosen, kProgramTitle))
         return false;
     definitionPath_ = chosen;
     // Refresh from the definition so that the caption names the new file.

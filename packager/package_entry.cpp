@@ -80,4 +80,14 @@ package::PackageDefinition DefinitionToSave(const package::PackageDefinition& se
     return definition;
 }
 
+PackageEntries EntriesOnceSaved(const package::PackageDefinition& settings, const PackageEntries& entries,
+                                const std::string& definitionPath)
+{
+    const package::PackageDefinition saved = DefinitionToSave(settings, entries, definitionPath);
+    // A line break would make lines of its own; such a definition is not written at all.
+    if (!package::PackageDefinitionProblem(saved).empty())
+        return EntriesOfDefinition(saved, definitionPath);
+    return EntriesOfDefinition(package::ParsePackageDefinition(package::PackageDefinitionText(saved)), definitionPath);
+}
+
 } // namespace packager

@@ -48,6 +48,11 @@ std::string DefinitionText(const PackageEntry& entry, const std::string& definit
 package::PackageDefinition DefinitionToSave(const package::PackageDefinition& settings, const PackageEntries& entries,
                                    const std::string& definitionPath);
 
+// The entries that the definition saved at definitionPath gives when it is
+// read again, one for each of entries: what its reader makes of their lines.
+PackageEntries EntriesOnceSaved(const package::PackageDefinition& settings, const PackageEntries& entries,
+                                const std::string& definitionPath);
+
 // Whether the definition's Windows-1252 can hold the path.
 bool DefinitionCanHold(const std::string& path);
 

@@ -9,10 +9,9 @@
 #include "bench_folder.h"
 #include "bench_goal.h"
 #include "fresh_run.h"
+#include "peak_memory.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -50,25 +49,18 @@ const std::string& PrefixFolder()
     return folder;
 }
 
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
 // The child: reads the key once through the prefix and prints the seconds it
 // took, or the growth of its peak memory in MiB.
 int FirstRead(const std::string& what, const std::string& prefix)
 {
     setenv("WINEPREFIX", prefix.c_str(), 1);
-    const double peakBefore = PeakMiB();
+    const double peakBefore = benchsupport::PeakMemoryOfThisProcessMiB();
     const auto start = std::chrono::steady_clock::now();
     const auto values = platform::ReadWineMachineKey(kKey);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (!values || values->empty())
         return 1;
-    std::printf("%.6f\n", what == "time" ? seconds.count() : PeakMiB() - peakBefore);
+    std::printf("%.6f\n", what == "time" ? seconds.count() : benchsupport::PeakMemoryOfThisProcessMiB() - peakBefore);
     return 0;
 }
 

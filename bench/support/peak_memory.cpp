@@ -41,6 +41,13 @@ double PeakMemoryOfRunMB(const std::string& program, const std::vector<std::stri
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double PeakMemoryOfThisProcessMiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
 std::string OwnProgramFile()
 {
     char path[PATH_MAX] = {};

@@ -12,6 +12,9 @@ namespace benchsupport {
 double PeakMemoryOfRunMB(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& extraEnvironment = {}, const std::string& folder = {});
 
+// The peak resident memory of this process so far, in MiB.
+double PeakMemoryOfThisProcessMiB();
+
 // This program's own file, for running it anew with an option.
 std::string OwnProgramFile();
 

@@ -2,6 +2,7 @@
 
 #include "core/bytes/byte_reader.h"
 #include "byte_writer.h"
+#include "read_budget.h"
 #include "read_errors.h"
 #include "script_forms.h"
 
@@ -44,18 +45,27 @@ bool ReadScriptString(ByteReader& in, std::string& script)
     return true;
 }
 
-bool ReadScripts(ByteReader& in, std::int16_t count, bool formatScripts, std::vector<std::string>& scripts)
+// A script takes little more than twice its bytes in the file, even formatted,
+// so it is counted once it is there; the count of scripts before the list is made.
+bool ReadScripts(ByteReader& in, std::int16_t count, bool formatScripts, std::vector<std::string>& scripts,
+                 ReadBudget& budget, std::string& error)
 {
+    if (!budget.Take(count * sizeof(std::string), kScripts, error))
+        return false;
+    scripts.reserve(static_cast<std::size_t>(count));
     for (std::int16_t i = 0; i < count; ++i) {
         std::string script;
         if (!ReadScriptString(in, script))
-            return false;
+            return Fail(error, kEndsInsideField);
         scripts.push_back(formatScripts ? FormatScript(script) : std::move(script));
+        if (!budget.Take(TextHeapBytes(scripts.back()), kScripts, error))
+            return false;
     }
     return true;
 }
 
-bool ReadPicture(ByteReader& in, std::int32_t width, std::int32_t height, media::Bitmap& picture, std::string& error)
+bool ReadPicture(ByteReader& in, std::int32_t width, std::int32_t height, media::Bitmap& picture, ReadBudget& budget,
+                 std::string& error)
 {
     if (width <= 0)
         return true; // no picture, whatever the height says
@@ -63,7 +73,11 @@ bool ReadPicture(ByteReader& in, std::int32_t width, std::int32_t height, media:
         return Fail(error, kPictureSizeOutOfRange);
     const std::uint64_t size = std::uint64_t(width) * std::uint64_t(height);
     std::vector<std::uint8_t> pixels;
-    if (size > in.Remaining() || !in.ReadBytes(static_cast<std::size_t>(size), pixels))
+    if (size > in.Remaining())
+        return Fail(error, kPictureBeyondEnd);
+    if (!budget.Take(size, kPictures, error))
+        return false;
+    if (!in.ReadBytes(static_cast<std::size_t>(size), pixels))
         return Fail(error, kPictureBeyondEnd);
     picture.SetBitsPerPixel(8);
     picture.SetWidth(static_cast<std::int16_t>(width));
@@ -135,14 +149,15 @@ bool ReadC1ObjectFile(std::string_view bytes, bool formatScripts, COBRecord& rec
     c1.nCOBVersion = 1;
     if (objectScripts < 0 || installScripts < 0)
         return Fail(error, kNegativeCount);
-    if (!ReadScripts(in, objectScripts, formatScripts, c1.ObjectScripts)
-        || !ReadScripts(in, installScripts, formatScripts, c1.InstallScripts))
-        return Fail(error, kEndsInsideField);
+    ReadBudget budget(bytes.size());
+    if (!ReadScripts(in, objectScripts, formatScripts, c1.ObjectScripts, budget, error)
+        || !ReadScripts(in, installScripts, formatScripts, c1.InstallScripts, budget, error))
+        return false;
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (!in.ReadI32(width) || !in.ReadI32(height) || !in.ReadI16(c1.nPicUnknown))
         return Fail(error, kEndsInsideField);
-    if (!ReadPicture(in, width, height, c1.Picture, error))
+    if (!ReadPicture(in, width, height, c1.Picture, budget, error))
         return false;
     if (!ReadName(in, c1.sCOBName))
         return Fail(error, kEndsInsideField);

@@ -2,6 +2,7 @@
 
 #include "core/bytes/byte_reader.h"
 #include "byte_writer.h"
+#include "read_budget.h"
 #include "read_errors.h"
 #include "script_forms.h"
 
@@ -31,8 +32,8 @@ bool Fail(std::string& error, const char* reason)
 
 class ChunkReader {
 public:
-    ChunkReader(ByteReader& in, bool keepFormatting, std::string& error)
-        : in_(in), keepFormatting_(keepFormatting), error_(error) {}
+    ChunkReader(ByteReader& in, bool keepFormatting, ReadBudget& budget, std::string& error)
+        : in_(in), keepFormatting_(keepFormatting), budget_(budget), error_(error) {}
 
     bool ReadAgent(Agent& agent);
     bool ReadEmbeddedFile(EmbeddedFile& file);
@@ -40,7 +41,9 @@ public:
 
 private:
     bool Truncated() { return Fail(error_, kEndsInsideField); }
-    bool ReadText(std::string& text) { return in_.ReadZeroTerminated(text) || Fail(error_, kTextWithoutEnd); }
+    bool ReadUncounted(std::string& text) { return in_.ReadZeroTerminated(text) || Fail(error_, kTextWithoutEnd); }
+    bool TakeTextCost(const std::string& text) { return budget_.Take(TextHeapBytes(text), kTexts, error_); }
+    bool ReadText(std::string& text) { return ReadUncounted(text) && TakeTextCost(text); }
     bool ReadScript(std::string& script);
     bool ReadCount(std::int16_t& count);
     bool ReadAgentNumbers(Agent& agent);
@@ -48,16 +51,20 @@ private:
 
     ByteReader& in_;
     bool keepFormatting_;
+    ReadBudget& budget_;
     std::string& error_;
 };
 
+// A text takes little more than twice the bytes it was read from, even formatted,
+// so it is counted once it is there: what a file's counts ask for is counted
+// before it is allocated.
 bool ChunkReader::ReadScript(std::string& script)
 {
-    if (!ReadText(script))
+    if (!ReadUncounted(script))
         return false;
     if (!keepFormatting_)
         script = FormatScript(script);
-    return true;
+    return TakeTextCost(script);
 }
 
 bool ChunkReader::ReadCount(std::int16_t& count)
@@ -87,7 +94,11 @@ bool ChunkReader::ReadAgentPicture(media::Bitmap& picture)
         return Fail(error_, kPictureSizeOutOfRange);
     const std::uint64_t size = std::uint64_t(width) * std::uint64_t(height) * 2;
     std::vector<std::uint8_t> pixels;
-    if (size > in_.Remaining() || !in_.ReadBytes(static_cast<std::size_t>(size), pixels))
+    if (size > in_.Remaining())
+        return Fail(error_, kPictureBeyondEnd);
+    if (!budget_.Take(size, kPictures, error_))
+        return false;
+    if (!in_.ReadBytes(static_cast<std::size_t>(size), pixels))
         return Fail(error_, kPictureBeyondEnd);
     picture.SetBitsPerPixel(16);
     picture.SetWidth(width);
@@ -102,16 +113,18 @@ bool ChunkReader::ReadAgent(Agent& agent)
         || !ReadScript(agent.InstallScript) || !ReadScript(agent.RemoverScript))
         return false;
     std::int16_t count = 0;
-    if (!ReadCount(count))
+    if (!ReadCount(count) || !budget_.Take(count * sizeof(std::string), kEventScripts, error_))
         return false;
+    agent.EventScripts.reserve(static_cast<std::size_t>(count));
     for (std::int16_t i = 0; i < count; ++i) {
         std::string script;
         if (!ReadScript(script))
             return false;
         agent.EventScripts.push_back(std::move(script));
     }
-    if (!ReadCount(count))
+    if (!ReadCount(count) || !budget_.Take(count * sizeof(RequiredFile), kRequiredFiles, error_))
         return false;
+    agent.RequiredFileList.reserve(static_cast<std::size_t>(count));
     for (std::int16_t i = 0; i < count; ++i) {
         RequiredFile file;
         if (!in_.ReadI16(file.Kind))
@@ -131,6 +144,10 @@ bool ChunkReader::ReadEmbeddedFile(EmbeddedFile& file)
     if (length < 0)
         return Fail(error_, kNegativeCount);
     if (!ReadText(file.Name))
+        return false;
+    if (static_cast<std::size_t>(length) > in_.Remaining())
+        return Fail(error_, kEmbeddedFileBeyondEnd);
+    if (!budget_.Take(static_cast<std::uint64_t>(length), kEmbeddedFiles, error_))
         return false;
     if (!in_.ReadBytes(static_cast<std::size_t>(length), file.Data))
         return Fail(error_, kEmbeddedFileBeyondEnd);
@@ -314,7 +331,8 @@ C2ReadResult ReadC2ObjectFile(std::string_view bytes, bool keepFormatting, COBRe
     in.Skip(kSignature.size());
     COBRecord fresh;
     fresh.COBType = 2;
-    ChunkReader chunks(in, keepFormatting, error);
+    ReadBudget budget(bytes.size());
+    ChunkReader chunks(in, keepFormatting, budget, error);
     // A tag that is not there whole is the end of the file.
     while (in.Remaining() >= 4) {
         std::string_view tag;
@@ -326,11 +344,11 @@ C2ReadResult ReadC2ObjectFile(std::string_view bytes, bool keepFormatting, COBRe
         }
         bool read = true;
         if (tag == kAgentTag) {
-            fresh.Agents.emplace_back();
-            read = chunks.ReadAgent(fresh.Agents.back());
+            read = budget.Take(kGrowingListSlot<Agent>, kAgents, error);
+            read = read && chunks.ReadAgent(fresh.Agents.emplace_back());
         } else if (tag == kFileTag) {
-            fresh.EmbeddedFiles.emplace_back();
-            read = chunks.ReadEmbeddedFile(fresh.EmbeddedFiles.back());
+            read = budget.Take(kGrowingListSlot<EmbeddedFile>, kEmbeddedFiles, error);
+            read = read && chunks.ReadEmbeddedFile(fresh.EmbeddedFiles.emplace_back());
         } else if (tag == kAuthorTag) {
             read = chunks.ReadAuthor(fresh.Author);
         } else if (size < 0 || !in.Skip(static_cast<std::size_t>(size))) {

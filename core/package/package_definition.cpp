@@ -1,5 +1,6 @@
 #include "package_definition.h"
 
+#include "packaged_name.h"
 #include "platform/file_io.h"
 
 #include <algorithm>
@@ -216,6 +217,21 @@ std::string PackageDefinitionProblem(const PackageDefinition& definition)
             return "a file path holds a line break";
     }
     return {};
+}
+
+std::string ListedFileProblem(std::string_view path)
+{
+    const std::string name = PackagedName(path);
+    const char* where = nullptr;
+    if (!name.empty() && name.front() == ' ')
+        where = "begins";
+    else if (!name.empty() && name.back() == ' ')
+        where = "ends";
+    if (where == nullptr)
+        return {};
+    return std::string("its name ") + where +
+           " with a space. A package definition's lines are read without the spaces at their ends, so a "
+           "definition could name another file than this one";
 }
 
 bool WritePackageDefinition(const std::string& path, const PackageDefinition& definition, std::string* error)

@@ -36,6 +36,11 @@ PackageDefinition ParsePackageDefinition(std::string_view text, std::string* pro
 // a value), or empty.
 std::string PackageDefinitionProblem(const PackageDefinition& definition);
 
+// Why a definition cannot list the file at path, or empty: its lines are read
+// without the spaces at their ends, so a name that begins or ends with one
+// could be read back as another file's. Words to follow "... cannot be added: ".
+std::string ListedFileProblem(std::string_view path);
+
 // Writes the ".pkd" file whole, or leaves the old one; false with the reason in
 // error. Modified is left to the caller.
 bool WritePackageDefinition(const std::string& path, const PackageDefinition& definition,

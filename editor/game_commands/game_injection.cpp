@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string_view>
 
 namespace editor {
 
@@ -153,19 +155,22 @@ std::optional<std::vector<RequiredFilePlace>> PlaceRequiredFiles(const document:
     return places;
 }
 
-std::vector<std::uint8_t> CarriedBytes(const document::COB& cob, const RequiredFilePlace& place)
+std::vector<std::uint8_t> CarriedBytes(const document::COB& cob, int embedded)
 {
     std::vector<std::uint8_t> data;
-    cob.GetEmbeddedFileDataArray(place.embedded, data);
+    cob.GetEmbeddedFileDataArray(embedded, data);
     return data;
 }
 
-bool WriteCarriedCopy(const document::COB& cob, const RequiredFilePlace& place)
+std::string GamePath(const RequiredFilePlace& place, const std::string& name)
 {
-    const std::vector<std::uint8_t> data = CarriedBytes(cob, place);
+    return platform::ToUtf8(scripting::GameFilePath(place.folder, platform::FromUtf8(name)));
+}
+
+bool WriteCarriedCopy(const document::COB& cob, const RequiredFilePlace& place, const std::string& path)
+{
+    const std::vector<std::uint8_t> data = CarriedBytes(cob, place.embedded);
     std::string error;
-    const std::string path =
-        platform::ToUtf8(scripting::GameFilePath(place.folder, platform::FromCp1252(place.name)));
     if (platform::WriteFileAtomically(path, {reinterpret_cast<const char*>(data.data()), data.size()}, &error))
         return true;
     platform::ShowMessageBox("Could not extract agent data to '" + path + "':\n\n" + error, "Extracting File...",
@@ -185,7 +190,7 @@ bool DiffersFromCarriedCopy(const std::string& path, const std::vector<std::uint
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes, nullptr, carried.size()))
         return false;
-    return !std::equal(bytes.begin(), bytes.end(), carried.begin(), carried.end());
+    return bytes != std::string_view(reinterpret_cast<const char*>(carried.data()), carried.size());
 }
 
 std::string FolderAsShown(std::string folder)
@@ -195,15 +200,59 @@ std::string FolderAsShown(std::string folder)
     return folder;
 }
 
-void ReportKeptFiles(const std::vector<std::string>& kept)
+// What the required-file step leaves as it was, for one box at its end; a
+// file that several required names lead to is named once.
+struct FilesLeftAlone {
+    std::vector<std::string> kept;       // the game's own, other than the carried copy
+    std::vector<std::string> notWritten; // carried, but the game takes it for another carried file
+    std::set<int> namedCarried;
+
+    void NoteKept(const std::string& line)
+    {
+        if (std::find(kept.begin(), kept.end(), line) == kept.end())
+            kept.push_back(line);
+    }
+};
+
+// The game under Wine takes two carried files whose names differ only in
+// case for one file: once the first is in the game's folder, every other
+// that holds other bytes is named, once, as not written.
+void NoteCarriedFilesOfTheSameName(const document::COB& cob, const RequiredFilePlace& place,
+                                   const std::string& gameEntry, FilesLeftAlone& left)
 {
-    if (kept.empty())
-        return;
-    std::string text = "These files of the game differ from the ones this agent carries. The game's files were "
-                       "kept, and the game uses them:\n";
-    for (const std::string& line : kept)
-        text += "\n" + line;
-    platform::ShowMessageBox(text, kTitle, platform::MessageIcon::Information);
+    const std::string gameFile = GamePath(place, gameEntry);
+    const std::string wanted = platform::NameAsWineCompares(Shown(place.name));
+    for (int other = 0; other < cob.NumberOfEmbeddedFiles(); ++other) {
+        const std::string name = cob.EmbeddedFileName(other);
+        if (other == place.embedded || left.namedCarried.count(other) != 0
+            || platform::NameAsWineCompares(Shown(name)) != wanted)
+            continue;
+        if (DiffersFromCarriedCopy(gameFile, CarriedBytes(cob, other))) {
+            left.namedCarried.insert(other);
+            left.notWritten.push_back(Shown(name) + ", taken for " + gameEntry + " in "
+                                      + FolderAsShown(platform::ToUtf8(place.folder)));
+        }
+    }
+}
+
+void ReportFilesLeftAlone(const FilesLeftAlone& left)
+{
+    std::string text;
+    if (!left.kept.empty()) {
+        text = "These files of the game differ from the ones this agent carries. The game's files were kept, "
+               "and the game uses them:\n";
+        for (const std::string& line : left.kept)
+            text += "\n" + line;
+    }
+    if (!left.notWritten.empty()) {
+        text += text.empty() ? "" : "\n\n";
+        text += "These files that this agent carries were not written: each has the name of another file it "
+                "carries but for case, and the game takes the two for one file:\n";
+        for (const std::string& line : left.notWritten)
+            text += "\n" + line;
+    }
+    if (!text.empty())
+        platform::ShowMessageBox(text, kTitle, platform::MessageIcon::Information);
 }
 
 void SendBringToTop(InjectionRun& run)
@@ -223,26 +272,28 @@ bool InstallRequiredFiles(const document::COB& cob, const scripting::GameInstall
     const auto places = PlaceRequiredFiles(cob, games);
     if (!places)
         return false;
-    std::vector<std::string> kept;
+    FilesLeftAlone left;
     for (const RequiredFilePlace& place : *places) {
         // The game runs under Wine, which finds a file whatever the case of its name.
         const std::string folder = platform::ToUtf8(place.folder);
-        if (const auto found = platform::EntryWineFinds(folder, Shown(place.name))) {
-            const std::string path = platform::ToUtf8(scripting::GameFilePath(place.folder, platform::FromUtf8(*found)));
-            if (place.embedded >= 0 && DiffersFromCarriedCopy(path, CarriedBytes(cob, place)))
-                kept.push_back(*found + " in " + FolderAsShown(folder));
-            continue;
-        }
-        if (place.embedded >= 0) {
-            if (!WriteCarriedCopy(cob, place))
+        std::string gameEntry = Shown(place.name);
+        if (const auto found = platform::EntryWineFinds(folder, gameEntry)) {
+            gameEntry = *found;
+            if (place.embedded >= 0
+                && DiffersFromCarriedCopy(GamePath(place, gameEntry), CarriedBytes(cob, place.embedded)))
+                left.NoteKept(gameEntry + " in " + FolderAsShown(folder));
+        } else if (place.embedded >= 0) {
+            if (!WriteCarriedCopy(cob, place, GamePath(place, gameEntry)))
                 return false;
-            continue;
+        } else {
+            platform::ShowMessageBox("Could not find required file: " + Shown(place.name), kTitle,
+                                     platform::MessageIcon::None);
+            return false;
         }
-        platform::ShowMessageBox("Could not find required file: " + Shown(place.name), kTitle,
-                                 platform::MessageIcon::None);
-        return false;
+        if (place.embedded >= 0)
+            NoteCarriedFilesOfTheSameName(cob, place, gameEntry, left);
     }
-    ReportKeptFiles(kept);
+    ReportFilesLeftAlone(left);
     return true;
 }
 

@@ -43,6 +43,21 @@ protected:
         return window.BuildPackage();
     }
 
+    // The bytes of each file that a build of the definition read afresh
+    // packs, once it showed no box.
+    std::vector<std::string> PackedAfresh(const std::string& definition)
+    {
+        boxes.Clear();
+        EXPECT_TRUE(BuildAfresh(definition));
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
+        Package read;
+        EXPECT_TRUE(LoadPackageFile(built, LinkedZlib(), read));
+        std::vector<std::string> data;
+        for (const PackageFile& file : read.Files)
+            data.push_back(file.Data);
+        return data;
+    }
+
     std::string Offer(const std::string& names) const
     {
         return "A build will not find these files: they are only in the package that was opened, and the "
@@ -89,6 +104,53 @@ TEST_F(PackagerSavedSources, SavingBareNamesAsksFirstAndTheirBuildReadsNoOtherFi
     EXPECT_EQ(testsupport::ReadFileOrMissing(cancelled), "<missing>");
 }
 
+// Files of the bare names that lie beside the definition are what a build of
+// it would take: the question names them as such, and the build does so.
+TEST_F(PackagerSavedSources, SavingBareNamesBesideFilesOfThoseNamesSaysABuildWouldTakeThem)
+{
+    const std::string besideCob = testsupport::WriteSandboxFile("defs/fish.cob", "beside cob");
+    const std::string taken = "A build would take these files instead of the package's files of their names, which "
+                              "the definition lists by their names alone:\n\n";
+    window.OpenFileByExtension(package);
+    const std::string definition = testsupport::SandboxPath("defs/fish.pkd");
+    dialogs.Choose(definition);
+    boxes.Answer(MessageAnswer::No);
+    ASSERT_TRUE(window.SaveDefinitionAs());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text,
+              "A build will not find these files: they are only in the package that was opened, and the definition "
+              "lists them by their names alone.\n\nfish.s16\n\n" +
+                  taken + besideCob + "\n\nExtract them first, so that the definition names the files extracted?");
+
+    const std::string besideS16 = testsupport::WriteSandboxFile("defs/fish.s16", "beside s16");
+    boxes.Clear();
+    boxes.Answer(MessageAnswer::No);
+    ASSERT_TRUE(window.SaveDefinition());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, taken + besideCob + "\n" + besideS16 +
+                                     "\n\nExtract them first, so that the definition names the files extracted?");
+    EXPECT_EQ(PackedAfresh(definition), (std::vector<std::string>{"beside cob", "beside s16"}));
+}
+
+// A packaged name that ends in a space is read back without it: the question
+// names the file of the shorter name beside the definition, which a build takes.
+TEST_F(PackagerSavedSources, ABareNameIsJudgedAsTheDefinitionReadsItBack)
+{
+    const std::string beside = testsupport::WriteSandboxFile("defs/fish.cob", "beside cob");
+    window.OpenFileByExtension(SavedPackage("pkgs/spaced.pkg", {{"fish.cob ", "packaged cob"}}));
+    const std::string definition = testsupport::SandboxPath("defs/spaced.pkd");
+    dialogs.Choose(definition);
+    boxes.Answer(MessageAnswer::No);
+    ASSERT_TRUE(window.SaveDefinitionAs());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(boxes.Last().text.find("A build would take these files instead of the package's files of their "
+                                     "names, which the definition lists by their names alone:\n\n" +
+                                     beside + "\n\n"),
+              std::string::npos)
+        << boxes.Last().text;
+    EXPECT_EQ(PackedAfresh(definition), std::vector<std::string>{"beside cob"});
+}
+
 // Yes extracts them first, and the definition names the files extracted,
 // whose bytes a later build packs wherever the current folder is.
 TEST_F(PackagerSavedSources, ExtractFirstNamesTheExtractedFilesForALaterBuild)
@@ -106,14 +168,7 @@ TEST_F(PackagerSavedSources, ExtractFirstNamesTheExtractedFilesForALaterBuild)
     ASSERT_TRUE(ReadPackageDefinition(definition, saved));
     EXPECT_EQ(saved.Files, (std::vector<std::string>{folder + "/fish.cob", folder + "/fish.s16"}));
 
-    boxes.Clear();
-    ASSERT_TRUE(BuildAfresh(definition));
-    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text;
-    Package read;
-    ASSERT_TRUE(LoadPackageFile(built, LinkedZlib(), read));
-    ASSERT_EQ(read.Files.size(), 2u);
-    EXPECT_EQ(read.Files[0].Data, "packaged cob");
-    EXPECT_EQ(read.Files[1].Data, "packaged s16");
+    EXPECT_EQ(PackedAfresh(definition), (std::vector<std::string>{"packaged cob", "packaged s16"}));
 }
 
 // A file that cannot be extracted (its name is not plain) stops the save

@@ -2,6 +2,7 @@
 // questions, and the Windows-1252 names and titles it takes in.
 #include "packager_window_fixture.h"
 
+#include "core/package/package_definition.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
 #include "window_shot.h"
@@ -87,6 +88,50 @@ TEST_F(PackagerWindow, AddRefusesASecondFileOfAPackagedNameInAnyCase)
     EXPECT_NE(boxes.Last().text.find("the packaged name \"y.cob\" of " + other + "."), std::string::npos)
         << boxes.Last().text;
     EXPECT_EQ(ListTexts(), (QStringList{Q(first), Q(other)}));
+}
+
+// A definition's lines are read without the spaces at their ends: a file
+// whose name begins or ends with one is refused, saying why, whether it
+// comes alone or among others from the Add dialog or in a drop, so that no
+// saved definition names another file than the one added.
+TEST_F(PackagerWindow, AddRefusesANameThatBeginsOrEndsWithASpace)
+{
+    testsupport::MakeSandboxFolder("pk");
+    const std::string trailing = testsupport::WriteSandboxFile("pk/b.cob ", "spaced");
+    const std::string leading = testsupport::WriteSandboxFile("pk/ a.cob", "spaced");
+    const std::string plain = testsupport::WriteSandboxFile("pk/b.cob", "plain");
+    testsupport::MakeSandboxFolder("pk/ x ");
+    const std::string spacedFolder = testsupport::WriteSandboxFile("pk/ x /c.cob", "c");
+    const auto refusal = [](const std::string& path, const char* where) {
+        return "\"" + path + "\" cannot be added: its name " + where +
+               " with a space. A package definition's lines are read without the spaces at their ends, so a "
+               "definition could name another file than this one.";
+    };
+    dialogs.Choose(trailing);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileAdd"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, refusal(trailing, "ends"));
+    EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Exclamation);
+    EXPECT_FALSE(window.Definition().Modified);
+
+    dialogs.ChooseMany({leading, plain, trailing, spacedFolder});
+    QTest::mouseClick(ChildOf<QPushButton>(window, "cmdFileAdd"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 3u);
+    EXPECT_EQ(boxes.Messages()[1].text, refusal(leading, "begins"));
+    EXPECT_EQ(boxes.Messages()[2].text, refusal(trailing, "ends"));
+
+    Drop({testsupport::SandboxPath("pk/ d.txt")});
+    ASSERT_EQ(boxes.Messages().size(), 4u);
+    EXPECT_EQ(boxes.Last().text, refusal(testsupport::SandboxPath("pk/ d.txt"), "begins"));
+    EXPECT_EQ(window.Definition().Files, (std::vector<std::string>{plain, spacedFolder}));
+
+    // Saved and read again, the definition names the files that were added.
+    const std::string definition = testsupport::SandboxPath("pk/spaces.pkd");
+    dialogs.Choose(definition);
+    ASSERT_TRUE(window.SaveDefinitionAs());
+    PackageDefinition saved;
+    ASSERT_TRUE(ReadPackageDefinition(definition, saved));
+    EXPECT_EQ(saved.Files, window.Definition().Files);
 }
 
 TEST_F(PackagerWindow, DropAddsGameFilesAndIgnoresOthers)

@@ -227,4 +227,32 @@ TEST(StandinGame, Creatures2RaisesErrorsForCallsItCannotTake)
     EXPECT_EQ(game.LoggedMacros(), (std::vector<std::string>{"sys: wtop"}));
 }
 
+// As in the game, the event scripts that Inject sends join the stand-in's
+// world and a remover's "scrx" takes them out, so that AutoScript after
+// Inject finds the agent's own scripts.
+TEST(StandinGame, InjectedEventScriptsJoinTheWorldAndRemoversTakeThemOut)
+{
+    const QString world = testsupport::WriteWorldFile("world.txt", "scrp 2 6 1 0,wait 10,endm\n");
+    StandinGameProcess game;
+    ASSERT_TRUE(game.Start({Q("--game"), Q("2"), Q("--world"), world}));
+    platform::AutomationError error;
+    auto object = platform::AutomationObject::Create("SFC2.OLE", error);
+    ASSERT_TRUE(object) << error.description;
+    const auto fire = [&object](const char* macro) {
+        std::vector<platform::AutomationValue> arguments{qint16{1}, Q(macro), Q("")};
+        EXPECT_FALSE(object->Call("FireCommand", arguments, 2000)) << macro;
+        return std::get<QString>(arguments[2]).toStdString();
+    };
+    for (const char* injected : {"scrp 2 21 1 1,sndc snd1", "scrp 2 21 1 2", "inst,new: simp snd1", "sys: wtop"})
+        fire(injected);
+    EXPECT_EQ(fire("inst,dde: gids root,endm"), "2 ");
+    EXPECT_EQ(fire("inst,dde: gids fmly 2,endm"), "6 21 ");
+    EXPECT_EQ(fire("inst,dde: gids spcs 2 21 1,endm"), "1 2 ");
+    EXPECT_EQ(fire("inst,dde: scrp 2 21 1 1,endm"), "sndc snd1,endm");
+
+    fire("inst,enum 2 21 1,kill targ,next,scrx 2 21 1 1,scrx 2 21 1 2,endm");
+    EXPECT_EQ(fire("inst,dde: gids fmly 2,endm"), "6 ");
+    EXPECT_EQ(fire("inst,dde: gids spcs 2 21 1,endm"), "");
+}
+
 } // namespace

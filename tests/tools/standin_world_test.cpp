@@ -50,5 +50,30 @@ TEST(StandinWorld, RefusesDamagedLinesNamingTheLine)
     }
 }
 
+// An event script sent to the game joins its world, closed by "endm" where
+// the macro leaves it out, in place of one of the same class and event; a
+// remover's "scrx" commands take scripts out, but a "scrx" inside an event
+// script is that script's own, and a query changes nothing.
+TEST(StandinWorld, MacrosInstallAndRemoveEventScriptsAsTheGameDoes)
+{
+    World world;
+    std::string error;
+    ASSERT_TRUE(ReadWorld("scrp 2 6 1 0,wait 10,endm\nscrp 2 6 1 4,snde bell,endm\n", world, error)) << error;
+    for (const char* macro : {"scrp 2 21 1 1,sndc snd1", "SCRP 2 21 1 2", "scrp 2 6 1 4,snde horn,ENDM",
+                              "scrp 2 6 1 9,scrx 2 6 1 0,endm", "inst,dde: gids root,endm", "scrp 2 6 1,endm"})
+        ApplyMacro(world, macro);
+    using Scripts = std::map<ScriptKey, std::string>;
+    EXPECT_EQ(world.scripts, (Scripts{{{2, 6, 1, 0}, "wait 10,endm"},
+                                      {{2, 6, 1, 4}, "snde horn,ENDM"},
+                                      {{2, 6, 1, 9}, "scrx 2 6 1 0,endm"},
+                                      {{2, 21, 1, 1}, "sndc snd1,endm"},
+                                      {{2, 21, 1, 2}, "endm"}}));
+
+    ApplyMacro(world, "inst,enum 2 21 1,kill targ,next,scrx 2 21 1 1,SCRX 2 21 1 2,scrx 2 6 1 7,scrx 2 6 1,endm");
+    EXPECT_EQ(world.scripts, (Scripts{{{2, 6, 1, 0}, "wait 10,endm"},
+                                      {{2, 6, 1, 4}, "snde horn,ENDM"},
+                                      {{2, 6, 1, 9}, "scrx 2 6 1 0,endm"}}));
+}
+
 } // namespace
 } // namespace standin

@@ -190,6 +190,7 @@ std::string StandinGame::Run(const std::string& macro)
 {
     Log(macro);
     const std::string answer = AnswerMacro(world_, macro);
+    ApplyMacro(world_, macro);
     if (!ranAMacro_) {
         ranAMacro_ = true;
         if (options_.stallForever) {

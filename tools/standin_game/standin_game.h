@@ -17,7 +17,9 @@
 namespace standin {
 
 // One running stand-in game: serves the endpoint of its game, answers macros
-// from its world and publishes its window title while it runs.
+// from its world, which the event scripts it is sent and the scripts they
+// remove change as they would the game's, and publishes its window title
+// while it runs.
 class StandinGame : public QObject {
 public:
     StandinGame(Options options, World world);

@@ -1,5 +1,6 @@
 #include "standin_world.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace standin {
@@ -16,10 +17,11 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool ParseHeader(std::string_view header, ScriptKey& key)
+// "scrp F G S E" or "scrx F G S E", as the word says.
+bool ParseClassAndEvent(std::string_view command, std::string_view word, ScriptKey& key)
 {
-    const auto words = SplitWords(header);
-    return words.size() == 5 && words[0] == "scrp" && ParseWorldNumber(words[1], kMaxFamily, key.family) &&
+    const auto words = SplitWords(command);
+    return words.size() == 5 && words[0] == word && ParseWorldNumber(words[1], kMaxFamily, key.family) &&
            ParseWorldNumber(words[2], kMaxGenus, key.genus) && ParseWorldNumber(words[3], kMaxSpecies, key.species) &&
            ParseWorldNumber(words[4], kMaxEvent, key.event);
 }
@@ -28,7 +30,7 @@ bool ReadLine(std::string_view line, World& world, std::string& problem)
 {
     const auto comma = line.find(',');
     ScriptKey key;
-    if (comma == std::string_view::npos || !ParseHeader(line.substr(0, comma), key)) {
+    if (comma == std::string_view::npos || !ParseClassAndEvent(line.substr(0, comma), "scrp", key)) {
         problem = "expected an event script \"scrp family genus species event,...,endm\"";
         return false;
     }
@@ -44,7 +46,35 @@ bool ReadLine(std::string_view line, World& world, std::string& problem)
     return true;
 }
 
+// The commands after an event script's header as the world keeps them:
+// ending with "endm", which a macro may leave out.
+std::string BodyEndingWithEndm(std::string_view commands)
+{
+    const auto lastComma = commands.rfind(',');
+    const auto last = lastComma == std::string_view::npos ? commands : commands.substr(lastComma + 1);
+    const auto lastWords = SplitWords(AsciiLowered(last));
+    if (lastWords.size() == 1 && lastWords[0] == "endm")
+        return std::string(commands);
+    return SplitWords(commands).empty() ? std::string("endm") : std::string(commands) + ",endm";
+}
+
 } // namespace
+
+void ApplyMacro(World& world, std::string_view macro)
+{
+    const auto comma = macro.find(',');
+    ScriptKey key;
+    if (ParseClassAndEvent(AsciiLowered(macro.substr(0, comma)), "scrp", key)) {
+        world.scripts[key] = BodyEndingWithEndm(comma == std::string_view::npos ? "" : macro.substr(comma + 1));
+        return;
+    }
+    for (std::size_t start = 0; start <= macro.size();) {
+        const auto end = std::min(macro.find(',', start), macro.size());
+        if (ParseClassAndEvent(AsciiLowered(macro.substr(start, end - start)), "scrx", key))
+            world.scripts.erase(key);
+        start = end + 1;
+    }
+}
 
 std::string AsciiLowered(std::string_view text)
 {

@@ -31,6 +31,13 @@ struct World {
 // else, including a second script for the same class and event.
 bool ReadWorld(std::string_view text, World& world, std::string& error);
 
+// What a macro does to the world, as the game does it: a macro that begins
+// with "scrp F G S E" installs that event script (the commands after its
+// header, closed by "endm" where they are not), in place of any script of the
+// same class and event; in any other macro every command "scrx F G S E"
+// removes that script. The words compare without regard to case.
+void ApplyMacro(World& world, std::string_view macro);
+
 // Reads a whole number from 0 to maximum; leading zeros are allowed.
 bool ParseWorldNumber(std::string_view text, int maximum, int& value);
 

@@ -181,6 +181,27 @@ TEST(C1ObjectFile, ImpossibleSizesAreRefused)
     }
 }
 
+// An empty script is one byte in the file and a whole string object in
+// memory: a file of little more than empty scripts is refused, naming them;
+// thousands of real scripts are read.
+TEST(C1ObjectFile, ScriptsThatNeedFarMoreMemoryThanTheFileAreRefused)
+{
+    const std::string emptyScripts = Header(255, 0, 0, 0, 32767, 32767, 0) + std::string(2 * 32767, '\0')
+        + LE32(0) + LE32(0) + LE16(0) + U8(0) + U8(0);
+    COBRecord back = EmptyC1();
+    back.C1.sCOBName = "untouched";
+    std::string error;
+    EXPECT_FALSE(Read(emptyScripts, back, error));
+    EXPECT_EQ(error, "the scripts need more memory than a file of this size is allowed");
+    EXPECT_EQ(back.C1.sCOBName, "untouched");
+
+    COBRecord manyScripts = BallDocument();
+    manyScripts.C1.ObjectScripts.assign(20000, "scrp 2 1 1 9\r\nsetv va00 1\r\nendm");
+    manyScripts.C1.InstallScripts.assign(20000, "inst\r\nendm");
+    ASSERT_TRUE(Read(Write(manyScripts), back, error)) << error;
+    EXPECT_EQ(back, manyScripts);
+}
+
 TEST(C1ObjectFile, DocumentsTheLayoutCannotHoldAreRefused)
 {
     COBRecord longName = EmptyC1();

@@ -213,6 +213,79 @@ TEST(C2ObjectFile, ImpossibleSizesAreRefused)
     }
 }
 
+std::string Repeated(const std::string& bytes, int times)
+{
+    std::string all;
+    all.reserve(bytes.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        all += bytes;
+    return all;
+}
+
+// What a file holds costs more in memory than in the file (an empty event
+// script is one zero byte there), so a small file of huge counts could ask
+// for memory without bound: it is refused, naming what is too large.
+TEST(C2ObjectFile, CountsThatNeedFarMoreMemoryThanTheFileAreRefused)
+{
+    const std::string agentStart = LE16(-1) + std::string(24, '\0') + Z("n") + Z("") + Z("") + Z("");
+    const std::string noPicture = LE16(0) + LE16(0);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"two agents of 32767 empty event scripts",
+         "cob2"
+             + Repeated(Chunk("agnt", agentStart + LE16(32767) + std::string(32767, '\0') + LE16(0) + noPicture), 2),
+         "an agent's event scripts need more memory than a file of this size is allowed"},
+        {"two agents of 32767 required files without names",
+         "cob2"
+             + Repeated(Chunk("agnt", agentStart + LE16(0) + LE16(32767) + Repeated(LE16(0) + Z(""), 32767) + noPicture),
+                        2),
+         "an agent's required files need more memory than a file of this size is allowed"},
+        {"20000 empty agents", "cob2" + Repeated(Chunk("agnt", agentStart + LE16(0) + LE16(0) + noPicture), 20000),
+         "the agents need more memory than a file of this size is allowed"},
+        {"60000 embedded files without data",
+         "cob2" + Repeated(Chunk("file", LE16(0) + LE32(0) + LE32(0) + Z("")), 60000),
+         "the embedded files need more memory than a file of this size is allowed"},
+    };
+    for (const Case& c : cases) {
+        COBRecord back;
+        back.COBType = 7;
+        std::string error;
+        EXPECT_EQ(document::ReadC2ObjectFile(c.bytes, false, back, error), C2ReadResult::Damaged) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(back.COBType, 7) << "a failed read fills nothing: " << c.what;
+    }
+}
+
+// Large files of real contents: a big picture and megabytes of embedded
+// files, or tens of thousands of short scripts.
+TEST(C2ObjectFile, LargeFilesOfRealContentsAreRead)
+{
+    COBRecord pictureAndFiles = FullDocument();
+    media::Bitmap& picture = pictureAndFiles.Agents[0].Picture;
+    picture.SetWidth(640);
+    picture.SetHeight(480);
+    picture.SetPixelArray(std::vector<std::uint8_t>(640 * 480 * 2, 0x5A));
+    for (int i = 0; i < 3; ++i)
+        pictureAndFiles.EmbeddedFiles.push_back({1, 0, "s" + std::to_string(i) + ".wav",
+                                                 std::vector<std::uint8_t>(3 << 20, static_cast<std::uint8_t>(i))});
+    COBRecord shortScripts = FullDocument();
+    shortScripts.Agents.resize(5, shortScripts.Agents[0]);
+    for (document::Agent& agent : shortScripts.Agents) {
+        agent.EventScripts.clear();
+        for (int event = 0; event < 6000; ++event)
+            agent.EventScripts.push_back("scrp 2 21 1 " + std::to_string(event % 256) + "\r\nendm");
+    }
+    for (const COBRecord* record : {&pictureAndFiles, &shortScripts}) {
+        COBRecord back;
+        ASSERT_EQ(Read(Write(*record), back), C2ReadResult::Read);
+        EXPECT_EQ(back, *record);
+    }
+}
+
 TEST(C2ObjectFile, DocumentsTheLayoutCannotHoldAreRefused)
 {
     COBRecord zeroInName = FullDocument();

@@ -1,5 +1,6 @@
 #include "core/package/package_definition.h"
 
+#include "core/package/packaged_name.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
 
@@ -210,4 +211,40 @@ TEST(PackageDefinitionFiles, RemoveMovesTheLaterEntriesDown)
     EXPECT_TRUE(definition.Files.empty());
     RemoveDefinitionFile(definition, 0);
     EXPECT_EQ(definition.FileCount(), 0);
+}
+
+// A file is listed only where its line reads back as written, as a path and
+// as the bare name a definition may hold instead.
+TEST(PackageDefinitionFiles, ListsOnlyFilesWhoseNamesReadBackWhole)
+{
+    const struct {
+        std::string path;
+        const char* refusedAs; // nullptr where the file can be listed
+    } cases[] = {
+        {"/home/a/fish.cob", nullptr},
+        {"/home/a /fish.cob", nullptr},
+        {"fish.cob", nullptr},
+        {"/home/a/fish.cob ", "its name ends with a space"},
+        {"/home/a/ fish.cob", "its name begins with a space"},
+        {"a\\ fish.cob", "its name begins with a space"},
+        {" ", "its name begins with a space"},
+    };
+    for (const auto& [path, refusedAs] : cases) {
+        SCOPED_TRACE(path);
+        const std::string problem = ListedFileProblem(path);
+        PackageDefinition definition = NewPackageDefinition();
+        definition.Files = {path, PackagedName(path)};
+        const PackageDefinition read = ParsePackageDefinition(PackageDefinitionText(definition));
+        if (refusedAs == nullptr) {
+            EXPECT_EQ(problem, "");
+            EXPECT_EQ(read.Files, definition.Files);
+        } else {
+            EXPECT_EQ(problem.rfind(std::string(refusedAs) + ". A package definition's lines are read without the "
+                                                             "spaces at their ends",
+                                    0),
+                      0u)
+                << problem;
+            EXPECT_NE(read.Files[1], definition.Files[1]);
+        }
+    }
 }

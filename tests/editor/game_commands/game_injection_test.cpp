@@ -180,6 +180,62 @@ TEST_F(GameInjection, AGameFileThatDiffersFromTheCarriedCopyIsKeptAndNamedOnce)
     EXPECT_EQ(game.LoggedMacros(), kCreatures2Injection) << "the agent goes all the same";
 }
 
+// Bytes from 0x80 up compare as the bytes they are: a game file equal to the
+// carried copy byte for byte is never named, and one that differs in its
+// last byte is.
+TEST_F(GameInjection, AGameFileIsNamedOnlyWhereItsBytesDiffer)
+{
+    StartGame(2);
+    std::string everyByte;
+    for (int value = 0; value < 256; ++value)
+        everyByte += static_cast<char>(value);
+    std::string lastByteOff = everyByte;
+    lastByteOff.back() = '\xFE';
+    const struct {
+        std::string gameBytes;
+        std::size_t boxes;
+    } cases[] = {{everyByte, 0}, {lastByteOff, 1}};
+    for (const auto& c : cases) {
+        boxes.Clear();
+        testsupport::WriteSandboxFile("c2/Sounds/Snd1.wav", c.gameBytes);
+        document::COB cob = Creatures2Document();
+        cob.AddEmbeddedFile("snd1.wav", Bytes(everyByte));
+        cob.AddRequiredFile("snd1.wav");
+        editor::InjectCOB(cob, games);
+        EXPECT_EQ(boxes.Messages().size(), c.boxes) << (boxes.Empty() ? "" : boxes.Last().text);
+        EXPECT_EQ(ReadFileOrMissing(SoundPath("Snd1.wav")), c.gameBytes) << "the game's file is kept";
+    }
+    EXPECT_EQ(game.LoggedMacros().size(), 2 * kCreatures2Injection.size());
+}
+
+// The game under Wine takes names that differ only in case for one file: of
+// two such files that the agent carries, the first is written and the other
+// is named once, as not written; a third of the same bytes as the first is not
+// named at all.
+TEST_F(GameInjection, OfCarriedFilesWhoseNamesDifferOnlyInCaseTheFirstIsWrittenAndTheNextNamedOnce)
+{
+    StartGame(2);
+    document::COB cob = Creatures2Document();
+    cob.AddEmbeddedFile("Hum.wav", Bytes("RIFF \xE9t\xE9"));
+    cob.AddEmbeddedFile("hum.wav", Bytes("RIFF winter"));
+    cob.AddEmbeddedFile("HUM.WAV", Bytes("RIFF \xE9t\xE9"));
+    cob.AddRequiredFile("hum.wav");
+    cob.AddRequiredFile("Hum.WAV");
+    const std::string notWritten =
+        "These files that this agent carries were not written: each has the name of another file it carries but "
+        "for case, and the game takes the two for one file:\n\nhum.wav, taken for Hum.wav in "
+        + testsupport::SandboxPath("c2/Sounds");
+    for (int injection = 0; injection < 2; ++injection) {
+        boxes.Clear();
+        editor::InjectCOB(cob, games);
+        EXPECT_EQ(QDir(games.Creatures2SoundsDirectory).entryList(QDir::Files), QStringList{QStringLiteral("Hum.wav")});
+        EXPECT_EQ(ReadFileOrMissing(SoundPath("Hum.wav")), "RIFF \xE9t\xE9");
+        ASSERT_EQ(boxes.Messages().size(), 1u) << injection;
+        EXPECT_EQ(boxes.Last().text, notWritten);
+    }
+    EXPECT_EQ(game.LoggedMacros().size(), 2 * kCreatures2Injection.size()) << "the agent goes all the same";
+}
+
 TEST_F(GameInjection, ARequiredFileAlreadyInItsFolderNeedsNoCopy)
 {
     StartGame(2);
