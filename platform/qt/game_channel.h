@@ -32,7 +32,8 @@ public:
     Outcome Connect(const std::string& endpoint, int timeoutMs);
 
     // Sends verb and arguments as one transaction and waits for its answer;
-    // answer receives the answer's verb and what follows it.
+    // answer receives the answer's verb and what follows it. The game has
+    // timeoutMs to take the request and then timeoutMs to answer it.
     Outcome Transact(const std::string& verb, const GameFrame& arguments, int timeoutMs, GameFrame& answer);
 
     void Close();
@@ -40,6 +41,7 @@ public:
 
 private:
     enum class Waiting { ToWrite, ToRead };
+    Outcome SendWhatIsLeft(int timeoutMs);
     bool ReadAnswer(const std::string& number, GameFrame& answer);
     void WaitForNews(const QDeadlineTimer& deadline, Waiting waiting);
 
