@@ -120,12 +120,16 @@ endfunction()
 # the libraries it links and the files it compiles, one fact a line, for
 # layering_tests to hold against the floor table:
 #   target <name> <folder>    link <name> <library>    source <name> <file>
+# and the CMake files it was made from, so that the test can tell a graph
+# that an edit of one of them has left behind:
+#   listfile <file>
 # Folders and files are absolute paths; libraries are as the target names them.
 function(drovane_write_target_graph file)
-  set(lines "")
+  set(lines "listfile\t${CMAKE_CURRENT_FUNCTION_LIST_FILE}\n")
   set(folders ${CMAKE_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
+    string(APPEND lines "listfile\t${folder}/CMakeLists.txt\n")
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
     list(APPEND folders ${subfolders})
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)

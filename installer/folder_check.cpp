@@ -58,6 +58,12 @@ std::optional<std::string> FolderOfThisSystem(const std::string& typed)
         ShowInstallerMessage(UnmappedDriveProblem(typed), MessageIcon::Critical);
         return std::nullopt;
     }
+    if (platform::IsDriveRelativePath(typed)) {
+        ShowInstallerMessage(typed + " is no folder: a Windows path has a \"\\\" after its drive, as in " +
+                                 typed.substr(0, 2) + "\\" + typed.substr(2) + ".",
+                             MessageIcon::Critical);
+        return std::nullopt;
+    }
     if (typed.find('\\') != std::string::npos) {
         ShowInstallerMessage(typed + " is no folder: a \"\\\" separates folders only in a Windows path, which "
                                      "begins with its drive (C:\\...).",

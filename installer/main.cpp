@@ -1,4 +1,5 @@
 #include "installer_app.h"
+#include "own_folder.h"
 
 #include "platform/qt/text_selection_at_exit.h"
 
@@ -6,7 +7,9 @@
 
 int main(int argc, char** argv)
 {
+    installer::LoadNothingFromOwnFolder();
     QApplication app(argc, argv);
+    installer::KeepOwnFolderOutOfPluginPaths();
     app.setQuitOnLastWindowClosed(false);
     platform::ReleaseTextSelectionOnQuit();
     return installer::RunInstaller(app);

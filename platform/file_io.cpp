@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "link_rule.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -303,18 +305,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 
 std::optional<std::string> FileBehindLinks(const std::string& path)
 {
-    // As many links on the way as the system itself follows before it calls it a loop.
-    constexpr int kMostLinks = 40;
-    std::string file = path;
-    for (int followed = 0; followed <= kMostLinks; ++followed) {
-        std::string target(4096, '\0');
-        const ssize_t length = ::readlink(file.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
-            return file; // not a link, or not there: this is the file written
-        target.resize(static_cast<std::size_t>(length));
-        file = target.front() == '/' ? target : ParentFolder(file) + "/" + target;
-    }
-    return std::nullopt;
+    LinksFollowed followed = FollowLinks(path);
+    if (followed.loop)
+        return std::nullopt;
+    return std::move(followed.file);
 }
 
 std::string FileIdentity(const std::string& path)
@@ -441,14 +435,14 @@ bool ReserveRoom(int fd, std::uint64_t size)
 ReplacementFile::ReplacementFile(std::string target, StaleTemporaries stale, AtSymbolicLink atLink)
     : target_(std::move(target))
 {
-    if (atLink == AtSymbolicLink::WriteThrough) {
-        std::optional<std::string> behind = FileBehindLinks(target_);
-        if (!behind) {
-            error_ = SystemErrorText(ELOOP);
-            return;
-        }
-        target_ = std::move(*behind);
+    LinksFollowed followed =
+        FollowLinks(target_, atLink == AtSymbolicLink::WriteThrough ? LastName::Followed : LastName::Kept);
+    if (followed.loop || followed.Refused()) {
+        error_ = followed.loop ? SystemErrorText(ELOOP) : RefusedLinkText(followed.refusedLink, followed.refusedOwner);
+        errno = followed.loop ? ELOOP : EACCES;
+        return;
     }
+    target_ = std::move(followed.file);
     folder_ = ParentFolder(target_);
     if (const int refusal = WhyNotReplaceable(target_); refusal != 0) {
         error_ = SystemErrorText(refusal);

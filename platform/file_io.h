@@ -35,10 +35,16 @@ enum class AtSymbolicLink {
     // part it from its other hard links, the bytes are written into it.
     WriteThrough,
 };
+// Either way, the links of the folders on the way, and with WriteThrough the
+// last name's, are followed only as platform::MayFollowLink (link_rule.h)
+// allows: a save on the way through a link that another user planted in a
+// sticky folder that every user may write into is refused, naming the link
+// and its owner, before anything is written.
 
 // The file that a save through path writes with AtSymbolicLink::WriteThrough:
-// path itself, or where the symbolic links it names lead (a relative link from
-// the link's own folder). Nothing when the links go round in a loop.
+// path itself, or where the symbolic links on the way lead (a relative link
+// from the link's own folder), without a link left on the way
+// (platform::FollowLinks). Nothing when the links go round in a loop.
 std::optional<std::string> FileBehindLinks(const std::string& path);
 
 // A key that two paths share exactly when they name one file, as the file

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// The SQLite statements of the registry store (registry_store.cpp), kept apart from it.
+// The SQLite statements of the registry store (registry_store.cpp and
+// registry_store_database.cpp), kept apart from it.
 
 // The statements this store runs again and again, each prepared once for the
 // open connection and known by its SQL text, a literal of this file. A

@@ -37,7 +37,7 @@ class StatementCache;
 // A failed open is tried afresh at the next use.
 //
 // The games' keys that this store lacks are read from the Wine prefix
-// (wine_registry.h); a value written into a game's HKEY_CURRENT_USER key that
+// (game_registry_keys.h, wine_registry.h); a value written into a game's HKEY_CURRENT_USER key that
 // only the prefix holds goes into the prefix, through Wine.
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };

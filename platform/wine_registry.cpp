@@ -72,10 +72,13 @@ struct RegistryFile {
     // The machine's folders are turned into local paths; the user's values are
     // written back as they were read.
     bool localPaths;
+    // In a 64-bit prefix a 32-bit program's view of the machine's Software is
+    // Software\Wow6432Node; the user's Software is the same in both views.
+    bool thirtyTwoBitViewOfItsOwn;
 };
 
-constexpr RegistryFile kMachineFile{"system.reg", "HKEY_LOCAL_MACHINE", true};
-constexpr RegistryFile kUserFile{"user.reg", "HKEY_CURRENT_USER", false};
+constexpr RegistryFile kMachineFile{"system.reg", "HKEY_LOCAL_MACHINE", true, true};
+constexpr RegistryFile kUserFile{"user.reg", "HKEY_CURRENT_USER", false, false};
 
 // A game's wait for wine's reg program, which may first bring the prefix up to date.
 constexpr int kRegProgramTimeoutMilliseconds = 120000;
@@ -84,21 +87,35 @@ constexpr int kRegProgramTimeoutMilliseconds = 120000;
 // row, which one answer serves for this long.
 constexpr std::chrono::seconds kWineAnswerServes{2};
 
-// A key, also looked for under "Software\Wow6432Node", where a 64-bit prefix
-// keeps a 32-bit program's keys.
-template <typename Parse>
-std::optional<std::vector<NamedRegistryValue>> FindKey(const std::string& keyPath, const Parse& parse)
+constexpr const char* kThirtyTwoBitSoftware = "Software\\Wow6432Node";
+
+// Whether the games, 32-bit programs, read the file's keys under
+// Software\Wow6432Node first: in a 64-bit prefix, as the file's "#arch=" line
+// says. Where there is no such line (an export has none), the key is looked
+// for there first, which finds it there only in a 64-bit prefix.
+bool GamesReadWow6432NodeFirst(const RegistryFile& file, const std::optional<std::string>& architecture)
 {
-    auto values = parse(keyPath);
-    if (values)
-        return values;
+    if (!file.thirtyTwoBitViewOfItsOwn)
+        return false;
+    return !architecture || *architecture == "win64";
+}
+
+// A key, also looked for under Software\Wow6432Node, where a 64-bit prefix
+// keeps a 32-bit program's keys: first where the games read it, and only
+// where that has none, in the other view.
+template <typename Parse>
+std::optional<std::vector<NamedRegistryValue>> FindKey(const std::string& keyPath, const Parse& parse,
+                                                       bool wow6432NodeFirst)
+{
     const auto names = FoldedKeyNames(keyPath);
     if (names.empty() || names.front() != "software")
-        return std::nullopt;
-    std::string wow = "Software\\Wow6432Node";
+        return parse(keyPath);
+    std::string wow = kThirtyTwoBitSoftware;
     for (std::size_t i = 1; i < names.size(); ++i)
         wow += "\\" + names[i];
-    return parse(wow);
+    if (auto values = parse(wow6432NodeFirst ? wow : keyPath))
+        return values;
+    return parse(wow6432NodeFirst ? keyPath : wow);
 }
 
 std::optional<std::vector<NamedRegistryValue>> WithLocalPaths(const std::string& prefix, const RegistryFile& file,
@@ -118,8 +135,9 @@ std::optional<std::vector<NamedRegistryValue>> ReadKeyFromFile(const std::string
     std::string bytes;
     if (!ReadWholeFile(prefix + "/" + file.name, bytes, nullptr, kMaxRegistryFileSize))
         return std::nullopt;
+    const auto parse = [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); };
     return WithLocalPaths(
-        prefix, file, FindKey(keyPath, [&](const std::string& path) { return ParseWineRegistryKey(bytes, path); }));
+        prefix, file, FindKey(keyPath, parse, GamesReadWow6432NodeFirst(file, WineRegistryArchitecture(bytes))));
 }
 
 void PutValue(std::vector<NamedRegistryValue>& values, const NamedRegistryValue& written)
@@ -196,11 +214,13 @@ private:
                                                             const std::string& keyPath)
         {
             auto [place, added] = keys.try_emplace(keyPath);
-            if (added)
-                place->second = WithLocalPaths(prefix, file, FindKey(keyPath, [&](const std::string& path) {
-                                                   return ParseExportedRegistryKey(*exported,
-                                                                                   std::string(file.root) + "\\" + path);
-                                               }));
+            if (!added)
+                return place->second;
+            const auto parse = [&](const std::string& path) {
+                return ParseExportedRegistryKey(*exported, std::string(file.root) + "\\" + path);
+            };
+            place->second = WithLocalPaths(
+                prefix, file, FindKey(keyPath, parse, GamesReadWow6432NodeFirst(file, std::nullopt)));
             return place->second;
         }
     };
@@ -326,6 +346,12 @@ bool IsWindowsDrivePath(std::string_view path)
 {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
            (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+}
+
+bool IsDriveRelativePath(std::string_view path)
+{
+    return path.size() > 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           !IsWindowsDrivePath(path);
 }
 
 bool IsLocalFolder(std::string_view folder)

@@ -25,20 +25,27 @@ std::string WinePrefixFolder();
 // there. Each name is found in its folder as Wine finds it, without regard to
 // case ("OBJECTS" is the folder "Objects"); a name that nothing matches stays
 // as written. A text that is no drive path, or names a drive the prefix lacks,
-// stays as it is.
+// stays as it is; so does "C:Games", which Windows reads from a folder that a
+// program stands in on that drive.
 std::string WinePathToLocal(const std::string& prefix, const std::string& windowsPath);
 
 // Whether a path begins with a drive letter, as "C:\\Games" and "c:/x" do.
 bool IsWindowsDrivePath(std::string_view path);
 
+// Whether a text begins with a drive letter and a colon but no separator
+// follows, as "C:Games" does: no drive path.
+bool IsDriveRelativePath(std::string_view path);
+
 // Whether a folder from a game's key names a place on this system: an absolute
 // path. A Windows path that the prefix does not map is no folder here.
 bool IsLocalFolder(std::string_view folder);
 
-// A HKEY_LOCAL_MACHINE key of the prefix, also looked for under
-// "Software\Wow6432Node" (a 32-bit program's keys in a 64-bit prefix), with
-// drive paths in its string values turned into local paths. Nothing when the
-// prefix has no registry file, the file is too large or damaged, or lacks the key.
+// A HKEY_LOCAL_MACHINE key of the prefix as the 32-bit games read it: in a
+// 64-bit prefix under "Software\Wow6432Node" first, where their view of
+// Software lies, else under Software; in a 32-bit prefix the other way round.
+// One key is read whole, with drive paths in its string values turned into
+// local paths. Nothing when the prefix has no registry file, the file is too
+// large or damaged, or lacks the key.
 // While the prefix's wineserver runs, the key is asked of Wine, which holds
 // what its files may not have yet; where Wine cannot answer then, nothing is
 // read and failure (when given) says why.

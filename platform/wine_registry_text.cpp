@@ -284,6 +284,20 @@ std::optional<std::vector<NamedRegistryValue>> ParseWineRegistryKey(std::string_
     return ParseRegistryText(bytes, keyPath, kWineFile);
 }
 
+std::optional<std::string> WineRegistryArchitecture(std::string_view bytes)
+{
+    constexpr std::string_view kArchitecture = "#arch=";
+    LogicalLineReader lines(bytes);
+    std::string_view line;
+    while (lines.Next(line) && !line.starts_with("[")) {
+        if (!line.starts_with(kArchitecture))
+            continue;
+        line.remove_prefix(kArchitecture.size());
+        return std::string(line.substr(0, line.find_last_not_of(" \t") + 1));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<NamedRegistryValue>> ParseExportedRegistryKey(std::string_view bytes,
                                                                         const std::string& keyName)
 {

@@ -21,6 +21,10 @@ std::optional<std::vector<NamedRegistryValue>> ParseWineRegistryKey(std::string_
 std::optional<std::vector<NamedRegistryValue>> ParseExportedRegistryKey(std::string_view bytes,
                                                                         const std::string& keyName);
 
+// What the "#arch=" line before a Wine registry file's first key says the
+// prefix is ("win32", "win64"); nothing where the file has no such line.
+std::optional<std::string> WineRegistryArchitecture(std::string_view bytes);
+
 // Key names split at backslashes, empty names skipped, folded to lower case.
 std::vector<std::string> FoldedKeyNames(std::string_view keyPath);
 

@@ -162,21 +162,16 @@ bool COB::ImportCOS(const std::string& sFilename)
         return false;
     COSSections sections = ParseCOSText(text);
     if (COBType() == 1) {
-        for (const std::string& commands : sections.InstallCommands) {
-            std::string script;
-            AddCOSCommands(script, commands);
-            AddInstallScript(std::move(script));
-        }
+        for (const std::string& part : sections.InstallScripts)
+            AddInstallScript(Creatures1InstallScript(part));
         for (std::string& script : sections.EventScripts)
             AddObjectScript(std::move(script));
     } else if (COBType() == 2) {
         Agent* agent = Selected();
         if (agent == nullptr)
             return true;
-        for (const std::string& commands : sections.InstallCommands)
-            AddCOSCommands(agent->InstallScript, commands);
-        for (const std::string& commands : sections.RemoverCommands)
-            AddCOSCommands(agent->RemoverScript, commands);
+        AddCOSScript(agent->InstallScript, sections.InstallScripts);
+        AddCOSScript(agent->RemoverScript, sections.RemoverScripts);
         for (std::string& script : sections.EventScripts)
             agent->EventScripts.push_back(std::move(script));
     }

@@ -10,34 +10,44 @@ class COB;
 
 // The ".cos" text: a document's scripts in their multi-line form, with
 // heading lines ("*** ... ***", comments of the script form) and section
-// markers "iscr" (an install script), "rscr" (a remover script) and "scrp"
-// (an event script, the marker line being its first line). Each section ends
-// with one "endm"; an install or remover section holds the commands of its
-// script without the script's own "inst". Lines end in CR LF.
+// markers "iscr" (install scripts), "rscr" (a remover script) and "scrp" (an
+// event script, the marker line being its first line). Each script in a
+// section is closed by one "endm". A Creatures 1 document's install scripts
+// share one section, one after another, the first without its "inst" and
+// each after it starting with "inst"; a Creatures 2 agent's install script
+// and remover are written as they stand, with or without their own "inst"
+// or "iscr" and "rscr". Lines end in CR LF.
 
 // The text of the document's scripts (the selected agent's in a Creatures 2
 // document).
 std::string BuildCOSText(const COB& document);
 
-// The scripts of a ".cos" text. Lines may end in CR LF, CR or LF; each line
-// kept ends in CR LF. What follows a section's "endm" (blank lines, headings)
-// is no part of it. A text this program wrote before, with a second "endm"
-// after each script's own and the install script's "inst" inside its section,
-// reads as the same scripts.
+// The scripts of a ".cos" text. Lines may end in CR LF, CR or LF; a marker
+// line opens its section again, and the last section of each kind counts,
+// except that a marker before the first command of a section of its own kind
+// is that command, the first line of the section's script. What follows a section's last "endm" (blank lines,
+// headings) is no part of it. A text this program wrote before, with a second
+// "endm" after each script's own, reads as the same scripts.
 struct COSSections {
-    // The commands of each install and remover section, without "inst" and "endm".
-    std::vector<std::string> InstallCommands;
-    std::vector<std::string> RemoverCommands;
+    // Each part of the install and of the remover section closed by an "endm",
+    // from its first line to that "endm", as it stands.
+    std::vector<std::string> InstallScripts;
+    std::vector<std::string> RemoverScripts;
     // Each event script whole, from its "scrp" line to its one "endm".
     std::vector<std::string> EventScripts;
 };
 
 COSSections ParseCOSText(std::string_view text);
 
-// The commands of an install or remover section added to a script: an empty
-// script becomes "inst", the commands and "endm"; one that ends with its
-// "endm" takes them before it; any other takes them, then "endm", on lines
-// after its own.
-void AddCOSCommands(std::string& script, std::string_view commands);
+// A part of an install section as a Creatures 1 install script: "inst", then
+// the part without its own "inst".
+std::string Creatures1InstallScript(std::string_view part);
+
+// The parts of an install or remover section added to a Creatures 2 script:
+// an empty script becomes the parts as they stand; any other takes their
+// commands (without the line that opens them, "inst", "iscr" or "rscr")
+// before its "endm", or, when it has none, on lines after its own, then
+// "endm".
+void AddCOSScript(std::string& script, const std::vector<std::string>& parts);
 
 } // namespace document

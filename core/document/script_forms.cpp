@@ -127,7 +127,35 @@ std::size_t CommaInCommentOfLine(std::string_view line)
     return std::string_view::npos;
 }
 
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
 } // namespace
+
+std::optional<BracketFault> FirstBracketFault(std::string_view script)
+{
+    Brackets brackets;
+    std::size_t opened = 0;
+    for (std::size_t position = 0; position < script.size(); ++position) {
+        const char c = script[position];
+        if (brackets.Inside() && IsLineEnd(c))
+            return BracketFault{BracketFault::Kind::Unclosed, opened};
+        if (brackets.Inside() && c == '[')
+            return BracketFault{BracketFault::Kind::InsideBrackets, position};
+        if (StartsComment(c) && !brackets.Inside()) {
+            position = EndOfComment(script, position) - 1;
+            continue;
+        }
+        if (c == '[')
+            opened = position;
+        brackets.Pass(c);
+    }
+    if (brackets.Inside())
+        return BracketFault{BracketFault::Kind::Unclosed, opened};
+    return std::nullopt;
+}
 
 std::string FormatScript(std::string_view script)
 {
@@ -198,7 +226,7 @@ std::string UnformatScript(std::string_view script)
 std::optional<std::string> LinesOfOneLineScript(std::string_view script)
 {
     const std::optional<std::string_view> line = SingleLine(script);
-    if (!line || CommaInCommentOfLine(*line) != std::string_view::npos)
+    if (!line || CommaInCommentOfLine(*line) != std::string_view::npos || FirstBracketFault(*line))
         return std::nullopt;
     std::string lines;
     std::size_t start = 0;

@@ -26,7 +26,8 @@ std::string UnformatScript(std::string_view script);
 // A script typed or pasted in its one-line form (a comma that ends a command,
 // and no line break once the blanks and line breaks at both ends are set
 // aside) as its multi-line form, split at those commas alone; nothing for any
-// other text, and nothing for one whose comment holds a comma (FirstCommaInCommands).
+// other text, nothing for one whose comment holds a comma (FirstCommaInCommands)
+// and nothing for one whose brackets are at fault (FirstBracketFault).
 std::optional<std::string> LinesOfOneLineScript(std::string_view script);
 
 // The first comma that would end a command in the one-line form: one outside
@@ -36,5 +37,20 @@ std::optional<std::string> LinesOfOneLineScript(std::string_view script);
 // such a comma: there the first comma in a comment is the one found. npos
 // when there is none.
 std::size_t FirstCommaInCommands(std::string_view script);
+
+// Square brackets that the script cannot keep as typed. Inside brackets a
+// comma is text and the first "]" closes them; since a line end does not
+// close them, a "[" that its line leaves open makes text of every comma after
+// it, and a "[" inside brackets leaves the text after the first "]" outside.
+struct BracketFault {
+    enum class Kind { Unclosed, InsideBrackets };
+    Kind kind;
+    // Where the "[" stands: the one its line leaves open, or the inner one.
+    std::size_t position;
+};
+
+// The first such "[" outside comments (a "*" or "'" outside brackets to the
+// line end), lines ending in CR, LF or both; nothing when there is none.
+std::optional<BracketFault> FirstBracketFault(std::string_view script);
 
 } // namespace document

@@ -29,9 +29,10 @@ PackageWriteResult SaveSelfExtractingPackage(const std::string& path, const Pack
 // Either of the two, written straight from the sources (see StreamPackage):
 // self-extracting when installerStub is given. On success readBack, when
 // given, holds the written file open, for reading only, to read its files
-// back. A source that cannot be read (its index then in failedSource), or a
-// Cancel through progress, which counts the files and bytes as they are done,
-// leaves the old file as it was.
+// back. A source that cannot be read or that changed while it was read (its
+// index then in failedSource), or a Cancel through progress, which counts the
+// files and bytes as they are done, leaves the old file as it was and no new
+// one.
 PackageWriteResult SaveStreamedPackage(const std::string& path, const Package& header,
                                        const std::vector<PackageSource>& sources,
                                        std::optional<std::string_view> installerStub, const ZlibApi& zlib,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +25,63 @@ constexpr std::size_t kMaxCompressionThreads = 64;
 // Cancel is seen and the progress moves on.
 constexpr std::uint64_t kCopyRun = std::uint64_t{4} << 20;
 
+SourceReadWatcher& Watcher()
+{
+    static SourceReadWatcher watcher;
+    return watcher;
+}
+
+void WatchRead(const PackageSource& source, std::uint64_t bytesRead)
+{
+    if (const SourceReadWatcher& watcher = Watcher())
+        watcher(source, bytesRead);
+}
+
+// A source as its reading began. One whose size or modification time is not
+// the same once it has been read, or that gave another number of bytes than
+// it had, changed on the way: the bytes read are no version of it.
+struct SourceState {
+    std::uint64_t size = 0;
+    timespec modified{};
+};
+
+bool StateOf(int fd, SourceState& state)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    state.size = static_cast<std::uint64_t>(info.st_size);
+    state.modified = info.st_mtim;
+    return true;
+}
+
+// How the source changed since its reading began, naming it; empty when it
+// did not. bytesRead, when given, is how many bytes the reading gave.
+std::string ChangeOf(const PackageSource& source, int fd, const SourceState& began,
+                     std::optional<std::uint64_t> bytesRead)
+{
+    SourceState now;
+    if (!StateOf(fd, now))
+        return {};
+    std::string how;
+    if (now.size != began.size)
+        how = "it had " + std::to_string(began.size) + " bytes when the build began to read it and " +
+              std::to_string(now.size) + " at the end";
+    else if (now.modified.tv_sec != began.modified.tv_sec || now.modified.tv_nsec != began.modified.tv_nsec)
+        how = "it was modified before the build had read all of it";
+    else if (bytesRead && *bytesRead != began.size)
+        how = "it had " + std::to_string(began.size) + " bytes, but reading it gave " + std::to_string(*bytesRead);
+    if (how.empty())
+        return {};
+    return source.Path + " changed while it was read for the package: " + how +
+           ". Build again once it no longer changes";
+}
+
 // One source as read and compressed: its stream waits in the scratch file.
 struct Prepared {
-    enum class Outcome { Ready, Unreadable, CompressionFailed, ScratchFailed, Stopped };
+    enum class Outcome { Ready, Unreadable, Changed, CompressionFailed, ScratchFailed, Stopped };
     Outcome outcome = Outcome::Ready;
-    std::string readError;
+    std::string readError; // or how the source changed
     int zlibResult = kZlibOk;
     int errorNumber = 0;
     std::uint64_t size = 0;
@@ -143,9 +196,16 @@ private:
     void Prepare(std::size_t index, Pieces& pieces)
     {
         Prepared& result = prepared_[index];
-        const int fd = platform::OpenRegularFile(sources_[index].Path, kMaxFileSize, &result.readError);
+        const PackageSource& input = sources_[index];
+        const int fd = platform::OpenRegularFile(input.Path, kMaxFileSize, &result.readError);
         if (fd < 0) {
             result.outcome = Prepared::Outcome::Unreadable;
+            return;
+        }
+        SourceState began;
+        if (!StateOf(fd, began)) {
+            Unreadable(result, errno);
+            ::close(fd);
             return;
         }
         int readError = 0;
@@ -160,6 +220,8 @@ private:
                 return false;
             }
             progress_.AddBytes(pieces.read.size());
+            if (!pieces.read.empty())
+                WatchRead(input, result.size);
             piece = pieces.read;
             return true;
         };
@@ -176,10 +238,19 @@ private:
             return true;
         };
         const PiecewiseResult made = CompressInPieces(zlib_, source, pieces.room, sink);
+        const bool stopped = made.sourceFailed && readError == 0;
+        // Only a read that ran to the end of the source tells how many bytes it gave.
+        const bool readToTheEnd = !made.sourceFailed && !made.sinkFailed && made.zlibResult == kZlibOk;
+        const std::string change =
+            stopped ? std::string()
+                    : ChangeOf(input, fd, began, readToTheEnd ? std::optional(result.size) : std::nullopt);
         ::close(fd);
-        if (made.sourceFailed && readError == 0)
+        if (stopped)
             result.outcome = Prepared::Outcome::Stopped;
-        else if (made.sourceFailed)
+        else if (!change.empty()) {
+            result.outcome = Prepared::Outcome::Changed;
+            result.readError = change;
+        } else if (made.sourceFailed)
             Unreadable(result, readError);
         else if (made.sinkFailed)
             result.outcome = Prepared::Outcome::ScratchFailed;
@@ -274,9 +345,12 @@ PackageWriteResult WriteCompressedFiles(const std::vector<PackageSource>& source
         case Prepared::Outcome::Ready:
             break;
         case Prepared::Outcome::Unreadable:
+        case Prepared::Outcome::Changed:
             if (failedSource != nullptr)
                 *failedSource = i;
-            return {PackageWriteStatus::CannotReadSource, 0, file.readError};
+            return {file.outcome == Prepared::Outcome::Changed ? PackageWriteStatus::SourceChanged
+                                                               : PackageWriteStatus::CannotReadSource,
+                    0, file.readError};
         case Prepared::Outcome::CompressionFailed:
             return {PackageWriteStatus::CompressionFailed, file.zlibResult,
                     "\"" + name + "\" cannot be compressed (zlib error " + std::to_string(file.zlibResult) + ")"};
@@ -310,24 +384,31 @@ PackageWriteResult CopyFiles(const std::vector<PackageSource>& sources, OutputFi
                              std::size_t* failedSource, BuildProgress& progress)
 {
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        auto unreadable = [&](std::string problem) {
+        const PackageSource& source = sources[i];
+        auto failed = [&](PackageWriteStatus status, std::string problem) {
             if (failedSource != nullptr)
                 *failedSource = i;
-            return PackageWriteResult{PackageWriteStatus::CannotReadSource, 0, std::move(problem)};
+            return PackageWriteResult{status, 0, std::move(problem)};
         };
         std::string problem;
-        const int fd = platform::OpenRegularFile(sources[i].Path, kMaxFileSize, &problem);
+        const int fd = platform::OpenRegularFile(source.Path, kMaxFileSize, &problem);
         if (fd < 0)
-            return unreadable(problem);
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
+            return failed(PackageWriteStatus::CannotReadSource, problem);
+        SourceState began;
+        if (!StateOf(fd, began)) {
             const int error = errno;
             ::close(fd);
-            return unreadable(platform::SystemErrorText(error));
+            return failed(PackageWriteStatus::CannotReadSource, platform::SystemErrorText(error));
         }
-        const auto size = static_cast<std::uint64_t>(info.st_size);
-        AppendRecordStart(out, sources[i].Name, size);
-        written.Files.push_back({sources[i].Name, static_cast<std::size_t>(size), out.Offset(),
+        // A copy cut short by a source that shrank is its change, not a fault of the package's disk.
+        auto stop = [&](PackageWriteResult result, std::optional<std::uint64_t> bytesRead) {
+            std::string change = ChangeOf(source, fd, began, bytesRead);
+            ::close(fd);
+            return change.empty() ? result : failed(PackageWriteStatus::SourceChanged, std::move(change));
+        };
+        const std::uint64_t size = began.size;
+        AppendRecordStart(out, source.Name, size);
+        written.Files.push_back({source.Name, static_cast<std::size_t>(size), out.Offset(),
                                  static_cast<std::size_t>(size)});
         for (std::uint64_t done = 0; done < size;) {
             if (progress.Cancelled()) {
@@ -335,20 +416,26 @@ PackageWriteResult CopyFiles(const std::vector<PackageSource>& sources, OutputFi
                 return Cancelled();
             }
             const std::uint64_t run = std::min(kCopyRun, size - done);
-            if (!out.AppendCopied(run, [&] { return platform::CopyFileBytes(fd, done, out.Descriptor(), run); })) {
-                ::close(fd);
-                return CannotWrite(out.ErrorNumber());
-            }
+            if (!out.AppendCopied(run, [&] { return platform::CopyFileBytes(fd, done, out.Descriptor(), run); }))
+                return stop(CannotWrite(out.ErrorNumber()), std::nullopt);
             done += run;
             progress.AddBytes(run);
+            WatchRead(source, done);
         }
-        ::close(fd);
+        if (PackageWriteResult changed = stop({}, size); !changed)
+            return changed;
         progress.FileDone();
     }
     return {};
 }
 
 } // namespace
+
+SourceReadWatcher SetSourceReadWatcher(SourceReadWatcher watcher)
+{
+    std::swap(Watcher(), watcher);
+    return watcher;
+}
 
 void BeginProgress(BuildProgress& progress, const std::vector<PackageSource>& sources)
 {

@@ -6,6 +6,7 @@
 #include "zlib_api.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,10 @@ void BeginProgress(BuildProgress& progress, const std::vector<PackageSource>& so
 // the compressed data wait in an unnamed file in scratchFolder (the target's
 // own) until their turn, so memory holds a few pieces for each core and never
 // a file. Uncompressed sources are copied straight in. A source that cannot
-// be read gives CannotReadSource with failedSource set to its index. header
+// be read gives CannotReadSource with failedSource set to its index; one
+// whose size or modification time changed while it was read, or that gave
+// another number of bytes than it had, gives SourceChanged, the same way,
+// since its bytes in the package would match no version of it. header
 // supplies the flags and the title; its Files are not used. progress, when
 // given, counts the files written and the bytes read, and a Cancel there
 // stops the writing with Cancelled.
@@ -51,5 +55,13 @@ PackageWriteResult StreamPackage(const Package& header, const std::vector<Packag
                                  const ZlibApi& zlib, int fd, std::uint64_t startOffset,
                                  const std::string& scratchFolder, PackageLayout& layout,
                                  std::size_t* failedSource = nullptr, BuildProgress* progress = nullptr);
+
+// Called on a build's reading thread each time a piece of a source has been
+// read, with the source and how many of its bytes have been read so far,
+// before its next piece is read: for a test that changes a source between
+// two of its pieces. None unless one is set; gives the one it replaces. Set
+// it only while no build runs.
+using SourceReadWatcher = std::function<void(const PackageSource& source, std::uint64_t bytesRead)>;
+SourceReadWatcher SetSourceReadWatcher(SourceReadWatcher watcher);
 
 } // namespace package

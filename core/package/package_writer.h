@@ -14,6 +14,7 @@ enum class PackageWriteStatus {
     CompressionFailed, // zlib refused; zlibResult holds its code
     CannotWrite,       // the file could not be written; problem holds the system's text
     CannotReadSource,  // a source file could not be read; problem holds the system's text
+    SourceChanged,     // a source changed while it was read; problem names it and says how
     Cancelled,         // the build was asked to stop before it was done
 };
 

@@ -1,5 +1,6 @@
 #include "document_file.h"
 
+#include "platform/link_rule.h"
 #include "platform/message_box.h"
 
 #include <filesystem>
@@ -27,6 +28,12 @@ bool IsSameName(const std::string& first, const std::string& second)
     return spelt(first) == spelt(second);
 }
 
+// A save through path refuses a link on the way, and says so itself.
+bool SaveRefusesLinks(const std::string& path)
+{
+    return platform::FollowLinks(path).Refused();
+}
+
 bool SaysYes(const std::string& question, const std::string& title)
 {
     return platform::ShowMessageBox(question, title, platform::MessageIcon::Exclamation,
@@ -45,6 +52,12 @@ std::string ChangedOnDiskQuestion(const std::string& path)
     return path + " has changed on disk since it was opened. Replace it?";
 }
 
+std::string LeadsElsewhereQuestion(const std::string& path, const std::string& file)
+{
+    return path + " has changed on disk since it was opened: it now leads to " + file +
+           ".\nDo you want to replace " + file + "?";
+}
+
 std::string OtherNameOfOwnFileQuestion(const std::string& path, const std::string& own)
 {
     return path + " is another name of " + own + ", the file this document was opened from or last saved to.\n"
@@ -53,7 +66,7 @@ std::string OtherNameOfOwnFileQuestion(const std::string& path, const std::strin
 
 DocumentFile::OwnFile DocumentFile::Remembered(const std::string& path)
 {
-    return {path, platform::CurrentFileVersion(path)};
+    return {path, platform::CurrentFileVersion(path), platform::FileBehindLinks(path).value_or(path)};
 }
 
 void DocumentFile::OpenedFrom(const std::string& path)
@@ -67,7 +80,7 @@ void DocumentFile::SavedTo(const std::string& path)
     savedTo_ = Remembered(path);
     // Saved through another name of the file it was opened from, it is that file as now written.
     if (!openedFrom_.path.empty() && platform::IsSameFile(path, openedFrom_.path))
-        openedFrom_.version = savedTo_.version;
+        openedFrom_ = Remembered(openedFrom_.path);
 }
 
 void DocumentFile::Forget()
@@ -86,8 +99,15 @@ const DocumentFile::OwnFile* DocumentFile::OwnFileNamed(const std::string& path)
 
 bool DocumentFile::MayReplaceOwnFile(const OwnFile& own, const std::string& path, const std::string& title)
 {
-    if (!IsSameName(path, own.path) && !SaysYes(OtherNameOfOwnFileQuestion(path, own.path), title))
+    const bool sameName = IsSameName(path, own.path);
+    if (!sameName && !SaysYes(OtherNameOfOwnFileQuestion(path, own.path), title))
         return false;
+    // Where the name leads elsewhere now, the file it leads to is the one asked about, there or not.
+    if (sameName) {
+        const std::string behind = platform::FileBehindLinks(own.path).value_or(own.path);
+        if (behind != own.behind)
+            return SaysYes(LeadsElsewhereQuestion(path, behind), title);
+    }
     const std::optional<platform::FileVersion> now = platform::CurrentFileVersion(path);
     // A file that is gone has nothing left to lose.
     if (now && now != own.version && !SaysYes(ChangedOnDiskQuestion(path), title))
@@ -97,7 +117,7 @@ bool DocumentFile::MayReplaceOwnFile(const OwnFile& own, const std::string& path
 
 bool DocumentFile::MaySaveTo(const std::string& path, const std::string& title) const
 {
-    if (!IsThere(path))
+    if (!IsThere(path) || SaveRefusesLinks(path))
         return true;
     if (const OwnFile* own = OwnFileNamed(path))
         return MayReplaceOwnFile(*own, path, title);
@@ -106,7 +126,7 @@ bool DocumentFile::MaySaveTo(const std::string& path, const std::string& title) 
 
 bool DocumentFile::MaySaveAsTo(const std::string& path, const std::string& title) const
 {
-    const OwnFile* own = IsThere(path) ? OwnFileNamed(path) : nullptr;
+    const OwnFile* own = IsThere(path) && !SaveRefusesLinks(path) ? OwnFileNamed(path) : nullptr;
     return own == nullptr || MayReplaceOwnFile(*own, path, title);
 }
 

@@ -10,12 +10,16 @@ namespace ui_common {
 // The files a window's document belongs to: the one it was opened from and
 // the one it was last saved to, each as it was then. A save onto one of them
 // asks first where that file changed on disk since (another window or program
-// wrote it), or where the save names it under another name (a link, or a
-// change of type that renamed the document onto one); a Save to any other
-// file of which one is there already (the document's name changed without a
-// file dialog: a change of type, a package opened beside its definition)
-// replaces it only when the user says so, as Save As asks. No to any question
-// leaves the file, and the document, unsaved. Paths are UTF-8.
+// wrote it; where its name now leads to another file, a link put in its place,
+// the question names the file the save would write), or where the save names
+// it under another name (a link, or a change of type that renamed the document
+// onto one); a Save to any other file of which one is there already (the
+// document's name changed without a file dialog: a change of type, a package
+// opened beside its definition) replaces it only when the user says so, as
+// Save As asks. No to any question leaves the file, and the document, unsaved.
+// A name that leads through a link that a save does not follow
+// (platform::MayFollowLink) asks nothing: the save refuses it and says why.
+// Paths are UTF-8.
 class DocumentFile {
 public:
     // The document was opened from path.
@@ -38,6 +42,7 @@ private:
     struct OwnFile {
         std::string path;
         std::optional<platform::FileVersion> version;
+        std::string behind; // the file path led to then (platform::FileBehindLinks)
     };
     static OwnFile Remembered(const std::string& path);
     const OwnFile* OwnFileNamed(const std::string& path) const;
@@ -53,6 +58,11 @@ std::string ReplaceExistingFileQuestion(const std::string& path);
 // The question a save asks before it replaces a file of the document's that
 // changed on disk since it was opened or saved.
 std::string ChangedOnDiskQuestion(const std::string& path);
+
+// The question a save asks before it writes file, where the name of the
+// document's file, path, led to another file when it was opened or saved:
+// another's link, or a link to another file, has taken the name since.
+std::string LeadsElsewhereQuestion(const std::string& path, const std::string& file);
 
 // The question a save asks before it writes the document's own file, own,
 // through another name of it, path.

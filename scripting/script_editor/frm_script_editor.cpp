@@ -38,6 +38,16 @@ namespace {
 
 const char* const kTitle = "Zephyd";
 
+// What the rest of "Line N " says of a bracket the script cannot keep.
+std::string BracketRefusal(document::BracketFault::Kind kind)
+{
+    if (kind == document::BracketFault::Kind::Unclosed)
+        return "opens a \"[\" that it does not close, which the script cannot keep: every comma after it would be "
+               "text of the command. Close the text with \"]\" on the same line.";
+    return "holds a \"[\" inside square brackets, which the script cannot keep: the first \"]\" closes the text, "
+           "so what follows it is no longer text. Take out the inner \"[\".";
+}
+
 // The window's size when it has never been placed: 6375 x 4695 twips of text.
 const QSize DesignTextSize(425, 313);
 
@@ -312,11 +322,17 @@ bool frmScriptEditor::TextCanBeStored()
 }
 
 // The games' files keep a script in its one-line form, where a comma ends a
-// command: a comma inside a command would be lost there.
+// command: a comma inside a command would be lost there, and square brackets
+// that a line leaves open, or that open inside others, would move the ends of
+// commands.
 bool frmScriptEditor::CommasCanBeStored(const QString& text)
 {
     // Every character has its one Windows-1252 byte here, so positions agree.
     const std::string script = platform::ToCp1252(text);
+    if (const std::optional<document::BracketFault> fault = document::FirstBracketFault(script)) {
+        RefuseAt(script, fault->position, BracketRefusal(fault->kind));
+        return false;
+    }
     if (const std::optional<std::string> lines = document::LinesOfOneLineScript(script)) {
         txtScript->setPlainText(ScriptToEditorText(*lines));
         return true;
@@ -324,13 +340,18 @@ bool frmScriptEditor::CommasCanBeStored(const QString& text)
     const std::size_t comma = document::FirstCommaInCommands(script);
     if (comma == std::string::npos)
         return true;
-    const auto line = std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(comma), '\n') + 1;
-    SelectCharacters(static_cast<int>(comma), 1);
-    platform::ShowMessageBox("Line " + std::to_string(line) + " holds a comma, which the script cannot keep: the games' "
-                             "files end each command with a comma. Put each command on a line of its own.",
-                             kTitle, platform::MessageIcon::Exclamation);
-    txtScript->setFocus();
+    RefuseAt(script, comma, "holds a comma, which the script cannot keep: the games' files end each command with a "
+                            "comma. Put each command on a line of its own.");
     return false;
+}
+
+// Shows "Line N " and the reason, with the character at position selected.
+void frmScriptEditor::RefuseAt(const std::string& script, std::size_t position, const std::string& reason)
+{
+    const auto line = std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(position), '\n') + 1;
+    SelectCharacters(static_cast<int>(position), 1);
+    platform::ShowMessageBox("Line " + std::to_string(line) + " " + reason, kTitle, platform::MessageIcon::Exclamation);
+    txtScript->setFocus();
 }
 
 void frmScriptEditor::SelectCharacters(int position, int length)

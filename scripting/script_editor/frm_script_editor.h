@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QAction;
 class QMenuBar;
 class QPlainTextEdit;
@@ -44,10 +46,12 @@ private:
     void ShowOptions();
     void SaveAndClose();
     // False, with the refusal shown and the character selected, when the text
-    // holds a character the games' files cannot, or a comma in a command;
-    // a script in the one-line form is first put one command a line.
+    // holds a character the games' files cannot, square brackets they would
+    // read otherwise, or a comma in a command; a script in the one-line form
+    // is first put one command a line.
     bool TextCanBeStored();
     bool CommasCanBeStored(const QString& text);
+    void RefuseAt(const std::string& script, std::size_t position, const std::string& reason);
     void SelectCharacters(int position, int length);
     void SavePlacement();
 

@@ -1,12 +1,14 @@
 // Saves from the main window keep the file the user named: a read-only file
 // or another user's is refused, a file another window saved since is replaced
-// only when the user says so, and every output the user names is written
-// through a link.
+// only when the user says so (naming the file the save would write where the
+// document's name became a link), and every output the user names is written
+// through a link, but for a link that another user planted in a sticky folder.
 #include "zephyd_window_fixture.h"
 
 #include "core/ui_common/document_file.h"
 #include "editor/document_commands_wiring.h"
 #include "other_user.h"
+#include "platform/link_rule.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,6 +83,67 @@ TEST(ZephydFileKeeping, AnotherUsersFileIsNotReplacedThroughTheFoldersRights)
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
     EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), std::vector<std::string>{"shared.cob"});
+}
+
+// As root: the document's file, in a sticky folder that every user may write
+// into, swapped after it was opened for a link that nobody planted to root's
+// file. The save asks nothing, refuses the link and writes nothing.
+TEST(ZephydFileKeeping, ASaveAfterTheFileWasSwappedForALinkAnotherUserPlantedWritesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    const testsupport::SharedFolder shared(testsupport::SharedFolder::Sticky::Yes);
+    const std::string path = shared.File("fish.cob");
+    std::filesystem::rename(testsupport::WriteCreatures1File("fish.cob", "Fish"), path);
+    const std::string important = testsupport::WriteSandboxFile("important.conf", "root's settings");
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(path)});
+    Rename(w, "Not Saved");
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_TRUE(testsupport::PlantLink(important, path));
+
+    w.window.mnuFileSave()->trigger();
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, "Error opening file '" + path + "':\r\n\r\n" +
+                                          platform::RefusedLinkText(path, testsupport::kOtherUser));
+    EXPECT_EQ(w.messages.Last().title, "Saving File...");
+    EXPECT_TRUE(w.cob().bChanged());
+    EXPECT_EQ(testsupport::ReadFileOrMissing(important), "root's settings");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+}
+
+// The document's name became a link to another file since it was opened: the
+// question names the file that the save would write.
+TEST(ZephydFileKeeping, ASaveAfterTheNameBecameALinkAsksAboutTheFileItWouldWrite)
+{
+    const std::string path = testsupport::WriteCreatures1File("fish.cob", "Fish");
+    const std::string other = testsupport::WriteCreatures1File("other.cob", "Other");
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(path)});
+    Rename(w, "Saved Through The Link");
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    std::filesystem::create_symlink("other.cob", path);
+
+    w.messages.Answer(platform::MessageAnswer::No);
+    w.window.mnuFileSave()->trigger();
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, ui_common::LeadsElsewhereQuestion(path, other));
+    EXPECT_EQ(w.messages.Last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(w.messages.Last().defaultButton, 2);
+    EXPECT_EQ(testsupport::ReadBack(other).sCOBName(), "Other");
+    EXPECT_TRUE(w.cob().bChanged());
+
+    w.messages.Clear();
+    w.messages.Answer(platform::MessageAnswer::Yes);
+    w.window.mnuFileSave()->trigger();
+    EXPECT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(testsupport::ReadBack(other).sCOBName(), "Saved Through The Link");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(w.cob().bChanged());
+
+    w.messages.Clear();
+    Rename(w, "Again");
+    w.window.mnuFileSave()->trigger();
+    EXPECT_TRUE(w.messages.Empty()) << "saved through the link, the name leads where it did";
+    EXPECT_EQ(testsupport::ReadBack(other).sCOBName(), "Again");
 }
 
 TEST(ZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEarlierSaveAway)

@@ -6,6 +6,7 @@
 #include "fuzz_temp_files.h"
 #include "platform/message_box.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,18 @@ document::COB NewDocument(int game)
         cob.SetSelectedAgent(cob.AddAgent());
     cob.SetsInjectionScript("inst");
     return cob;
+}
+
+// Whether the last line of a script is "endm", in any case and between any blanks.
+bool EndsWithEndm(std::string_view script)
+{
+    const std::size_t lineStart = script.find_last_of("\r\n") + 1;
+    std::string last;
+    for (const char c : script.substr(lineStart)) {
+        if (c != ' ' && c != '\t')
+            last += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return last == "endm";
 }
 
 } // namespace
@@ -46,15 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)document::BuildCOSText(cob);
     }
     const document::COSSections sections = document::ParseCOSText(text);
-    // Each event script is closed by its one "endm"; the commands of the other
-    // sections end each line with a CR LF of its own.
-    for (const std::string& event : sections.EventScripts) {
-        if (!event.ends_with("endm"))
-            __builtin_trap();
-    }
-    for (const auto* commands : {&sections.InstallCommands, &sections.RemoverCommands}) {
-        for (const std::string& lines : *commands) {
-            if (!lines.empty() && !lines.ends_with("\r\n"))
+    // Each script of every section is closed by its "endm".
+    for (const auto* scripts : {&sections.InstallScripts, &sections.RemoverScripts, &sections.EventScripts}) {
+        for (const std::string& script : *scripts) {
+            if (!EndsWithEndm(script))
                 __builtin_trap();
         }
     }

@@ -188,6 +188,33 @@ TEST_F(InstallDialogTest, AWindowsPathThatNoPrefixMapsIsRefused)
                                      " has no drive D:. Type the folder as a path of this system.");
 }
 
+// Windows reads "C:Games" from the folder a program stands in on drive C:,
+// which the installer has none of: it is refused, even where the prefix maps
+// the drive, and never made as a folder of that name.
+TEST_F(InstallDialogTest, ADriveWithoutABackslashIsRefused)
+{
+    const std::string driveC = testsupport::MakeSandboxFolder("wine/drive_c");
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:Games", "C:Games is no folder: a Windows path has a \"\\\" after its drive, as in C:\\Games."},
+        {"c:Creatures/Sounds", "c:Creatures/Sounds is no folder: a Windows path has a \"\\\" after its drive, as "
+                               "in c:\\Creatures/Sounds."},
+    };
+    for (const auto& [typed, message] : cases) {
+        SCOPED_TRACE(typed);
+        boxes.Clear();
+        InstallDialog dialog(package, folders);
+        dialog.FolderEdit(CobFolder)->setText(QString::fromUtf8(typed));
+        dialog.show();
+        dialog.Install();
+        EXPECT_FALSE(dialog.Outcome().has_value());
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, message);
+        EXPECT_EQ(boxes.Last().icon, platform::MessageIcon::Critical);
+    }
+    for (const std::string& folder : {testsupport::SandboxPath("work"), driveC})
+        EXPECT_EQ(QDir(Q(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList()) << folder;
+}
+
 TEST_F(InstallDialogTest, BrowseButtonPutsThePickedFolderIntoItsRow)
 {
     platform::FileDialogAnswerer dialogs;

@@ -142,6 +142,21 @@ std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to)
         + from.folder + "/ uses, or hand it in from above";
 }
 
+std::string PlainPart(const FloorRow& row)
+{
+    std::string part = row.folder + "/";
+    for (size_t i = 0; i < row.notPlain.size(); ++i)
+        part += (i == 0 ? " outside " : " and ") + row.notPlain[i] + "/";
+    return part;
+}
+
+std::string PlaceForQt(const FloorRow& row)
+{
+    if (!row.notPlain.empty())
+        return row.notPlain.front() + "/";
+    return "a folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder";
+}
+
 bool IsPlainFile(const FloorTable& table, const std::string& relativePath)
 {
     const FloorRow* row = RowOf(table, relativePath);

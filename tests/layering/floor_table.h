@@ -47,4 +47,11 @@ std::optional<std::string> WhyRefused(const FloorRow& from, const FloorRow& to);
 // it names.
 bool IsPlainFile(const FloorTable& table, const std::string& relativePath);
 
+// "core/media/", or "utility/ outside utility/qt/" for a row with parts that use Qt.
+std::string PlainPart(const FloorRow& row);
+
+// Where the Qt code of a row's folders goes: its part that may use Qt, or a
+// folder of another row.
+std::string PlaceForQt(const FloorRow& row);
+
 } // namespace layering

@@ -1,9 +1,12 @@
 #include "include_breaches.h"
 
+#include "preprocessor_lines.h"
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -58,13 +61,14 @@ std::vector<Include> IncludesOf(const fs::path& file)
     static const std::regex throughMacro(R"(^\s*#\s*include\s+([A-Za-z_][A-Za-z0-9_]*))");
     std::vector<Include> includes;
     std::ifstream in(file);
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (const PreprocessorLine& line : PreprocessorLines(text.str())) {
         std::smatch match;
-        if (std::regex_search(text, match, directive))
-            includes.push_back({line, match[2].str(), match[1].str() == "<"});
-        else if (std::regex_search(text, match, throughMacro))
-            includes.push_back({line, match[1].str(), false, true});
+        if (std::regex_search(line.text, match, directive))
+            includes.push_back({line.number, match[2].str(), match[1].str() == "<"});
+        else if (std::regex_search(line.text, match, throughMacro))
+            includes.push_back({line.number, match[1].str(), false, true});
     }
     return includes;
 }
@@ -122,22 +126,6 @@ bool IsQtHeader(const Include& include, const fs::path& qtHeaders)
         if (module.path().filename().string().starts_with("Qt") && fs::exists(module.path() / include.name, error))
             return true;
     return false;
-}
-
-// "core/media/", or "utility/ outside utility/qt/" for a row with parts that use Qt.
-std::string PlainPart(const FloorRow& row)
-{
-    std::string part = row.folder + "/";
-    for (size_t i = 0; i < row.notPlain.size(); ++i)
-        part += (i == 0 ? " outside " : " and ") + row.notPlain[i] + "/";
-    return part;
-}
-
-std::string PlaceForQt(const FloorRow& row)
-{
-    if (!row.notPlain.empty())
-        return row.notPlain.front() + "/";
-    return "a folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,8 +128,10 @@ TEST(Layering, ThePlainPartsIncludeNoQt)
 
 TEST(Layering, EveryTargetLinksAndCompilesOnlyWhatItsRowUses)
 {
-    const TargetGraph graph = ReadTargetGraph(ReadText(fs::path(DROVANE_BINARY_DIR) / "target_graph.txt"),
-                                              SourceTree());
+    const fs::path graphFile = fs::path(DROVANE_BINARY_DIR) / "target_graph.txt";
+    const TargetGraph graph = ReadTargetGraph(ReadText(graphFile), SourceTree());
+    const std::optional<std::string> stale = WhyStale(graphFile, graph, SourceTree());
+    ASSERT_FALSE(stale) << *stale;
     ASSERT_GE(graph.targets.size(), 20u) << "the build's target_graph.txt";
     EXPECT_TRUE(graph.errors.empty()) << Lines(graph.errors);
     ASSERT_TRUE(graph.targets.contains("core_media"));
@@ -157,6 +160,19 @@ TEST(Layering, NamesEachPlantedLinkOrSourceThatBreaksTheTable)
                                               "link\tzephyd_settings\tcore_settings\n"
                                               "target\tcore_bytes\t/src/core/bytes\n"
                                               "link\tcore_bytes\tcorvisk_core\n"
+                                              "target\tcore_document\t/src/core/document\n"
+                                              "link\tcore_document\t$<BUILD_INTERFACE:zephyd_settings>\n"
+                                              "link\tcore_document\t$<LINK_ONLY:$<BUILD_INTERFACE:zephyd_settings>>\n"
+                                              "link\tcore_document\t$<$<CONFIG:Debug>:Qt6::Core>\n"
+                                              "target\tcore_media\t/src/core/media\n"
+                                              "link\tcore_media\tQt6::Core\n"
+                                              "link\tcore_media\tdrovane_platform_qt\n"
+                                              "target\tdrovane_platform_qt_objects\t/src/platform\n"
+                                              "source\tdrovane_platform_qt_objects\t/src/platform/qt/qt_box.cpp\n"
+                                              "link\tdrovane_platform_qt_objects\tQt6::Widgets\n"
+                                              "target\tdrovane_platform_qt\t/src/platform\n"
+                                              "link\tdrovane_platform_qt\tdrovane_platform_qt_objects\n"
+                                              "link\tdrovane_platform_qt\tQt6::Widgets\n"
                                               "target\tstray\t/src/loose\n"
                                               "target\tzephyd_tests\t/src/tests/editor\n"
                                               "link\tzephyd_tests\tzephyd_settings\n"
@@ -169,15 +185,60 @@ TEST(Layering, NamesEachPlantedLinkOrSourceThatBreaksTheTable)
                   "core/bytes/CMakeLists.txt: core_bytes links corvisk_core: utility/ (floor 2) is not among the "
                   "folders core/bytes/ (floor 3) uses; move the shared part down into a folder core/bytes/ uses, or "
                   "hand it in from above",
+                  "core/document/CMakeLists.txt: core_document links zephyd_settings: editor/settings/ (floor 5) is "
+                  "not among the folders core/document/ (floor 3) uses; move the shared part down into a folder "
+                  "core/document/ uses, or hand it in from above",
+                  "core/document/CMakeLists.txt: core_document links Qt6::Core: core/document/ is plain C++, without "
+                  "Qt; keep Qt in a folder whose row says it is not plain C++, such as core/ui_common/ or the "
+                  "window's folder",
+                  "core/media/CMakeLists.txt: core_media links Qt6::Core: core/media/ is plain C++, without Qt; keep "
+                  "Qt in a folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder",
+                  "core/media/CMakeLists.txt: core_media links drovane_platform_qt: drovane_platform_qt may bring in "
+                  "Qt, and core/media/ is plain C++; keep what links it in a folder whose row says it is not plain "
+                  "C++, such as core/ui_common/ or the window's folder",
                   "core/settings/CMakeLists.txt: core_settings links zephyd_settings: editor/settings/ (floor 5) is "
                   "not among the folders core/settings/ (floor 3) uses; move the shared part down into a folder "
                   "core/settings/ uses, or hand it in from above",
+                  "utility/CMakeLists.txt: corvisk_core links Qt6::Gui: utility/ outside utility/qt/ is plain C++, "
+                  "without Qt; keep Qt in utility/qt/",
                   "platform/CMakeLists.txt: drovane_platform compiles tests/support/message_recorder.cpp: tests/ "
                   "(floor 6) is test code, which shipped code never uses; keep the double in tests/support and give "
                   "platform/ a seam: a handler it is handed, as platform::SetMessageBoxHandler is",
                   "tests/editor/CMakeLists.txt: zephyd_tests links stray, made in loose/, which lies in no folder of "
                   "the floor table; give its folder a row",
               }));
+}
+
+// The graph is written by the configure step, which a test run alone does not
+// repeat: a graph older than a CMake file it was made from is another tree's.
+TEST(Layering, AGraphOlderThanACMakeFileItWasMadeFromIsStale)
+{
+    const fs::path root = testsupport::MakeSandboxFolder("tree");
+    const fs::path listFile = root / "core/media/CMakeLists.txt";
+    fs::create_directories(listFile.parent_path());
+    std::ofstream(listFile) << "add_library(core_media STATIC)\n";
+    const fs::path graphFile = testsupport::SandboxPath("target_graph.txt");
+    const std::string targets = "target\tcore_media\t" + listFile.parent_path().string() + "\n";
+    const auto write = [&](const std::string& text, fs::file_time_type::duration age) {
+        std::ofstream(graphFile) << text;
+        fs::last_write_time(graphFile, fs::last_write_time(listFile) + age);
+        return WhyStale(graphFile, ReadTargetGraph(text, root), root);
+    };
+    const std::string again = "; build again (cmake --build " + graphFile.parent_path().string() +
+                              "), which configures anew and writes it, then run the test";
+    const std::string graph = "listfile\t" + listFile.string() + "\n" + targets;
+    EXPECT_EQ(write(graph, std::chrono::seconds(1)), std::nullopt);
+    EXPECT_EQ(write(graph, -std::chrono::seconds(1)),
+              graphFile.string() + " is older than core/media/CMakeLists.txt: it holds the targets of an earlier "
+                                   "configure" + again);
+    EXPECT_EQ(write(targets, std::chrono::seconds(1)),
+              graphFile.string() + " names none of the CMake files it was made from: an older configure wrote it" +
+                  again);
+    EXPECT_EQ(write("listfile\t" + (root / "gone/CMakeLists.txt").string() + "\n" + targets, std::chrono::seconds(1)),
+              graphFile.string() + " was made from gone/CMakeLists.txt, which is gone" + again);
+    fs::remove(graphFile);
+    EXPECT_EQ(WhyStale(graphFile, ReadTargetGraph(graph, root), root),
+              graphFile.string() + " is missing: only the configure step writes it" + again);
 }
 
 TEST(Layering, EverySourceFileLiesInAFolderOfTheTable)
@@ -203,6 +264,18 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
     plant("core/settings/values.cpp", "#include <qstring.h>\n#include <quadmath.h>\n#include <QtCore/qlist.h>\n");
     plant("core/bytes/reader.cpp", "#include \"reader.h\"\n#include \"platform/file_io.h\"\n");
     plant("core/document/cob.cpp", "#include \"core/media/sprite.h\"\n\n  #  include \"editor/window.h\"\n");
+    // What a comment or a string holds includes nothing; a comment or a joined line hides no include.
+    plant("core/document/commented.cpp", "// #include \"editor/window.h\"\n"
+                                         "/* #include \"editor/window.h\"\n"
+                                         "#include \"editor/window.h\" */\n"
+                                         "const char* text = R\"x(\n"
+                                         "#include \"editor/window.h\"\n"
+                                         ")x\";\n"
+                                         "#include /* the floor\n"
+                                         "   below */ \"core/package/package.h\"\n"
+                                         "#\\\n"
+                                         "include \"editor/window.h\"\n"
+                                         "#include /* comment */ <QString>\n");
     plant("packager/window.cpp", "#include \"core/package/package.h\"\n#include \"../utility/draw.h\"\n"
                                  "#include \"scripting/game_link/link.h\"\n#include \"missing.h\"\n#include <vector>\n");
     plant("editor/window.cpp", "#include \"window.h\"\n#include \"loose/stray.h\"\n");
@@ -223,6 +296,12 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
                   "core/document/cob.cpp:3 includes \"editor/window.h\": editor/ (floor 5) is not among the folders "
                   "core/document/ (floor 3) uses; move the shared part down into a folder core/document/ uses, or "
                   "hand it in from above",
+                  "core/document/commented.cpp:7 includes \"core/package/package.h\": core/package/ (floor 3) is "
+                  "not among the folders core/document/ (floor 3) uses; move the shared part down into a folder "
+                  "core/document/ uses, or hand it in from above",
+                  "core/document/commented.cpp:9 includes \"editor/window.h\": editor/ (floor 5) is not among the "
+                  "folders core/document/ (floor 3) uses; move the shared part down into a folder core/document/ "
+                  "uses, or hand it in from above",
                   "core/media/bitmap.cpp:2 includes HIGHER: a header named through a macro escapes the floor table; "
                   "write its name out",
                   "editor/window.cpp:2 includes \"loose/stray.h\": loose/stray.h lies in no folder of the floor "
@@ -244,6 +323,11 @@ TEST(Layering, NamesEachPlantedIncludeThatBreaksTheTable)
                   "core/document/cob.cpp:3 includes \"editor/window.h\": editor/window.h may bring in Qt, and "
                   "core/document/ is plain C++; keep what includes it in a folder whose row says it is not plain "
                   "C++, such as core/ui_common/ or the window's folder",
+                  "core/document/commented.cpp:9 includes \"editor/window.h\": editor/window.h may bring in Qt, and "
+                  "core/document/ is plain C++; keep what includes it in a folder whose row says it is not plain "
+                  "C++, such as core/ui_common/ or the window's folder",
+                  "core/document/commented.cpp:11 includes <QString>: core/document/ is plain C++, without Qt; keep "
+                  "Qt in a folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder",
                   "core/media/sprite.h:3 includes <QImage>: core/media/ is plain C++, without Qt; keep Qt in a "
                   "folder whose row says it is not plain C++, such as core/ui_common/ or the window's folder",
                   "core/settings/values.cpp:1 includes <qstring.h>" + plainOnly,

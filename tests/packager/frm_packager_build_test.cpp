@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -207,6 +208,31 @@ TEST_F(PackagerBuild, BuildStopsAtASourceThatCannotBeRead)
     EXPECT_FALSE(window.BuildPackage());
     EXPECT_EQ(boxes.Last().text, "Could not open " + missing + " for reading!");
     EXPECT_EQ(testsupport::ReadFileOrMissing(out), "<missing>");
+    EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
+}
+
+// A source cut short while the build reads it, as a file another program is
+// still writing may be: the build stops naming it, and leaves no package.
+TEST_F(PackagerBuild, BuildStopsAtASourceThatChangesWhileItIsRead)
+{
+    const std::string changing = testsupport::WriteSandboxFile("large.s16", packagertest::Noise(1 << 20));
+    window.DropFiles({testsupport::WriteSandboxFile("fish.cob", "fish"), changing});
+    std::atomic<bool> cut{false};
+    const SourceReadWatcher old = SetSourceReadWatcher([&](const PackageSource& source, std::uint64_t) {
+        if (source.Path == changing && !cut.exchange(true))
+            ::truncate(changing.c_str(), 1000);
+    });
+    const std::string folder = testsupport::MakeSandboxFolder("packages");
+    const std::string out = folder + "/out.pkg";
+    const bool built = Build(out);
+    SetSourceReadWatcher(old);
+    EXPECT_FALSE(built);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Unable to write package to " + out + "!\n\n" + changing +
+                                     " changed while it was read for the package: it had 1048576 bytes when the "
+                                     "build began to read it and 1000 at the end. Build again once it no longer "
+                                     "changes.");
+    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{}) << "no package, nothing beside it";
     EXPECT_TRUE(ChildOf<QLabel>(window, "lblStatus")->text().isEmpty());
 }
 

@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <elf.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -238,6 +244,184 @@ TEST_F(SelfExtractingInstall, NoPackageWhereTheOffsetPointsIsRefusedAsDamaged)
         EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/first.cob"), "<missing>") << damage;
     }
 }
+
+namespace {
+
+// What a 64-bit ELF program file's dynamic section tells the loader: the
+// folders it names to search for libraries (DT_RPATH and DT_RUNPATH) and the
+// libraries it needs (DT_NEEDED); read is false when there is none to read.
+struct DynamicSection {
+    bool read = false;
+    std::vector<std::string> searchPaths;
+    std::vector<std::string> needed;
+};
+
+template <typename Record>
+std::optional<Record> RecordAt(std::string_view file, std::uint64_t offset)
+{
+    Record record;
+    if (offset > file.size() || file.size() - offset < sizeof record)
+        return std::nullopt;
+    std::memcpy(&record, file.data() + offset, sizeof record);
+    return record;
+}
+
+DynamicSection ReadDynamicSection(std::string_view file)
+{
+    const auto header = RecordAt<Elf64_Ehdr>(file, 0);
+    if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64)
+        return {};
+    std::vector<Elf64_Phdr> segments;
+    for (std::uint64_t i = 0; i < header->e_phnum; ++i) {
+        const auto segment = RecordAt<Elf64_Phdr>(file, header->e_phoff + i * header->e_phentsize);
+        if (!segment)
+            return {};
+        segments.push_back(*segment);
+    }
+    // Where in the file the bytes of an address in memory lie.
+    const auto offsetOf = [&](std::uint64_t address) -> std::optional<std::uint64_t> {
+        for (const Elf64_Phdr& segment : segments) {
+            if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && address - segment.p_vaddr < segment.p_filesz)
+                return segment.p_offset + (address - segment.p_vaddr);
+        }
+        return std::nullopt;
+    };
+    DynamicSection section;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> names; // tag, offset in the string table
+    std::optional<std::uint64_t> strings;
+    for (const Elf64_Phdr& segment : segments) {
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        section.read = true;
+        for (std::uint64_t at = 0; at + sizeof(Elf64_Dyn) <= segment.p_filesz; at += sizeof(Elf64_Dyn)) {
+            const auto entry = RecordAt<Elf64_Dyn>(file, segment.p_offset + at);
+            if (!entry || entry->d_tag == DT_NULL)
+                break;
+            if (entry->d_tag == DT_STRTAB)
+                strings = offsetOf(entry->d_un.d_ptr);
+            else if (entry->d_tag == DT_RPATH || entry->d_tag == DT_RUNPATH || entry->d_tag == DT_NEEDED)
+                names.emplace_back(entry->d_tag, entry->d_un.d_val);
+        }
+    }
+    for (const auto& [tag, offset] : names) {
+        std::string name = "(not in the string table)";
+        if (strings && *strings + offset < file.size()) {
+            const std::string_view rest = file.substr(*strings + offset);
+            name = std::string(rest.substr(0, rest.find('\0')));
+        }
+        (tag == DT_NEEDED ? section.needed : section.searchPaths).push_back(name);
+    }
+    return section;
+}
+
+} // namespace
+
+// The loader searches for the installer's libraries only where the system
+// keeps them, never in the folder of the package it heads.
+TEST(SelfExtractingInstallProgramFile, NamesNoFolderToSearchForLibraries)
+{
+    const DynamicSection dynamic = ReadDynamicSection(InstallerStub());
+    ASSERT_TRUE(dynamic.read);
+    EXPECT_NE(std::find(dynamic.needed.begin(), dynamic.needed.end(), "libQt6Widgets.so.6"), dynamic.needed.end());
+    EXPECT_EQ(dynamic.searchPaths, std::vector<std::string>{});
+}
+
+namespace {
+
+// A package saved into a folder that others may fill (a download folder),
+// beside files they left there: the planted plugin (planted_plugin.cpp) under
+// the names of libraries that the loader or Qt would load, and a qt.conf that
+// would move Qt's plugins into the folder.
+struct Planted {
+    const char* name;
+    std::vector<std::string> libraries; // where the planted plugin lies, in the folder
+    bool qtConf;
+};
+
+void PrintTo(const Planted& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class SelfExtractingInstallBesidePlantedFiles : public SelfExtractingInstall,
+                                                public testing::WithParamInterface<Planted> {
+protected:
+    // Runs the package with the loader and Qt naming every file they try (on
+    // stderr, in the run's errors) and asking for the planted style by name.
+    ProcessRun RunNamingWhatIsTried(const std::string& program)
+    {
+        const std::pair<const char*, std::string> variables[] = {
+            {"LD_DEBUG", "libs"},
+            {"QT_DEBUG_PLUGINS", "1"},
+            {"QT_STYLE_OVERRIDE", "planted"},
+            {"DROVANE_PLANTED_MARKER", marker}};
+        for (const auto& [name, value] : variables)
+            setenv(name, value.c_str(), 1);
+        ProcessRun run = RunUnattended(program);
+        for (const auto& [name, value] : variables)
+            unsetenv(name);
+        return run;
+    }
+
+    const std::string marker = testsupport::SandboxPath("planted-ran.txt");
+};
+
+// The lines of what was said that name anything in the folder but the package.
+std::vector<std::string> LinesNamingTheFolder(const std::string& said, const std::string& folder,
+                                              const std::string& package)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(said);
+    for (std::string line; std::getline(text, line);) {
+        std::string others = line;
+        for (std::size_t at; (at = others.find(package)) != std::string::npos;)
+            others.erase(at, package.size());
+        if (others.find(folder) != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_P(SelfExtractingInstallBesidePlantedFiles, NothingThereIsTriedOrRunAndThePackageInstalls)
+{
+    const Planted& test = GetParam();
+    const std::string folder = std::filesystem::canonical(testsupport::MakeSandboxFolder("downloads")).string();
+    for (const std::string& library : test.libraries) {
+        const std::filesystem::path planted = folder + "/" + library;
+        std::filesystem::create_directories(planted.parent_path());
+        std::filesystem::copy_file(DROVANE_PLANTED_PLUGIN, planted);
+    }
+    if (test.qtConf) {
+        const std::string moved = "[Paths]\nPrefix=" + folder + "\nPlugins=plugins\n";
+        ASSERT_TRUE(platform::WriteFileAtomically(folder + "/qt.conf", moved));
+        ASSERT_TRUE(platform::WriteFileAtomically(folder + "/qt6.conf", moved));
+    }
+    Package package;
+    package.Flags = FlagCompressed | FlagCreatures2;
+    package.Title = "Fish";
+    package.Files = {{"fish.cob", MixedBytes(3000, 5)}};
+    const std::string exe = folder + "/Fish.exe";
+    ASSERT_TRUE(SaveSelfExtractingPackage(exe, package, InstallerStub(), LinkedZlib()));
+
+    const ProcessRun run = RunNamingWhatIsTried(exe);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("[Deployra] Installation complete."), std::string::npos) << run.errors;
+    EXPECT_EQ(testsupport::ReadFileOrMissing(objects + "/fish.cob"), package.Files[0].Data);
+    EXPECT_EQ(testsupport::ReadFileOrMissing(marker), "<missing>") << "planted libraries ran";
+    EXPECT_EQ(LinesNamingTheFolder(run.errors, folder, exe), std::vector<std::string>{});
+    // The loader and Qt did say what they tried.
+    EXPECT_NE(run.errors.find("find library=libQt6Widgets.so.6"), std::string::npos);
+    EXPECT_NE(run.errors.find("checking directory path"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelfExtractingInstallBesidePlantedFiles,
+    testing::Values(Planted{"ItsLibraries", {"libsqlite3.so.0", "libz.so.1", "libQt6Widgets.so.6"}, false},
+                    Planted{"QtPlugins", {"styles/libplanted.so", "platforms/libplanted.so"}, false},
+                    Planted{"AQtConf", {"plugins/styles/libplanted.so"}, true}),
+    [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 // Its last four bytes are no offset of a package, so it is refused rather than
 // reporting an installation that never happened.

@@ -277,6 +277,36 @@ TEST_F(WineRegistryPrefix, ThirtyTwoBitKeysOfASixtyFourBitPrefixAreFound)
               std::optional<RegistryValue>(DriveC() + "/Creatures/"));
 }
 
+// A 32-bit game in a 64-bit prefix reads HKEY_LOCAL_MACHINE\Software through
+// Software\Wow6432Node: a key of the same name outside it, as "wine reg add"
+// without /reg:32 leaves one, is not the game's and must not hide its folders.
+TEST_F(WineRegistryPrefix, TheKeyTheGameReadsWinsInEitherKindOfPrefix)
+{
+    const std::string both = "[Software\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                             "\"Images Directory\"=\"C:\\\\SixtyFour\\\\\"\n"
+                             "[Software\\\\Wow6432Node\\\\CyberLife Technology\\\\Creatures 2\\\\1.0] 1\n"
+                             "\"Images Directory\"=\"C:\\\\Game\\\\\"\n"
+                             "\"Sounds Directory\"=\"C:\\\\Game Sounds\\\\\"\n";
+    const struct {
+        const char* prefix;
+        std::string images;
+        std::optional<RegistryValue> sounds;
+    } cases[] = {
+        {"#arch=win64", DriveC() + "/Game/", DriveC() + "/Game Sounds/"},
+        // Without a line that says which kind of prefix it is, only a 64-bit one has Wow6432Node keys.
+        {"", DriveC() + "/Game/", DriveC() + "/Game Sounds/"},
+        {"#arch=win32", DriveC() + "/SixtyFour/", std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.prefix);
+        WriteSystemReg(std::string(test.prefix) + "\n\n" + both);
+        EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures2Key, "Images Directory"),
+                  std::optional<RegistryValue>(test.images));
+        EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures2Key, "Sounds Directory"), test.sounds)
+            << "one key is read whole, the one the game reads";
+    }
+}
+
 TEST_F(WineRegistryPrefix, DriveCStandsInWhenTheLinkIsMissingAndOtherLinksAreFollowed)
 {
     std::filesystem::remove(prefix_ + "/dosdevices/c:");
@@ -387,6 +417,22 @@ TEST_F(WineRegistryServer, WhileThePrefixsServerRunsBothHivesAreAskedOfWine)
     EXPECT_FALSE(store_.LastReadFailure());
     EXPECT_EQ(testsupport::ReadFileOrMissing(testsupport::SandboxPath("wine.log")),
               "reg export HKEY_LOCAL_MACHINE\\Software /reg:64\nreg export HKEY_CURRENT_USER\\Software /reg:64\n");
+}
+
+// The running Wine's export of a 64-bit prefix holds both views, and the game reads Wow6432Node's.
+TEST_F(WineRegistryServer, WhileThePrefixsServerRunsTheKeyTheGameReadsWins)
+{
+    WriteExport("HKEY_LOCAL_MACHINE",
+                u"[HKEY_LOCAL_MACHINE\\Software\\CyberLife Technology\\Creatures 2\\1.0]\r\n"
+                u"\"Images Directory\"=\"C:\\\\SixtyFour\\\\\"\r\n\r\n"
+                u"[HKEY_LOCAL_MACHINE\\Software\\Wow6432Node]\r\n\r\n"
+                u"[HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\CyberLife Technology\\Creatures 2\\1.0]\r\n"
+                u"\"Images Directory\"=\"C:\\\\Game\\\\\"\r\n");
+    PutWineOnThePath(true);
+    testsupport::StandInWineServer server(prefix_);
+    EXPECT_EQ(store_.GetValue(RegistryRoot::LocalMachine, kCreatures2Key, "Images Directory"),
+              std::optional<RegistryValue>(DriveC() + "/Game/"));
+    EXPECT_FALSE(store_.LastReadFailure());
 }
 
 // Where the running Wine cannot answer, the files may be behind it: the read

@@ -1,16 +1,25 @@
 // Frambly's saves keep the file the user named: a read-only file or another
 // user's is refused, a file changed on disk since, or another name of the
 // document's own file after a change of type, is written only when the user
-// says so, and a bitmap export writes through a link.
+// says so, and a bitmap export writes through a link, but no save or export
+// writes through one that another user planted in a sticky shared folder.
 #include "frambly_window_fixture.h"
 
 #include "core/media/bitmap.h"
 #include "core/media/sprite.h"
 #include "core/ui_common/document_file.h"
+#include "platform/link_rule.h"
+#include "sprite_file_editor/export_naming.h"
 #include "other_user.h"
 #include "test_sandbox.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -138,6 +147,65 @@ TEST_F(FramblyFileKeeping, ABitmapExportWritesThroughALink)
         EXPECT_TRUE(exported.LoadBitmapFile(www + "/" + name));
     }
     EXPECT_TRUE(boxes.Empty());
+}
+
+std::string PlantedLinkRefusal(const std::string& link)
+{
+    return platform::RefusedLinkText(link, testsupport::kOtherUser);
+}
+
+// As root, in a sticky folder that every user may write into, links that
+// nobody planted to root's file: neither a save nor an export goes through them.
+TEST_F(FramblyFileKeeping, SaveAsOntoALinkThatAnotherUserPlantedInAStickyFolderWritesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    const testsupport::SharedFolder shared(testsupport::SharedFolder::Sticky::Yes);
+    const std::string important = testsupport::WriteSandboxFile("important.conf", "root's settings");
+    const std::string link = shared.File("foo.spr");
+    ASSERT_TRUE(testsupport::PlantLink(important, link));
+    const std::string path = SavedSprite("walk.spr", media::kSpriteTypeCreatures1, 2);
+    Start({QStringLiteral("-loadspr"), Q(path)});
+
+    dialogs.Choose(link);
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(boxes.Messages().size(), 1u) << "no question first";
+    EXPECT_EQ(boxes.Last().text, "Error opening file '" + link + "':\n\n" + PlantedLinkRefusal(link));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(important), "root's settings");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(window.Document().CurrentSpriteFileName.toStdString(), path);
+    EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), std::vector<std::string>{"foo.spr"});
+}
+
+TEST_F(FramblyFileKeeping, AnExportWithAPrefixAndNumbersDoesNotWriteThroughALinkAnotherUserPlanted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    const testsupport::SharedFolder shared(testsupport::SharedFolder::Sticky::Yes);
+    const std::string important = testsupport::WriteSandboxFile("important.conf", "root's settings");
+    ASSERT_TRUE(testsupport::PlantLink(important, shared.File("Walk1.bmp")));
+    StartWith(SavedSprite("walk.s16", media::kSpriteTypeCreatures2565, 2));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QTimer::singleShot(0, [&shared] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        ChildOf<QComboBox>(dialog, "cboFileType")->setCurrentIndex(frambly::kExportBitmap);
+        ChildOf<QRadioButton>(dialog, "optAutmaticallyName")->click();
+        ChildOf<QLineEdit>(dialog, "txtPrefix")->setText(Q(shared.File("Walk")));
+        ChildOf<QLineEdit>(dialog, "txtStartSuffixAt")->setText(QStringLiteral("1"));
+        ChildOf<QCheckBox>(dialog, "chkPadWithZeros")->setChecked(false);
+        ChildOf<QPushButton>(dialog, "cmdExport")->click();
+    });
+    Trigger("mnuEditExport");
+
+    const std::string link = shared.File("Walk1.bmp");
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, "An error occurred while trying to open '" + link + "' for writing:\nError " +
+                                     std::to_string(EACCES) + ": " + PlantedLinkRefusal(link));
+    EXPECT_EQ(testsupport::ReadFileOrMissing(important), "root's settings");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    media::Bitmap second;
+    EXPECT_TRUE(second.LoadBitmapFile(shared.File("Walk2.bmp"))) << "the next image is exported as before";
 }
 
 } // namespace

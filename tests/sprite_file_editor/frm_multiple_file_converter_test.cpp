@@ -3,6 +3,8 @@
 #include "core/media/sprite.h"
 #include "file_dialog_answerer.h"
 #include "message_recorder.h"
+#include "other_user.h"
+#include "platform/link_rule.h"
 #include "test_sandbox.h"
 #include "window_child.h"
 #include "window_shot.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace frambly;
 using platform::MessageAnswer;
@@ -278,6 +281,31 @@ TEST_F(MultipleFileConverterWindow, OutputsThatAreLinksAreWrittenThrough)
     EXPECT_TRUE(std::filesystem::is_symlink(out + "/run.spr"));
     EXPECT_EQ(ReadFileOrMissing(www + "/walk.spr"), expectedWalk);
     EXPECT_EQ(ReadFileOrMissing(www + "/run.spr"), expectedRun);
+}
+
+// As root, converting with original names beside the sources in a sticky
+// folder that every user may write into, where nobody planted a link by the
+// name of the output that leads to root's file: that file is not written.
+TEST_F(MultipleFileConverterWindow, AnOutputThatIsALinkAnotherUserPlantedInAStickyFolderIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    const testsupport::SharedFolder shared(testsupport::SharedFolder::Sticky::Yes);
+    const std::string walk = shared.File("walk.s16");
+    std::filesystem::rename(WriteSprite("walk.s16", media::kSpriteTypeCreatures2565, 1), walk);
+    const std::string important = testsupport::WriteSandboxFile("important.conf", "root's settings");
+    const std::string link = shared.File("walk.spr");
+    ASSERT_TRUE(testsupport::PlantLink(important, link));
+    Add({walk});
+    ChildOf<QRadioButton>(window, "optSPR")->click();
+    ChildOf<QRadioButton>(window, "optOriginalFilename")->click();
+    window.Convert();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Error opening file '" + link + "':\n\n" +
+                                                     platform::RefusedLinkText(link, testsupport::kOtherUser),
+                                                 "Could not save " + link + "!"}));
+    EXPECT_EQ(ReadFileOrMissing(important), "root's settings");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(testsupport::NamesInFolder(shared.Path()), (std::vector<std::string>{"walk.s16", "walk.spr"}));
 }
 
 TEST_F(MultipleFileConverterWindow, ConvertingAFileOntoItselfRewritesIt)

@@ -84,7 +84,7 @@ TEST(ScriptForms, RoundTripLosesASpaceAfterACommaButNotACommaInBrackets)
 }
 
 // Whatever the script editor stores (a text typed on one line split at its
-// commands, a text with a comma it cannot keep refused), its one-line form
+// commands, a text with brackets or a comma it cannot keep refused), its one-line form
 // reads back into lines that give the same one-line form: texts of the
 // characters that have rules of their own, made at random from one seed.
 TEST(ScriptForms, EveryScriptTheEditorStoresReadsBackToTheSameOneLineForm)
@@ -96,6 +96,8 @@ TEST(ScriptForms, EveryScriptTheEditorStoresReadsBackToTheSameOneLineForm)
         std::string typed;
         for (int length = static_cast<int>(random() % 14); length > 0; --length)
             typed += pieces[random() % std::size(pieces)];
+        if (document::FirstBracketFault(typed))
+            continue;
         if (const std::optional<std::string> lines = document::LinesOfOneLineScript(typed))
             typed = *lines;
         else if (document::FirstCommaInCommands(typed) != std::string::npos)
@@ -142,7 +144,9 @@ TEST(ScriptForms, ATextInTheOneLineFormHasItsLines)
         {"inst,snde chmp ' eats, then sleeps", std::nullopt, "instsnde chmp"},
         {"inst * new, endm", std::nullopt, "inst"},
         {"inst,new: simp [a*b, c'd] 1,endm", "inst\r\nnew: simp [a*b, c'd] 1\r\nendm", "inst,new: simp [a*b, c'd] 1,endm"},
-        {"inst,dde: putv [a, b,endm", "inst\r\ndde: putv [a, b,endm", "inst,dde: putv [a, b,endm"},
+        // Brackets left open, or opened inside others, do not say where a command ends.
+        {"inst,dde: putv [a, b,endm", std::nullopt, "instdde: putv [a, b,endm"},
+        {"inst,setv [a [b, c] d, e],endm", std::nullopt, "instsetv [a [b, c] d e]endm"},
         {"setv obv0 1 * counter, starts at 1", std::nullopt, "setv obv0 1"},
         {"* note, later", std::nullopt, ""},
         {"dde: putv [Hello, world]", std::nullopt, "dde: putv [Hello, world]"},
@@ -191,6 +195,48 @@ TEST(ScriptForms, TheFirstCommaInACommandIsFoundOutsideCommentsAndBrackets)
     };
     for (const auto& [text, position] : cases)
         EXPECT_EQ(FirstCommaInCommands(text), position) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The first "]" closes a "[", and a line end does not: a "[" that its line
+// leaves open, or one inside brackets, is found, outside comments.
+TEST(ScriptForms, BracketsThatTheScriptCannotKeepAreFound)
+{
+    using document::BracketFault;
+    using Kind = BracketFault::Kind;
+    struct Case {
+        const char* text;
+        std::optional<Kind> kind;
+        std::size_t position;
+    };
+    const Case cases[] = {
+        {"inst\r\ndde: putv [closed, text]\r\nendm", std::nullopt, 0},
+        {"inst\r\ndde: putv [unclosed, text\r\nsetv va00 1\r\nendm", Kind::Unclosed, 16},
+        {"dde: putv [unclosed, text", Kind::Unclosed, 10},
+        {"inst\ndde: putv [a\nb]", Kind::Unclosed, 15},
+        {"[a] [b\r", Kind::Unclosed, 4},
+        {"setv [a [b, c] d, e]", Kind::InsideBrackets, 8},
+        {"[a]\r\n[b [c]", Kind::InsideBrackets, 8},
+        {"setv ]a[", Kind::Unclosed, 7},
+        // In a comment a bracket is text; in brackets a star is.
+        {"inst * [note\r\nendm", std::nullopt, 0},
+        {"inst ' a [b\r\n[c] d", std::nullopt, 0},
+        {"sndc [a*b] * [c\r\n", std::nullopt, 0},
+        {"sndc [a*[b]", Kind::InsideBrackets, 8},
+        {"", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const std::optional<BracketFault> fault = document::FirstBracketFault(c.text);
+        ASSERT_EQ(fault.has_value(), c.kind.has_value());
+        if (fault) {
+            EXPECT_EQ(fault->kind, *c.kind);
+            EXPECT_EQ(fault->position, c.position);
+        }
+    }
 }
 
 } // namespace

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <thread>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace package;
 
@@ -284,6 +287,156 @@ TEST(PackageStreamWriterFailure, AWriteThatIsRefusedSaysSoAndLeavesTheOldFileWho
         EXPECT_EQ(result.problem, platform::SystemErrorText(EFBIG));
         EXPECT_EQ(Contents(target), "the old package");
         EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.pkg"});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Steers what the build reads while it lives: calls watcher each time a
+// piece of a source has been read, before its next piece is.
+class WatchedReads {
+public:
+    explicit WatchedReads(SourceReadWatcher watcher) : old_(SetSourceReadWatcher(std::move(watcher))) {}
+    ~WatchedReads() { SetSourceReadWatcher(std::move(old_)); }
+    WatchedReads(const WatchedReads&) = delete;
+    WatchedReads& operator=(const WatchedReads&) = delete;
+
+private:
+    SourceReadWatcher old_;
+};
+
+// A source that another program changes while the build reads it: cut
+// short, grown, or written over with as many bytes.
+struct SourceChange {
+    const char* name;
+    bool compressed;
+    void (*change)(const std::string& path);
+    std::string (*how)(std::uint64_t size); // in the build's words, given the size it had
+};
+
+void CutShort(const std::string& path)
+{
+    ASSERT_EQ(::truncate(path.c_str(), 300000), 0);
+}
+
+void Grow(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    std::fputs("more", file);
+    std::fclose(file);
+}
+
+// Its first bytes written over; its time set a second on, so that the change
+// shows however coarse the file system's clock is.
+void WriteOver(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "new", 3, 0), 3);
+    struct stat info {};
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    times[1].tv_sec += 1;
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+std::string CutShortHow(std::uint64_t size)
+{
+    return "it had " + std::to_string(size) + " bytes when the build began to read it and 300000 at the end";
+}
+
+std::string GrownHow(std::uint64_t size)
+{
+    return "it had " + std::to_string(size) + " bytes when the build began to read it and " +
+           std::to_string(size + 4) + " at the end";
+}
+
+std::string WrittenOverHow(std::uint64_t)
+{
+    return "it was modified before the build had read all of it";
+}
+
+void PrintTo(const SourceChange& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class PackageStreamWriterSourceChange : public testing::TestWithParam<SourceChange> {};
+
+// The package would hold bytes that match no version of the source, so the
+// build fails naming it, and leaves the old package as it was and no other.
+TEST_P(PackageStreamWriterSourceChange, FailsTheBuildNamingTheSourceAndLeavesNoPackage)
+{
+    const SourceChange& c = GetParam();
+    platform::MessageRecorder boxes;
+    const std::string folder = testsupport::MakeSandboxFolder("out");
+    PackageDefinition definition = NewPackageDefinition();
+    definition.CompressFiles = c.compressed;
+    // Several pieces of a compressed build, several runs of a plain copy.
+    const std::uint64_t size = c.compressed ? 1 << 20 : 12 << 20;
+    const std::string changing = testsupport::WriteSandboxFile("large.s16", Noise(size));
+    definition.Files = {testsupport::WriteSandboxFile("small.cob", "small"), changing};
+    std::vector<PackageSource> sources;
+    ASSERT_TRUE(CheckPackageSources(definition, sources));
+    const std::string target = folder + "/old.exe";
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "the old package"));
+
+    std::atomic<bool> changed{false};
+    const WatchedReads watched([&](const PackageSource& source, std::uint64_t bytesRead) {
+        if (source.Path == changing && bytesRead < size && !changed.exchange(true))
+            c.change(changing);
+    });
+    std::unique_ptr<PackageOnDisk> readBack;
+    std::size_t failed = 0;
+    const auto result = SaveStreamedPackage(target, PackageHeader(definition, 0), sources, std::string_view("stub"),
+                                            LinkedZlib(), &readBack, &failed);
+    EXPECT_TRUE(changed) << "changed between two pieces";
+    EXPECT_EQ(result.status, PackageWriteStatus::SourceChanged) << result.problem;
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(result.problem, changing + " changed while it was read for the package: " + c.how(size) +
+                                  ". Build again once it no longer changes");
+    EXPECT_EQ(readBack, nullptr);
+    EXPECT_EQ(Contents(target), "the old package");
+    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.exe"});
+    EXPECT_TRUE(boxes.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PackageStreamWriterSourceChange,
+    testing::Values(SourceChange{"CompressedCutShort", true, CutShort, CutShortHow},
+                    SourceChange{"CompressedGrown", true, Grow, GrownHow},
+                    SourceChange{"CompressedWrittenOver", true, WriteOver, WrittenOverHow},
+                    SourceChange{"PlainCutShort", false, CutShort, CutShortHow},
+                    SourceChange{"PlainGrown", false, Grow, GrownHow},
+                    SourceChange{"PlainWrittenOver", false, WriteOver, WrittenOverHow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A source that no one changes while it is read builds as before, however
+// many pieces it is read in.
+TEST(PackageStreamWriterSourceChange, ASourceLeftAloneIsPackagedWhole)
+{
+    platform::MessageRecorder boxes;
+    for (const bool compressed : {true, false}) {
+        PackageDefinition definition = NewPackageDefinition();
+        definition.CompressFiles = compressed;
+        const std::string bytes = Noise(compressed ? 1 << 20 : 12 << 20);
+        definition.Files = {testsupport::WriteSandboxFile("large.s16", bytes)};
+        std::vector<PackageSource> sources;
+        ASSERT_TRUE(CheckPackageSources(definition, sources));
+        std::atomic<int> pieces{0};
+        const WatchedReads watched([&](const PackageSource&, std::uint64_t) { ++pieces; });
+        std::unique_ptr<PackageOnDisk> readBack;
+        ASSERT_TRUE(SaveStreamedPackage(testsupport::SandboxPath("whole.pkg"), PackageHeader(definition, 0), sources,
+                                        std::nullopt, LinkedZlib(), &readBack));
+        EXPECT_GT(pieces.load(), 1) << (compressed ? "compressed" : "plain");
+        std::string data;
+        ASSERT_NE(readBack, nullptr);
+        ASSERT_TRUE(readBack->ReadFile(0, LinkedZlib(), data));
+        EXPECT_EQ(data, bytes);
     }
 }
 

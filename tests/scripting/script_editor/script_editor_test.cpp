@@ -366,6 +366,64 @@ TEST_F(ScriptEditor, CommasInCommentsAndBracketsAreKeptInEitherForm)
     }
 }
 
+// Inside square brackets a comma is text, and the first "]" closes them: a
+// "[" that its line leaves open, which would make text of every comma after
+// it, and a "[" inside brackets are refused, naming the line and selecting
+// the "[", before any comma is looked at.
+TEST_F(ScriptEditor, BracketsTheScriptCannotKeepAreRefusedNamingTheLine)
+{
+    const std::string unclosed = "opens a \"[\" that it does not close, which the script cannot keep: every comma "
+                                 "after it would be text of the command. Close the text with \"]\" on the same line.";
+    const std::string inside = "holds a \"[\" inside square brackets, which the script cannot keep: the first \"]\" "
+                               "closes the text, so what follows it is no longer text. Take out the inner \"[\".";
+    struct Case {
+        std::vector<const char*> lines; // typed, each followed by Enter but the last
+        std::string refusal;
+        int selected; // where the refused "[" stands
+    };
+    const Case cases[] = {
+        {{"inst", "dde: putv [unclosed, text", "setv va00 1", "endm"}, "Line 2 " + unclosed, 15},
+        {{"inst", "setv [a [b, c] d, e]", "endm"}, "Line 2 " + inside, 13},
+        {{"inst,dde: putv [a, b,endm"}, "Line 1 " + unclosed, 15},
+        {{"inst * [a note", "sndc [a, b", "endm"}, "Line 2 " + unclosed, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        boxes.Clear();
+        std::string script;
+        const bool stored = Edit(script, [this, &c](frmScriptEditor* e) {
+            QPlainTextEdit* box = Box(e);
+            for (std::size_t i = 0; i < c.lines.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClicks(box, QString::fromLatin1(c.lines[i]));
+            }
+            const QString typed = box->toPlainText();
+            Action(e, "mnuSaveAndClose")->trigger();
+            ASSERT_EQ(boxes.Messages().size(), 1u);
+            EXPECT_EQ(boxes.Last().text, c.refusal);
+            EXPECT_EQ(boxes.Last().title, "Zephyd");
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(box->toPlainText(), typed);
+            EXPECT_EQ(box->textCursor().selectionStart(), c.selected);
+            EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral("["));
+
+            // Yes to the closing question is refused the same way.
+            boxes.Answer(MessageAnswer::Yes);
+            e->close();
+            ASSERT_EQ(boxes.Messages().size(), 3u);
+            EXPECT_EQ(boxes.Last().text, c.refusal);
+            EXPECT_TRUE(e->isVisible());
+
+            box->setPlainText(QStringLiteral("inst\ndde: putv [closed, text]\nendm"));
+            Action(e, "mnuSaveAndClose")->trigger();
+        });
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(script, "inst\r\ndde: putv [closed, text]\r\nendm");
+        EXPECT_EQ(boxes.Messages().size(), 3u);
+    }
+}
+
 TEST_F(ScriptEditor, BehaviourIsForCreatures2DocumentsOnly)
 {
     std::string script;
