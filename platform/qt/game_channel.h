@@ -33,7 +33,8 @@ public:
 
     // Sends verb and arguments as one transaction and waits for its answer;
     // answer receives the answer's verb and what follows it. The game has
-    // timeoutMs to take the request and then timeoutMs to answer it.
+    // timeoutMs to take each part of the request that the system cannot hold
+    // for it, and timeoutMs to answer, from the moment the whole has left.
     Outcome Transact(const std::string& verb, const GameFrame& arguments, int timeoutMs, GameFrame& answer);
 
     void Close();
