@@ -48,15 +48,13 @@ GameChannel::Outcome GameChannel::Transact(const std::string& verb, const GameFr
     if (!frame)
         return {Status::TooLong, "The text is too long for the game link."};
 
-    const QDeadlineTimer deadline(timeoutMs);
     socket_.write(frame->data(), static_cast<qint64>(frame->size()));
-    while (socket_.bytesToWrite() > 0) {
-        if (!Connected())
-            return {Status::Lost, "The game closed the link."};
-        if (deadline.hasExpired())
-            return {Status::TimedOut, "The game did not take the message in time."};
-        WaitForNews(deadline, Waiting::ToWrite);
-    }
+    if (Outcome sent = SendWhatIsLeft(timeoutMs); !sent.Ok())
+        return sent;
+    // The game's time to answer runs from the moment the whole request has
+    // left: what this thread did before (a window repainting, say) is not the
+    // game's delay, nor is a repaint that held the thread while the answer came.
+    const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         if (ReadAnswer(number, answer))
             return {};
@@ -64,10 +62,33 @@ GameChannel::Outcome GameChannel::Transact(const std::string& verb, const GameFr
             return {Status::Garbled, "The game's answer could not be read."};
         if (!Connected() && socket_.bytesAvailable() == 0)
             return {Status::Lost, "The game closed the link."};
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            socket_.waitForReadyRead(0);
+            if (ReadAnswer(number, answer))
+                return {};
             return {Status::TimedOut, "The game did not answer in time."};
+        }
         WaitForNews(deadline, Waiting::ToRead);
     }
+}
+
+// The bytes go to the system at once as far as it takes them; the rest waits
+// for the game to read. The time runs anew whenever some of them have left, so
+// only a game that takes nothing for that long is given up on.
+GameChannel::Outcome GameChannel::SendWhatIsLeft(int timeoutMs)
+{
+    socket_.flush();
+    QDeadlineTimer deadline(timeoutMs);
+    for (qint64 left = socket_.bytesToWrite(); left > 0; left = socket_.bytesToWrite()) {
+        if (!Connected())
+            return {Status::Lost, "The game closed the link."};
+        if (deadline.hasExpired() && !socket_.flush())
+            return {Status::TimedOut, "The game did not take the message in time."};
+        WaitForNews(deadline, Waiting::ToWrite);
+        if (socket_.bytesToWrite() < left)
+            deadline.setRemainingTime(timeoutMs);
+    }
+    return {};
 }
 
 void GameChannel::WaitForNews(const QDeadlineTimer& deadline, Waiting waiting)

@@ -32,7 +32,9 @@ public:
     Outcome Connect(const std::string& endpoint, int timeoutMs);
 
     // Sends verb and arguments as one transaction and waits for its answer;
-    // answer receives the answer's verb and what follows it.
+    // answer receives the answer's verb and what follows it. The game has
+    // timeoutMs to take each part of the request that the system cannot hold
+    // for it, and timeoutMs to answer, from the moment the whole has left.
     Outcome Transact(const std::string& verb, const GameFrame& arguments, int timeoutMs, GameFrame& answer);
 
     void Close();
@@ -40,6 +42,7 @@ public:
 
 private:
     enum class Waiting { ToWrite, ToRead };
+    Outcome SendWhatIsLeft(int timeoutMs);
     bool ReadAnswer(const std::string& number, GameFrame& answer);
     void WaitForNews(const QDeadlineTimer& deadline, Waiting waiting);
 

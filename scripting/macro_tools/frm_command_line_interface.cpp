@@ -43,6 +43,20 @@ Control* Named(Control* control, const char* name)
 const char kNewScript[] = "inst,,endm";
 constexpr int kNewScriptCaret = 5;
 
+// A script may run to a hundred thousand characters, which the box lays out
+// and draws whole on every change and repaint. The games' scripts are Western
+// European text, where shaping and kerning only polish the look: without them
+// the box takes such a script several times faster. And the box's width comes
+// from its own minimum, never from the history's scripts, however long.
+void SuitToLongScripts(QComboBox& box)
+{
+    QFont font = box.font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
+    box.setFont(font);
+    box.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
 bool IsEnter(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
@@ -118,6 +132,7 @@ void frmCommandLineInterface::CreateControls()
     cboScript->setCompleter(nullptr);
     cboScript->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     cboScript->lineEdit()->installEventFilter(this);
+    SuitToLongScripts(*cboScript);
     lblMacro->setBuddy(cboScript);
     lblReply->setBuddy(txtReply);
     txtReply->setReadOnly(true);

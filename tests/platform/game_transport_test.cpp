@@ -6,13 +6,16 @@
 
 #include "test_sandbox.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sys/socket.h>
@@ -65,6 +68,7 @@ protected:
             const std::string taken = *EncodeGameFrame({(*request)[0], "ack"});
             socket->write(taken.data(), static_cast<qint64>(taken.size()));
             socket->waitForBytesWritten(5000);
+            answered.release();
         }
         if (!request)
             return;
@@ -75,12 +79,15 @@ protected:
         }
         socket->write(answer.data(), static_cast<qint64>(answer.size()));
         socket->waitForBytesWritten(5000);
+        answered.release();
         if (socket->state() == QLocalSocket::ConnectedState)
             socket->waitForDisconnected(5000);
     }
 
 public:
     static inline const std::string kHangUp = "hang up";
+    // Released once for every answer that has left the peer.
+    QSemaphore answered;
 
 private:
     std::string endpoint_;
@@ -222,6 +229,38 @@ TEST(GameTransport, ATimeOutTheGameReportsCountsAsATimeOut)
     const auto error = conversation.Poke("Macro", QStringLiteral("inst,endm"));
     EXPECT_EQ(error.failure, DdeFailure::Timeout);
     EXPECT_EQ(error.number, kDdeErrorTimeout);
+    conversation.Terminate();
+}
+
+// Holds the thread from the first moment its events run until the peer has
+// answered and the link's time is up, as a window's own work (a long text
+// repainted) may hold it while the link waits.
+void HoldTheThreadWhileThePeerAnswers(ScriptedPeer& peer, int timeoutMs)
+{
+    QTimer::singleShot(0, [&peer, timeoutMs] {
+        const QDeadlineTimer timeIsUp(2 * timeoutMs);
+        peer.answered.tryAcquire(1, 10 * timeoutMs);
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(timeIsUp.remainingTime(), 0)));
+    });
+}
+
+// The game's time to answer runs from the moment the request has left, and
+// an answer that came while the thread was held is taken, not reported as a
+// time-out: a busy window is not a game that does not answer.
+TEST(GameTransport, AnAnswerThatCameWhileTheThreadWasHeldIsTakenNotTimedOut)
+{
+    constexpr int kTimeoutMs = 200;
+    QString script = QStringLiteral("inst");
+    while (script.size() < 100000)
+        script += QStringLiteral(",setv va00 1");
+    ScriptedPeer peer("Vivarium.Macro", [](const GameFrame& r) { return AnswerTo(r, {"ack"}); });
+    DdeConversation conversation(kTimeoutMs);
+    HoldTheThreadWhileThePeerAnswers(peer, kTimeoutMs);
+    const auto initiated = conversation.Initiate("Vivarium", "Macro");
+    ASSERT_FALSE(initiated) << initiated.number << " " << initiated.description;
+    HoldTheThreadWhileThePeerAnswers(peer, kTimeoutMs);
+    const auto poked = conversation.Poke("Macro", script);
+    EXPECT_FALSE(poked) << poked.number << " " << poked.description;
     conversation.Terminate();
 }
 

@@ -9,12 +9,20 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,7 +158,62 @@ bool Connects(const std::filesystem::path& socket)
     return connected;
 }
 
-// Two links started at the same moment: one serves, the other refuses and
+// Holds the programs started through it and lets them all go at one moment.
+// Each is started by flock(1), which waits for a shared lock on the gate's
+// file while the gate holds it alone, and then becomes the program, which
+// keeps that shared lock while it runs.
+class StartingGate {
+public:
+    explicit StartingGate(const std::string& name)
+        : path_(testsupport::SandboxPath(name)),
+          descriptor_(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        EXPECT_EQ(::flock(descriptor_, LOCK_EX), 0) << path_;
+    }
+    ~StartingGate() { Open(); }
+    StartingGate(const StartingGate&) = delete;
+    StartingGate& operator=(const StartingGate&) = delete;
+
+    void Start(QProcess& process, const QString& program, const QStringList& arguments) const
+    {
+        process.start(QStringLiteral("flock"),
+                      QStringList{QStringLiteral("--shared"), QStringLiteral("--no-fork"),
+                                  QString::fromStdString(path_), program} +
+                          arguments);
+    }
+
+    // Waits until the process waits at the gate: the system lists it in
+    // /proc/locks as blocked on a flock.
+    static bool Holds(const QProcess& process)
+    {
+        const std::string pid = std::to_string(process.processId());
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            std::ifstream locks("/proc/locks");
+            for (std::string line; std::getline(locks, line);) {
+                std::istringstream fields(line);
+                std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+                if (words.size() > 5 && words[1] == "->" && words[2] == "FLOCK" && words[5] == pid)
+                    return true;
+            }
+            QThread::msleep(1);
+        }
+        return false;
+    }
+
+    void Open()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    std::string path_;
+    int descriptor_;
+};
+
+// Two links let go at the same moment: one serves, the other refuses and
 // leaves the first one's files alone, round after round.
 TEST(EndpointLifetime, OfTwoRelaysStartedTogetherOneServesAndTheOtherLeavesItsFilesAlone)
 {
@@ -158,12 +221,16 @@ TEST(EndpointLifetime, OfTwoRelaysStartedTogetherOneServesAndTheOtherLeavesItsFi
     const auto folder = LinkFolder();
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        StartingGate gate("starting-gate-" + std::to_string(round));
         QProcess relays[2];
         QString outputs[2];
         for (QProcess& process : relays) {
             process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(ProgramPath(relay), relay.arguments);
+            gate.Start(process, ProgramPath(relay), relay.arguments);
         }
+        for (QProcess& process : relays)
+            ASSERT_TRUE(process.waitForStarted(10000) && StartingGate::Holds(process));
+        gate.Open();
         int serving = -1;
         int refused = -1;
         const QDeadlineTimer deadline(20000);

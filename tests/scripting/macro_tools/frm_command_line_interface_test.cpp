@@ -35,6 +35,11 @@ void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+
 namespace {
 
 using platform::RegistryRoot;
@@ -46,6 +51,15 @@ using testsupport::ChildOf;
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// A script of some hundred thousand characters, such as an author pastes.
+std::string LongScript()
+{
+    std::string script = "inst";
+    while (script.size() < 100000)
+        script += ",setv va00 1";
+    return script + ",endm";
 }
 
 struct Sent {
@@ -277,10 +291,7 @@ TEST_F(CommandLineInterfaceWindow, APastedScriptIsSentWholeOrNotAtAll)
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Return);
     };
-    std::string script = "inst";
-    while (script.size() < 100000)
-        script += ",setv va00 1";
-    script += ",endm";
+    const std::string script = LongScript();
     paste(script);
     EXPECT_TRUE(boxes.Empty());
     EXPECT_EQ(box->text().size(), static_cast<qsizetype>(script.size()));
@@ -297,6 +308,20 @@ TEST_F(CommandLineInterfaceWindow, APastedScriptIsSentWholeOrNotAtAll)
     EXPECT_NE(boxes.Last().text.find("too long"), std::string::npos) << boxes.Last().text;
     EXPECT_EQ(game.LoggedMacros(), logged);
     scripting::SetReconnectWait(realWait);
+}
+
+// The console keeps its laid-out size whatever its history holds: a long
+// script sent once does not widen the window every time it opens again.
+TEST_F(CommandLineInterfaceWindow, ALongScriptInTheHistoryLeavesTheConsoleItsSize)
+{
+    Open();
+    const QSize usual = console->size();
+    Close();
+    StoreHistoryValue(0, LongScript());
+    Open();
+    ASSERT_EQ(History().size(), 1);
+    EXPECT_EQ(History().front().toStdString(), LongScript());
+    EXPECT_EQ(console->size(), usual);
 }
 
 TEST_F(CommandLineInterfaceWindow, HistoryKeepsTheNewestTenOnceEachAndComesBackNextTime)
