@@ -51,8 +51,9 @@ bool ReadLine(std::string_view line, World& world, std::string& problem)
 std::string BodyEndingWithEndm(std::string_view commands)
 {
     const auto lastComma = commands.rfind(',');
-    const auto last = lastComma == std::string_view::npos ? commands : commands.substr(lastComma + 1);
-    const auto lastWords = SplitWords(AsciiLowered(last));
+    const std::string last =
+        AsciiLowered(lastComma == std::string_view::npos ? commands : commands.substr(lastComma + 1));
+    const auto lastWords = SplitWords(last);
     if (lastWords.size() == 1 && lastWords[0] == "endm")
         return std::string(commands);
     return SplitWords(commands).empty() ? std::string("endm") : std::string(commands) + ",endm";
