@@ -222,6 +222,14 @@ bool MakeFoldersOnTheWay(const std::string& path)
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// Whether folder, not a link, is the user's and no one else may write into it.
+bool IsUsersAlone(const std::string& folder)
+{
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 std::optional<std::string> UserSavesFolder(bool make, std::string* error)
@@ -229,6 +237,11 @@ std::optional<std::string> UserSavesFolder(bool make, std::string* error)
     const std::string folder = UserStateFolder() + "/Drovane/saves";
     if (make && !MakeFoldersOnTheWay(folder)) {
         Fail(error, SystemErrorText(errno));
+        return std::nullopt;
+    }
+    // Found there rather than made, it may be a link, or of someone else.
+    if (make && !IsUsersAlone(folder)) {
+        Fail(error, folder + " is no folder of yours alone: a link, of another user, or one that others may write into");
         return std::nullopt;
     }
     return folder;

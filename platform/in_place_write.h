@@ -28,7 +28,8 @@ std::vector<std::string> KeptCopiesOf(const std::string& path);
 // The folder of the user's own where a save keeps what the target's folder
 // cannot take: $XDG_STATE_HOME/Drovane/saves (~/.local/state when
 // XDG_STATE_HOME is not set). Made, for the user alone, when make is true;
-// nothing, with the system's text in error, when it cannot be.
+// nothing, with the reason in error, when it cannot be, or when it is found
+// there a link, another user's or one that others may write into.
 std::optional<std::string> UserSavesFolder(bool make, std::string* error = nullptr);
 
 // How far a write into a file has come, as an observer that a test installs

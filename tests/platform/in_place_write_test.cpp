@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +131,31 @@ TEST(InPlaceWrite, AWriteThatFailsPartWayPutsTheOldBytesBack)
     EXPECT_EQ(failure, "");
     EXPECT_EQ(testsupport::ReadFileOrMissing(file.path), old);
     EXPECT_TRUE(platform::KeptCopiesOf(file.path).empty());
+}
+
+// The saves folder is made for the user alone, and one found there that is
+// a link or that others may write into is not taken.
+TEST(InPlaceWrite, TheSavesFolderIsTheUsersAlone)
+{
+    const std::string saves = testsupport::SandboxPath("state/Drovane/saves");
+    std::string error;
+    const std::optional<std::string> made = platform::UserSavesFolder(true, &error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_EQ(*made, saves);
+    struct stat info {};
+    ASSERT_EQ(::lstat(saves.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    ASSERT_EQ(::chmod(saves.c_str(), 0777), 0);
+    EXPECT_FALSE(platform::UserSavesFolder(true, &error)) << "others may write into " << saves;
+    EXPECT_NE(error.find(saves), std::string::npos) << error;
+    ASSERT_EQ(::rmdir(saves.c_str()), 0);
+    const std::string elsewhere = testsupport::MakeSandboxFolder("elsewhere");
+    ASSERT_EQ(::chmod(elsewhere.c_str(), 0700), 0);
+    std::filesystem::create_directory_symlink(elsewhere, saves);
+    EXPECT_FALSE(platform::UserSavesFolder(true, &error)) << saves << " is a link";
+    EXPECT_TRUE(platform::UserSavesFolder(false)) << "where copies are looked for is still said";
 }
 
 } // namespace
