@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -52,10 +53,13 @@ std::string SavesFolderName(const struct stat& file)
     return std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + "-";
 }
 
+// Whether ending is a number that NameKeptCopy gives, from 1 to kMostCopiesOfAFile.
 bool IsCopyNumber(std::string_view ending)
 {
-    return !ending.empty() && ending.size() <= 4 && ending.front() != '0' &&
-           std::all_of(ending.begin(), ending.end(), [](char c) { return c >= '0' && c <= '9'; });
+    int number = 0;
+    const auto [end, failure] = std::from_chars(ending.data(), ending.data() + ending.size(), number);
+    return failure == std::errc() && end == ending.data() + ending.size() && ending.front() != '0' &&
+           number >= 1 && number <= kMostCopiesOfAFile;
 }
 
 // Gives the whole copy in temporary its kept name, name and the first number
