@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "message_recorder.h"
 #include "test_sandbox.h"
+#include "watched_reads.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -315,18 +316,7 @@ TEST(PackageStreamWriterFailure, AWriteThatIsRefusedSaysSoAndLeavesTheOldFileWho
 
 namespace {
 
-// Steers what the build reads while it lives: calls watcher each time a
-// piece of a source has been read, before its next piece is.
-class WatchedReads {
-public:
-    explicit WatchedReads(SourceReadWatcher watcher) : old_(SetSourceReadWatcher(std::move(watcher))) {}
-    ~WatchedReads() { SetSourceReadWatcher(std::move(old_)); }
-    WatchedReads(const WatchedReads&) = delete;
-    WatchedReads& operator=(const WatchedReads&) = delete;
-
-private:
-    SourceReadWatcher old_;
-};
+using packagertest::WatchedReads;
 
 // A source that another program changes while the build reads it: cut
 // short, grown, or written over with as many bytes.
