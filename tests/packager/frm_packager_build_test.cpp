@@ -8,6 +8,7 @@
 #include "packager/installer_stub.h"
 #include "platform/file_io.h"
 #include "test_sandbox.h"
+#include "watched_reads.h"
 #include "window_shot.h"
 
 #include <QAction>
@@ -218,14 +219,13 @@ TEST_F(PackagerBuild, BuildStopsAtASourceThatChangesWhileItIsRead)
     const std::string changing = testsupport::WriteSandboxFile("large.s16", packagertest::Noise(1 << 20));
     window.DropFiles({testsupport::WriteSandboxFile("fish.cob", "fish"), changing});
     std::atomic<bool> cut{false};
-    const SourceReadWatcher old = SetSourceReadWatcher([&](const PackageSource& source, std::uint64_t) {
+    const packagertest::WatchedReads watched([&](const PackageSource& source, std::uint64_t) {
         if (source.Path == changing && !cut.exchange(true))
             ::truncate(changing.c_str(), 1000);
     });
     const std::string folder = testsupport::MakeSandboxFolder("packages");
     const std::string out = folder + "/out.pkg";
     const bool built = Build(out);
-    SetSourceReadWatcher(old);
     EXPECT_FALSE(built);
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_EQ(boxes.Last().text, "Unable to write package to " + out + "!\n\n" + changing +

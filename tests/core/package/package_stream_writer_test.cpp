@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "message_recorder.h"
 #include "test_sandbox.h"
+#include "watched_reads.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -168,27 +169,49 @@ namespace {
 
 using packagertest::Noise;
 
+// A build of a small source and a large one over an old package in a folder
+// of its own, for a build that must leave the old package as it was and
+// nothing beside it.
+class BuildOverAnOldPackage : public testing::Test {
+protected:
+    void Prepare(bool compressed, std::uint64_t largeSize)
+    {
+        folder = testsupport::MakeSandboxFolder("out");
+        definition = NewPackageDefinition();
+        definition.CompressFiles = compressed;
+        large = testsupport::WriteSandboxFile("large.s16", Noise(largeSize));
+        definition.Files = {testsupport::WriteSandboxFile("small.cob", "small"), large};
+        ASSERT_TRUE(CheckPackageSources(definition, sources));
+        target = folder + "/old.exe";
+        ASSERT_TRUE(platform::WriteFileAtomically(target, "the old package"));
+    }
+
+    void ExpectTheOldPackageAloneIsLeft() const
+    {
+        EXPECT_EQ(Contents(target), "the old package");
+        EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.exe"});
+    }
+
+    platform::MessageRecorder boxes;
+    std::string folder;
+    PackageDefinition definition;
+    std::string large;
+    std::vector<PackageSource> sources;
+    std::string target;
+};
+
 struct CancelCase {
     const char* name;
     bool compressed;
     bool beforeTheStart; // else once the first bytes are read
 };
 
-class PackageStreamWriterCancel : public testing::TestWithParam<CancelCase> {};
+class PackageStreamWriterCancel : public BuildOverAnOldPackage, public testing::WithParamInterface<CancelCase> {};
 
 TEST_P(PackageStreamWriterCancel, LeavesTheOldFileAsItWasAndNothingBeside)
 {
     const CancelCase& c = GetParam();
-    platform::MessageRecorder boxes;
-    const std::string folder = testsupport::MakeSandboxFolder("out");
-    PackageDefinition definition = NewPackageDefinition();
-    definition.CompressFiles = c.compressed;
-    definition.Files = {testsupport::WriteSandboxFile("small.cob", "small"),
-                        testsupport::WriteSandboxFile("large.s16", Noise(c.compressed ? 24 << 20 : 64 << 20))};
-    std::vector<PackageSource> sources;
-    ASSERT_TRUE(CheckPackageSources(definition, sources));
-    const std::string target = folder + "/old.exe";
-    ASSERT_TRUE(platform::WriteFileAtomically(target, "the old package"));
+    ASSERT_NO_FATAL_FAILURE(Prepare(c.compressed, c.compressed ? 24 << 20 : 64 << 20));
 
     BuildProgress progress;
     if (c.beforeTheStart)
@@ -204,8 +227,7 @@ TEST_P(PackageStreamWriterCancel, LeavesTheOldFileAsItWasAndNothingBeside)
     canceller.join();
     EXPECT_EQ(result.status, PackageWriteStatus::Cancelled);
     EXPECT_EQ(readBack, nullptr);
-    EXPECT_EQ(Contents(target), "the old package");
-    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.exe"});
+    ExpectTheOldPackageAloneIsLeft();
     EXPECT_LT(progress.Now().filesDone, 2u);
 }
 
@@ -294,18 +316,7 @@ TEST(PackageStreamWriterFailure, AWriteThatIsRefusedSaysSoAndLeavesTheOldFileWho
 
 namespace {
 
-// Steers what the build reads while it lives: calls watcher each time a
-// piece of a source has been read, before its next piece is.
-class WatchedReads {
-public:
-    explicit WatchedReads(SourceReadWatcher watcher) : old_(SetSourceReadWatcher(std::move(watcher))) {}
-    ~WatchedReads() { SetSourceReadWatcher(std::move(old_)); }
-    WatchedReads(const WatchedReads&) = delete;
-    WatchedReads& operator=(const WatchedReads&) = delete;
-
-private:
-    SourceReadWatcher old_;
-};
+using packagertest::WatchedReads;
 
 // A source that another program changes while the build reads it: cut
 // short, grown, or written over with as many bytes.
@@ -365,25 +376,18 @@ void PrintTo(const SourceChange& test, std::ostream* out)
     *out << test.name;
 }
 
-class PackageStreamWriterSourceChange : public testing::TestWithParam<SourceChange> {};
+class PackageStreamWriterSourceChange : public BuildOverAnOldPackage,
+                                         public testing::WithParamInterface<SourceChange> {};
 
 // The package would hold bytes that match no version of the source, so the
 // build fails naming it, and leaves the old package as it was and no other.
 TEST_P(PackageStreamWriterSourceChange, FailsTheBuildNamingTheSourceAndLeavesNoPackage)
 {
     const SourceChange& c = GetParam();
-    platform::MessageRecorder boxes;
-    const std::string folder = testsupport::MakeSandboxFolder("out");
-    PackageDefinition definition = NewPackageDefinition();
-    definition.CompressFiles = c.compressed;
     // Several pieces of a compressed build, several runs of a plain copy.
     const std::uint64_t size = c.compressed ? 1 << 20 : 12 << 20;
-    const std::string changing = testsupport::WriteSandboxFile("large.s16", Noise(size));
-    definition.Files = {testsupport::WriteSandboxFile("small.cob", "small"), changing};
-    std::vector<PackageSource> sources;
-    ASSERT_TRUE(CheckPackageSources(definition, sources));
-    const std::string target = folder + "/old.exe";
-    ASSERT_TRUE(platform::WriteFileAtomically(target, "the old package"));
+    ASSERT_NO_FATAL_FAILURE(Prepare(c.compressed, size));
+    const std::string& changing = large;
 
     std::atomic<bool> changed{false};
     const WatchedReads watched([&](const PackageSource& source, std::uint64_t bytesRead) {
@@ -400,8 +404,7 @@ TEST_P(PackageStreamWriterSourceChange, FailsTheBuildNamingTheSourceAndLeavesNoP
     EXPECT_EQ(result.problem, changing + " changed while it was read for the package: " + c.how(size) +
                                   ". Build again once it no longer changes");
     EXPECT_EQ(readBack, nullptr);
-    EXPECT_EQ(Contents(target), "the old package");
-    EXPECT_EQ(testsupport::NamesInFolder(folder), std::vector<std::string>{"old.exe"});
+    ExpectTheOldPackageAloneIsLeft();
     EXPECT_TRUE(boxes.Empty());
 }
 
