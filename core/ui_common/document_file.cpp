@@ -48,8 +48,12 @@ std::string KeptCopiesNotice(const std::string& path, const std::vector<std::str
     std::string text = "A save into " + path +
                        " was cut short, and the file may be incomplete. The file as it was before that save is "
                        "kept in:\n";
-    for (const std::string& copy : copies)
-        text += "\n" + copy;
+    // The folders may hold any number of them; the box names a few, so that it fits on the screen.
+    constexpr std::size_t kNamed = 10;
+    for (std::size_t i = 0; i < copies.size() && i < kNamed; ++i)
+        text += "\n" + copies[i];
+    if (copies.size() > kNamed)
+        text += "\n(and " + std::to_string(copies.size() - kNamed) + " more named like these)";
     return text + "\n\nTake it back from there if you need it, and delete the copy once you do not.";
 }
 

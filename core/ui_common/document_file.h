@@ -54,7 +54,8 @@ private:
 };
 
 // What an open says where saves into path were cut short (the program was
-// killed, the machine stopped) and left copies of its earlier bytes.
+// killed, the machine stopped) and left copies of its earlier bytes: the
+// first ten by name, and how many more there are.
 std::string KeptCopiesNotice(const std::string& path, const std::vector<std::string>& copies);
 
 // Shows that notice, in a box of title, where saves into path left copies

@@ -213,6 +213,34 @@ TEST(ZephydFileKeeping, TheLaterOfTwoWindowsOnOneFileAsksBeforeItThrowsTheEarlie
     EXPECT_TRUE(a.messages.Empty()) << "the window's own save changes nothing it has to ask about";
 }
 
+// A second file opened in the window is the one its saves keep: a change on
+// disk of the first asks nothing, one of the second asks.
+TEST(ZephydFileKeeping, AfterASecondOpenSaveKeepsTheSecondFileNotTheFirst)
+{
+    const std::string first = testsupport::WriteCreatures1File("first.cob", "First");
+    const std::string second = testsupport::WriteCreatures1File("second.cob", "Second");
+    ZephydWindow w({QStringLiteral("-loadcob"), QString::fromStdString(first)});
+    w.Open(second);
+    ASSERT_TRUE(w.messages.Empty());
+    ASSERT_EQ(w.cob().sCOBName(), "Second");
+
+    testsupport::WriteCreatures1File("first.cob", "First, written elsewhere");
+    Rename(w, "Saved Once");
+    w.window.mnuFileSave()->trigger();
+    EXPECT_TRUE(w.messages.Empty()) << "the first file is no longer the document's";
+    EXPECT_EQ(testsupport::ReadBack(second).sCOBName(), "Saved Once");
+    EXPECT_EQ(testsupport::ReadBack(first).sCOBName(), "First, written elsewhere");
+
+    testsupport::WriteCreatures1File("second.cob", "Second, written elsewhere");
+    Rename(w, "Saved Twice");
+    w.messages.Answer(platform::MessageAnswer::No);
+    w.window.mnuFileSave()->trigger();
+    ASSERT_EQ(w.messages.Messages().size(), 1u);
+    EXPECT_EQ(w.messages.Last().text, ui_common::ChangedOnDiskQuestion(second));
+    EXPECT_EQ(testsupport::ReadBack(second).sCOBName(), "Second, written elsewhere");
+    EXPECT_TRUE(w.cob().bChanged());
+}
+
 TEST(ZephydFileKeeping, SaveAsOntoAnotherNameOfTheDocumentsOwnFileAsksFirst)
 {
     const std::string path = testsupport::WriteCreatures1File("fish.cob", "Fish");
