@@ -25,9 +25,10 @@ std::string BuildCOSText(const COB& document);
 // The scripts of a ".cos" text. Lines may end in CR LF, CR or LF; a marker
 // line opens its section again, and the last section of each kind counts,
 // except that a marker before the first command of a section of its own kind
-// is that command, the first line of the section's script. What follows a section's last "endm" (blank lines,
-// headings) is no part of it. A text this program wrote before, with a second
-// "endm" after each script's own, reads as the same scripts.
+// is that command, the first line of the section's script. What follows a
+// section's last "endm" (blank lines, headings) is no part of it. A text this
+// program wrote before, with a second "endm" after each script's own, reads
+// as the same scripts.
 struct COSSections {
     // Each part of the install and of the remover section closed by an "endm",
     // from its first line to that "endm", as it stands.
