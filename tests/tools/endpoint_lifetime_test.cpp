@@ -228,8 +228,14 @@ TEST(EndpointLifetime, OfTwoRelaysStartedTogetherOneServesAndTheOtherLeavesItsFi
             process.setProcessChannelMode(QProcess::MergedChannels);
             gate.Start(process, ProgramPath(relay), relay.arguments);
         }
-        for (QProcess& process : relays)
-            ASSERT_TRUE(process.waitForStarted(10000) && StartingGate::Holds(process));
+        for (QProcess& process : relays) {
+            ASSERT_TRUE(process.waitForStarted(10000)) << "flock(1) did not start: "
+                                                       << process.errorString().toStdString();
+            ASSERT_TRUE(StartingGate::Holds(process))
+                << "flock(1), process " << process.processId()
+                << ", was not listed in /proc/locks as waiting at the gate within 10 s; it said: "
+                << QString::fromLocal8Bit(process.readAll()).toStdString();
+        }
         gate.Open();
         int serving = -1;
         int refused = -1;

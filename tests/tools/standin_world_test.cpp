@@ -75,5 +75,36 @@ TEST(StandinWorld, MacrosInstallAndRemoveEventScriptsAsTheGameDoes)
                                       {{2, 6, 1, 9}, "scrx 2 6 1 0,endm"}}));
 }
 
+// Macros come from whoever reaches the game: the scripts they install stop at
+// a count and a size, a script past either is not kept and the world stays as
+// it was, and a script that replaces one of the same class and event, or a
+// remover, still does its work in a full world.
+TEST(StandinWorld, InstalledScriptsStopAtACountAndASize)
+{
+    const auto install = [](int species, int event, const std::string& body) {
+        return "scrp 2 21 " + std::to_string(species) + " " + std::to_string(event) + "," + body;
+    };
+    World world;
+    for (std::size_t i = 0; i < kMaxInstalledScripts; ++i)
+        ASSERT_TRUE(ApplyMacro(world, install(static_cast<int>(i / 256), static_cast<int>(i % 256), "endm"))) << i;
+    const World full = world;
+    EXPECT_FALSE(ApplyMacro(world, install(60000, 0, "endm")));
+    EXPECT_EQ(world.scripts, full.scripts);
+    EXPECT_TRUE(ApplyMacro(world, install(0, 0, "sndc snd1,endm")));
+    EXPECT_EQ(world.scripts.at(ScriptKey{2, 21, 0, 0}), "sndc snd1,endm");
+    EXPECT_TRUE(ApplyMacro(world, "inst,scrx 2 21 0 1,endm"));
+    EXPECT_TRUE(ApplyMacro(world, install(60000, 0, "endm")));
+    EXPECT_EQ(world.scripts.size(), kMaxInstalledScripts);
+
+    World sized;
+    const std::string half(kMaxInstalledScriptBytes / 2, 'a');
+    ASSERT_TRUE(ApplyMacro(sized, install(1, 1, half)));
+    const World before = sized;
+    EXPECT_FALSE(ApplyMacro(sized, install(1, 2, half)));
+    EXPECT_EQ(sized.scripts, before.scripts);
+    EXPECT_TRUE(ApplyMacro(sized, install(1, 1, half + half.substr(10)))) << "the replaced script's bytes go";
+    EXPECT_EQ(sized.scripts.size(), 1u);
+}
+
 } // namespace
 } // namespace standin

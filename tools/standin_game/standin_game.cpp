@@ -190,7 +190,8 @@ std::string StandinGame::Run(const std::string& macro)
 {
     Log(macro);
     const std::string answer = AnswerMacro(world_, macro);
-    ApplyMacro(world_, macro);
+    if (!ApplyMacro(world_, macro))
+        std::fprintf(stderr, "The world is full: the script of this macro was not kept.\n");
     if (!ranAMacro_) {
         ranAMacro_ = true;
         if (options_.stallForever) {

@@ -61,13 +61,21 @@ std::string BodyEndingWithEndm(std::string_view commands)
 
 } // namespace
 
-void ApplyMacro(World& world, std::string_view macro)
+bool ApplyMacro(World& world, std::string_view macro)
 {
     const auto comma = macro.find(',');
     ScriptKey key;
     if (ParseClassAndEvent(AsciiLowered(macro.substr(0, comma)), "scrp", key)) {
-        world.scripts[key] = BodyEndingWithEndm(comma == std::string_view::npos ? "" : macro.substr(comma + 1));
-        return;
+        std::string body = BodyEndingWithEndm(comma == std::string_view::npos ? "" : macro.substr(comma + 1));
+        const auto replaced = world.scripts.find(key);
+        std::size_t bytes = body.size();
+        for (const auto& [otherKey, otherBody] : world.scripts)
+            bytes += otherKey == key ? 0 : otherBody.size();
+        if (bytes > kMaxInstalledScriptBytes
+            || (replaced == world.scripts.end() && world.scripts.size() >= kMaxInstalledScripts))
+            return false;
+        world.scripts[key] = std::move(body);
+        return true;
     }
     for (std::size_t start = 0; start <= macro.size();) {
         const auto end = std::min(macro.find(',', start), macro.size());
@@ -75,6 +83,7 @@ void ApplyMacro(World& world, std::string_view macro)
             world.scripts.erase(key);
         start = end + 1;
     }
+    return true;
 }
 
 std::string AsciiLowered(std::string_view text)

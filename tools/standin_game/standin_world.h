@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,12 +32,19 @@ struct World {
 // else, including a second script for the same class and event.
 bool ReadWorld(std::string_view text, World& world, std::string& error);
 
+// What a world may hold of the scripts that macros install: macros come from
+// whoever reaches the game's endpoint, so they may not grow it without end.
+inline constexpr std::size_t kMaxInstalledScripts = 4096;
+inline constexpr std::size_t kMaxInstalledScriptBytes = 16 * 1024 * 1024;
+
 // What a macro does to the world, as the game does it: a macro that begins
 // with "scrp F G S E" installs that event script (the commands after its
 // header, closed by "endm" where they are not), in place of any script of the
 // same class and event; in any other macro every command "scrx F G S E"
-// removes that script. The words compare without regard to case.
-void ApplyMacro(World& world, std::string_view macro);
+// removes that script. The words compare without regard to case. Gives false,
+// and leaves the world as it was, for a script that would take the world past
+// kMaxInstalledScripts scripts or kMaxInstalledScriptBytes bytes of them.
+bool ApplyMacro(World& world, std::string_view macro);
 
 // Reads a whole number from 0 to maximum; leading zeros are allowed.
 bool ParseWorldNumber(std::string_view text, int maximum, int& value);
