@@ -35,8 +35,9 @@ TEST(KeptCopiesNotice, NamesTheFirstTenCopiesAndCountsTheRest)
         for (int i = 0; i < test.copies; ++i)
             EXPECT_EQ(notice.find(copies[i] + "\n") != std::string::npos, i < test.named) << copies[i];
         EXPECT_EQ(notice.find(" more named like these") != std::string::npos, test.more != nullptr);
-        if (test.more != nullptr)
+        if (test.more != nullptr) {
             EXPECT_NE(notice.find(std::string("\n") + test.more + "\n"), std::string::npos);
+        }
     }
 }
 
